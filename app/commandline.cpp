@@ -1,0 +1,95 @@
+#include "app/commandline.h"
+
+#include "app/datamodule.h"
+#include "app/inipassword.h"
+#include "app/schema.h"
+#include "app/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace qf {
+
+namespace {
+void err(const QString& s)
+{
+    std::fprintf(stderr, "%s\n", s.toLocal8Bit().constData());
+}
+
+int initDb(const QString& target)
+{
+    const bool isPg = target.startsWith(QLatin1String("postgres"));
+    if (!isPg && QFileInfo::exists(target) && QFileInfo(target).size() > 0) {
+        err(QStringLiteral("拒绝初始化：%1 已存在。").arg(target));
+        return 2;
+    }
+    QString error;
+    Db db = openTarget(target, QStringLiteral("init-db"), &error);
+    if (!db.isOpen()) {
+        err(QStringLiteral("不能连接数据库：") + error);
+        return 1;
+    }
+    int rc = 0;
+    try {
+        QString message;
+        if (!CreateSchema(db, &message)) {
+            err(message);
+            rc = 2;
+        } else {
+            std::printf("%s\n", message.toLocal8Bit().constData());
+        }
+    } catch (const SqlError& e) {
+        err(e.text());
+        rc = 1;
+    }
+    db.close();
+    return rc;
+}
+
+int scramblePassword()
+{
+    std::string line;
+    std::getline(std::cin, line);
+    std::printf("%s\n", EncodeIniPassword(QString::fromStdString(line)).toLatin1().constData());
+    return 0;
+}
+
+int writeDefaultIni(const QString& dir)
+{
+    const QString path = QDir(dir).absoluteFilePath(QLatin1String(kIniFileName));
+    if (QFileInfo::exists(path))
+        return 0;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        err(QStringLiteral("不能写入 ") + path);
+        return 1;
+    }
+    f.write(defaultIniText(QLatin1String(kDefaultDatabaseFile)));
+    return 0;
+}
+}  // namespace
+
+std::optional<int> RunCommandLine(const QStringList& args)
+{
+    const qsizetype i = args.indexOf(QStringLiteral("--init-db"));
+    if (i >= 0) {
+        if (i + 1 >= args.size()) {
+            err(QStringLiteral("用法: qingfeng --init-db <SQLite 文件 | postgresql://用户@主机:端口/数据库>"));
+            return 2;
+        }
+        return initDb(args.at(i + 1));
+    }
+    if (args.contains(QStringLiteral("--scramble-password")))
+        return scramblePassword();
+    const qsizetype w = args.indexOf(QStringLiteral("--write-default-ini"));
+    if (w >= 0)
+        return writeDefaultIni(w + 1 < args.size() ? args.at(w + 1) : QDir::currentPath());
+    return std::nullopt;
+}
+
+}  // namespace qf

@@ -1,0 +1,150 @@
+#pragma once
+// The SQL layer every part of the system runs its statements through.
+//
+// Rules kept here once so no screen has to remember them:
+//  * every value is bound to a '?' placeholder, never spliced into the text;
+//  * a failing statement throws SqlError carrying the statement text and the
+//    engine's own message;
+//  * Transaction commits only when told to and rolls back on every other path;
+//  * the few differences between SQLite and PostgreSQL live in Dialect.
+//
+// Text comparison: '=' is case-sensitive on both engines (codes such as "b01"
+// and "B01" are different codes).  Searches typed by the operator use
+// Dialect::likeCondition(), which is case-insensitive on both engines and
+// treats '%' and '_' typed by the operator as ordinary characters.
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <stdexcept>
+#include <vector>
+
+namespace qf {
+
+enum class Engine { SQLite, PostgreSQL };
+
+class SqlError : public std::runtime_error {
+public:
+    SqlError(const QString& sql, const QString& engineMessage);
+    const QString& sql() const { return m_sql; }
+    const QString& engineMessage() const { return m_message; }
+    // The text shown to the operator: the engine's message and the statement.
+    QString text() const;
+
+private:
+    QString m_sql;
+    QString m_message;
+};
+
+// A closed range of days; as a condition it covers every time of the last day.
+struct DateRange {
+    QDate from;
+    QDate to;
+};
+
+class Dialect {
+public:
+    explicit Dialect(Engine e = Engine::SQLite) : m_engine(e) {}
+    Engine engine() const { return m_engine; }
+
+    // "... LIMIT n" - both engines accept LIMIT; kept here so callers never
+    // spell a dialect-specific 'top n'.
+    QString limit(int n) const;
+    // "column >= ? and column < ?": bind with dateRangeParams().
+    static QString dateRangeCondition(const QString& column);
+    static QVariantList dateRangeParams(const DateRange& r);
+    static DateRange monthRange(int year, int month);
+    static DateRange yearRange(int year);
+    // Whole days from a to b (b - a) as an integer SQL expression.
+    QString daysBetween(const QString& a, const QString& b) const;
+    // Case-insensitive substring/prefix search with the operator's text taken
+    // literally: returns "column LIKE ? ESCAPE '\'" (ILIKE on PostgreSQL).
+    QString likeCondition(const QString& column) const;
+    // Pattern for likeCondition(): escapes the wildcards of the text itself.
+    static QString containsPattern(const QString& text);
+    static QString prefixPattern(const QString& text);
+    static QString escapeLike(const QString& text);
+    // Column types of the schema.
+    QString autoId() const;      // integer identity primary key
+    QString number() const;      // floating point (amounts, prices, quantities)
+    QString dateTime() const;
+    QString blob() const;
+    static QString text(int width = 0);
+
+private:
+    Engine m_engine;
+};
+
+// Values as they are bound: dates and times become 'yyyy-mm-dd' and
+// 'yyyy-mm-dd hh:mm:ss' texts, which both engines compare correctly.
+QVariant bindValue(const QVariant& v);
+// Reading back: every engine's date column into a QDate / QDateTime.
+QDate toDate(const QVariant& v);
+QDateTime toDateTime(const QVariant& v);
+// Amounts to 2 decimals, prices and quantities to 4, as they are stored.
+double roundMoney(double v);
+double roundQty(double v);
+bool sameMoney(double a, double b);
+
+class Db {
+public:
+    Db() = default;
+    explicit Db(const QString& connectionName);
+
+    static Db openSqlite(const QString& path, const QString& connectionName, QString* error);
+    static Db openPostgres(const QString& host, int port, const QString& database,
+                           const QString& user, const QString& password,
+                           const QString& connectionName, QString* error);
+    // Closes and removes the named connection.
+    void close();
+
+    bool isValid() const;
+    bool isOpen() const;
+    Engine engine() const;
+    const Dialect& dialect() const { return m_dialect; }
+    QSqlDatabase handle() const;
+    const QString& connectionName() const { return m_name; }
+
+    // Runs a statement with positional '?' values; throws SqlError.
+    QSqlQuery exec(const QString& sql, const QVariantList& params = {}) const;
+    // Rows changed by an insert, update or delete.
+    int execute(const QString& sql, const QVariantList& params = {}) const;
+    // First column of the first row; an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) const;
+    bool exists(const QString& sql, const QVariantList& params = {}) const;
+    std::vector<QSqlRecord> records(const QString& sql, const QVariantList& params = {}) const;
+    // INSERT ... RETURNING idColumn: the new row's identity.
+    qint64 insertReturningId(const QString& insertSql, const QString& idColumn,
+                             const QVariantList& params = {}) const;
+    bool inTransaction() const;
+
+    // True when the error is a unique-key clash (numbering retries on it).
+    static bool isUniqueViolation(const SqlError& e);
+
+private:
+    friend class Transaction;
+    QString m_name;
+    Dialect m_dialect;
+};
+
+// Commits in commit(); rolls back when it leaves scope without it.  Nested
+// guards on one connection join the outer transaction.
+class Transaction {
+public:
+    explicit Transaction(const Db& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    const Db& m_db;
+    bool m_outer = false;
+    bool m_done = false;
+};
+
+}  // namespace qf

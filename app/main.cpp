@@ -1,0 +1,22 @@
+#include "app/commandline.h"
+#include "main/ui/startup.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+int main(int argc, char* argv[])
+{
+    {
+        QStringList args;
+        for (int i = 0; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        if (args.contains(QStringLiteral("--init-db")) || args.contains(QStringLiteral("--scramble-password"))
+            || args.contains(QStringLiteral("--write-default-ini"))) {
+            QCoreApplication core(argc, argv);
+            if (auto rc = qf::RunCommandLine(args))
+                return *rc;
+        }
+    }
+    QApplication app(argc, argv);
+    return qf::RunApplication(app);
+}

@@ -1,0 +1,131 @@
+#include "app/settings.h"
+
+#include "app/inipassword.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace qf {
+
+namespace {
+QString decodeIniBytes(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder gbk("GB18030");
+    if (gbk.isValid())
+        return gbk(bytes);
+    return QString::fromLocal8Bit(bytes);
+}
+}  // namespace
+
+IniSettings ReadIniSettings(const QString& path)
+{
+    IniSettings s;
+    s.iniPath = path;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return s;
+    s.found = true;
+    QByteArray bytes = f.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const QString text = decodeIniBytes(bytes);
+
+    bool inOdbc = false;
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            inOdbc = line.compare(QStringLiteral("[ODBC]"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!inOdbc)
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        const QString value = line.mid(eq + 1).trimmed();
+        auto is = [&](const char* k) { return key.compare(QLatin1String(k), Qt::CaseInsensitive) == 0; };
+        if (is("Title")) s.Title = value;
+        else if (is("Company")) s.Company = value;
+        else if (is("Server")) s.Server = value;
+        else if (is("Logo")) s.Logo = value;
+        else if (is("UID")) s.UID = value;
+        else if (is("PWD")) s.PWD = DecodeIniPassword(value);
+        else if (is("QueryLogTime")) s.QueryLogTime = value;
+        else if (is("TimeOut")) s.TimeOut = value;
+        else if (is("UpFilePath")) s.UpFilePath = value;
+        else if (is("DBPassword")) s.DBPassword = DecodeIniPassword(value);
+        else if (is("HelpUrl")) s.HelpUrl = value;
+    }
+    return s;
+}
+
+IniSettings& iniSettings()
+{
+    static IniSettings s;
+    return s;
+}
+
+QByteArray defaultIniText(const QString& databaseFile)
+{
+    QString t;
+    t += QStringLiteral("[ODBC]\n");
+    t += QStringLiteral("Title=晴枫进销存系统\n");
+    t += QStringLiteral("Company=\n");
+    t += QStringLiteral("; empty: embedded SQLite database named by Logo; host[:port]/database: PostgreSQL\n");
+    t += QStringLiteral("Server=\n");
+    t += QStringLiteral("Logo=") + databaseFile + u'\n';
+    t += QStringLiteral("UID=\n");
+    t += QStringLiteral("PWD=\n");
+    t += QStringLiteral("QueryLogTime=\n");
+    t += QStringLiteral("TimeOut=100\n");
+    t += QStringLiteral("UpFilePath=\n");
+    t += QStringLiteral("DBPassword=") + EncodeIniPassword(QString::fromLatin1(kDefaultDatabasePassword)) + u'\n';
+    t += QStringLiteral("HelpUrl=\n");
+    return t.toUtf8();
+}
+
+PgTarget parseServer(const QString& server)
+{
+    PgTarget t;
+    const QString s = server.trimmed();
+    const qsizetype slash = s.indexOf(u'/');
+    if (slash <= 0 || slash == s.size() - 1)
+        return t;
+    QString hostPart = s.left(slash);
+    t.database = s.mid(slash + 1);
+    const qsizetype colon = hostPart.lastIndexOf(u':');
+    if (colon > 0) {
+        bool ok = false;
+        const int port = hostPart.mid(colon + 1).toInt(&ok);
+        if (!ok || port <= 0 || port > 65535)
+            return t;
+        t.port = port;
+        hostPart = hostPart.left(colon);
+    }
+    t.host = hostPart;
+    t.valid = !t.host.isEmpty() && !t.database.isEmpty();
+    return t;
+}
+
+QString databaseFilePath(const IniSettings& s, const QString& programDir)
+{
+    if (s.Logo.trimmed().isEmpty())
+        return {};
+    const QFileInfo fi(s.Logo.trimmed());
+    if (fi.isAbsolute())
+        return fi.absoluteFilePath();
+    return QDir(programDir).absoluteFilePath(s.Logo.trimmed());
+}
+
+}  // namespace qf

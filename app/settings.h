@@ -1,0 +1,48 @@
+#pragma once
+// SystemSet.INI, section [ODBC]: read once at start-up, never written by the
+// program itself (scripts/ and `qingfeng --scramble-password` write it).
+
+#include <QString>
+
+namespace qf {
+
+struct IniSettings {
+    QString Title;
+    QString Company;
+    QString Server;        // empty: embedded SQLite; "host[:port]/database": PostgreSQL
+    QString Logo;          // the SQLite database file (relative: to the program directory)
+    QString UID;           // PostgreSQL login
+    QString PWD;           // PostgreSQL password, unscrambled on reading
+    QString QueryLogTime;
+    QString TimeOut;       // seconds; command time-out of the connection
+    QString UpFilePath;
+    QString DBPassword;    // the database's own password (scrambled in the file)
+    QString HelpUrl;       // the web help page of the help menu
+    QString iniPath;       // where the settings were read from
+    bool found = false;
+};
+
+constexpr const char* kIniFileName = "SystemSet.INI";
+constexpr const char* kDefaultDatabasePassword = "qmrvk204";
+constexpr const char* kDefaultDatabaseFile = "qingfeng.db";
+
+// Reads the [ODBC] section of the file; missing keys stay empty.  The file is
+// UTF-8; a file that is not valid UTF-8 is read as GBK (GB18030).
+IniSettings ReadIniSettings(const QString& path);
+// Process-wide settings, as read at start-up.
+IniSettings& iniSettings();
+// The text of a default settings file (database file, title, password).
+QByteArray defaultIniText(const QString& databaseFile);
+
+// Where Server names a PostgreSQL database.
+struct PgTarget {
+    QString host;
+    int port = 5432;
+    QString database;
+    bool valid = false;
+};
+PgTarget parseServer(const QString& server);
+// Absolute path of the SQLite file named by Logo.
+QString databaseFilePath(const IniSettings& s, const QString& programDir);
+
+}  // namespace qf

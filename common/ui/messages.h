@@ -1,0 +1,28 @@
+#pragma once
+// The four message boxes of the system.  Captions are the configured Title
+// followed by a fixed suffix; the text is followed by two line breaks.
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+namespace qf {
+
+void ShowError(const QString& text, QWidget* parent = nullptr);
+void ShowInfo(const QString& text, QWidget* parent = nullptr);
+void ShowWarning(const QString& text, QWidget* parent = nullptr);
+// Returns QMessageBox::Yes or QMessageBox::No.
+QMessageBox::StandardButton AskYesNo(const QString& text, QWidget* parent = nullptr);
+inline bool Confirm(const QString& text, QWidget* parent = nullptr)
+{
+    return AskYesNo(text, parent) == QMessageBox::Yes;
+}
+
+// Tests answer the boxes without showing them: the hook gets the icon,
+// caption and text and returns the button pressed.
+using MessageHook = QMessageBox::StandardButton (*)(QMessageBox::Icon, const QString& caption,
+                                                    const QString& text);
+void setMessageHook(MessageHook hook);
+
+}  // namespace qf
