@@ -164,9 +164,9 @@ std::optional<Company> CompanyByName(const Db& db, CompanyKind kind, const QStri
     return rows.front();
 }
 
-void CheckCompanyFields(const Company& c)
+void CheckCompanyFields(const Company& c, bool numberRequired)
 {
-    if (c.CNo.trimmed().isEmpty())
+    if (numberRequired && c.CNo.trimmed().isEmpty())
         throw Refusal(QStringLiteral("请输入客户编号！"), QStringLiteral("ledCNo"));
     if (c.CName.trimmed().isEmpty())
         throw Refusal(QStringLiteral("请输入客户名称！"), QStringLiteral("ledCName"));
@@ -209,17 +209,23 @@ qint64 AddCompany(const Db& db, Company c, bool maySetOpening)
     checkArea(db, c.ANo);
     qint64 id = 0;
     try {
-        id = db.insertReturningId(
-            QStringLiteral("Insert into Company(CNo,CName,Phone,Fax,LinkMan,Mobel,EMail,Address,Remark,ANo,CTag,"
-                           "PriceType,QiChuS) Values(?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-            QStringLiteral("CID"),
-            {c.CNo, c.CName, c.Phone, c.Fax, c.LinkMan, c.Mobel, c.EMail, c.Address, c.Remark, c.ANo, int(c.kind),
-             c.PriceType, c.QiChuS});
+        id = InsertCompanyRow(db, c);
     } catch (const SqlError& e) {
         rethrowClash(e, c.kind);
     }
     tx.commit();
     return id;
+}
+
+qint64 InsertCompanyRow(const Db& db, const Company& c)
+{
+    const QVariant number = c.CNo.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(c.CNo);
+    return db.insertReturningId(
+        QStringLiteral("Insert into Company(CNo,CName,Phone,Fax,LinkMan,Mobel,EMail,Address,Remark,ANo,CTag,"
+                       "PriceType,QiChuS) Values(?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        QStringLiteral("CID"),
+        {number, c.CName, c.Phone, c.Fax, c.LinkMan, c.Mobel, c.EMail, c.Address, c.Remark, c.ANo, int(c.kind),
+         c.PriceType, roundMoney(c.QiChuS)});
 }
 
 void ModifyCompany(const Db& db, Company c, bool maySetOpening)

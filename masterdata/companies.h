@@ -72,14 +72,18 @@ std::vector<Company> PickCompanies(const Db& db, CompanyKind kind, const QString
 std::optional<Company> CompanyById(const Db& db, qint64 cid);
 std::optional<Company> CompanyByName(const Db& db, CompanyKind kind, const QString& name);
 
-// Empty or too long values; throws Refusal naming the field.
-void CheckCompanyFields(const Company& c);
+// Empty or too long values; throws Refusal naming the field.  Companies
+// added by the documents carry no number, so the import may leave it empty.
+void CheckCompanyFields(const Company& c, bool numberRequired = true);
 // True once the opening balance holds a value other than 0.
 bool OpeningBalanceLocked(double stored);
 
 // Adds the company; the opening balance is kept only when maySetOpening.
 // Throws Refusal (rules) or SqlError.  Returns the new CID.
 qint64 AddCompany(const Db& db, Company c, bool maySetOpening);
+// Writes the row as given (an empty number stored as null); the callers
+// have checked it.  Returns the new CID.
+qint64 InsertCompanyRow(const Db& db, const Company& c);
 // Saves the company c.CID (its kind and price category stay as stored); a
 // new name is carried into the documents of the kind in one transaction.
 void ModifyCompany(const Db& db, Company c, bool maySetOpening);
