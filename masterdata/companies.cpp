@@ -1,5 +1,6 @@
 #include "masterdata/companies.h"
 
+#include "common/company.h"
 #include "masterdata/refusal.h"
 
 #include <QSqlRecord>
@@ -205,6 +206,7 @@ qint64 AddCompany(const Db& db, Company c, bool maySetOpening)
     CheckCompanyFields(c);
     c.QiChuS = maySetOpening ? roundMoney(c.QiChuS) : 0;
     Transaction tx(db);
+    LockCompanyNames(db);
     checkUnique(db, c, 0);
     checkArea(db, c.ANo);
     qint64 id = 0;
@@ -233,6 +235,7 @@ void ModifyCompany(const Db& db, Company c, bool maySetOpening)
     trimFields(c);
     CheckCompanyFields(c);
     Transaction tx(db);
+    LockCompanyNames(db);
     const std::optional<Company> stored = CompanyById(db, c.CID);
     if (!stored)
         throw Refusal(QStringLiteral("此单位已经被删除，请刷新列表！"));

@@ -1,6 +1,7 @@
 #include "masterdata/employees.h"
 #include "masterdata/refusal.h"
 #include "support/testdb.h"
+#include "printers.h"
 
 #include <gtest/gtest.h>
 
