@@ -1,0 +1,213 @@
+#include "common/numbering.h"
+
+namespace qf {
+
+namespace {
+
+constexpr int kOrderDigits = 8;
+constexpr int kReceiptDigits = 6;
+// A clash means another workstation saved meanwhile; give up only when the
+// database keeps refusing for some other reason.
+constexpr int kMaxAttempts = 50;
+
+NumberSeries orderSeries(const char* table)
+{
+    return {QLatin1String(table), QStringLiteral("OrderNo"), kOrderDigits, kOrderDigits};
+}
+
+// "column consists of digits only" in the engine's own words.
+QString allDigits(const Db& db, const QString& column)
+{
+    if (db.engine() == Engine::PostgreSQL)
+        return column + QStringLiteral(" ~ '^[0-9]+$'");
+    return column + QStringLiteral(" NOT GLOB '*[^0-9]*'");
+}
+
+// Adds one to a decimal number of any length.
+QString incremented(QString digits)
+{
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        if (digits[i] != u'9') {
+            digits[i] = QChar(digits[i].unicode() + 1);
+            return digits;
+        }
+        digits[i] = u'0';
+    }
+    return QStringLiteral("1") + digits;
+}
+
+class Savepoint {
+public:
+    explicit Savepoint(const Db& db) : m_db(db) { m_db.exec(QStringLiteral("SAVEPOINT qf_number")); }
+    void release() { m_db.exec(QStringLiteral("RELEASE SAVEPOINT qf_number")); }
+    void rollback()
+    {
+        m_db.exec(QStringLiteral("ROLLBACK TO SAVEPOINT qf_number"));
+        release();
+    }
+
+private:
+    const Db& m_db;
+};
+
+}  // namespace
+
+const NumberSeries* OrderSeries(int kind)
+{
+    static const std::pair<int, NumberSeries> kSeries[] = {
+        {Kind::InOrderC, orderSeries("InOrderC")},   {Kind::OutOrderC, orderSeries("OutOrderC")},
+        {Kind::BackOrderC, orderSeries("BackOrderC")}, {Kind::InvOrderC, orderSeries("InvOrderC")},
+        {Kind::InOrder, orderSeries("InOrder")},     {Kind::OutOrder, orderSeries("OutOrder")},
+        {Kind::BackOrder, orderSeries("BackOrder")}, {Kind::InvOrder, orderSeries("InvOrder")},
+        {Kind::ZCOrder, orderSeries("ZCOrder")},     {Kind::JHOrder, orderSeries("JHOrder")},
+    };
+    for (const auto& [code, series] : kSeries)
+        if (code == kind)
+            return &series;
+    return nullptr;
+}
+
+const NumberSeries& ReceiptSeries()
+{
+    static const NumberSeries s{QStringLiteral("Receipt"), QStringLiteral("ThOrderNo"), kReceiptDigits, 1};
+    return s;
+}
+
+QString NextNumber(const Db& db, const NumberSeries& s)
+{
+    // Numeric order of digit strings of any length: shorter (after leading
+    // zeros) is smaller, equal lengths compare as text.
+    const QString significant = QStringLiteral("ltrim(%1,'0')").arg(s.column);
+    const QString sql = QStringLiteral("select %1 from %2 where length(%1) >= ? and %3 "
+                                       "order by length(%4) desc, %4 desc")
+                            .arg(s.column, s.table, allDigits(db, s.column), significant) +
+                        db.dialect().limit(1);
+    const QVariant largest = db.scalar(sql, {s.minLength});
+    const QString next = incremented(largest.isValid() ? largest.toString() : QStringLiteral("0"));
+    qsizetype zeros = 0;
+    while (zeros < next.size() - 1 && next[zeros] == u'0')
+        ++zeros;
+    return next.mid(zeros).rightJustified(s.width, u'0');
+}
+
+std::optional<QString> GetOrderNo(const Db& db, int kind, QString* error)
+{
+    const NumberSeries* s = OrderSeries(kind);
+    if (!s) {
+        if (error)
+            *error = QStringLiteral("unknown document kind %1").arg(kind);
+        return std::nullopt;
+    }
+    try {
+        return NextNumber(db, *s);
+    } catch (const SqlError& e) {
+        if (error)
+            *error = e.text();
+        return std::nullopt;
+    }
+}
+
+QString GetReceiptNo(const Db& db)
+{
+    return NextNumber(db, ReceiptSeries());
+}
+
+bool NumberTaken(const Db& db, const NumberSeries& s, const QString& no)
+{
+    return db.exists(QStringLiteral("select 1 from %1 where %2=?").arg(s.table, s.column), {no});
+}
+
+bool CheckOrderNo(const Db& db, int kind, QString& orderNo)
+{
+    const NumberSeries* s = OrderSeries(kind);
+    if (s && NumberTaken(db, *s, orderNo))
+        orderNo = NextNumber(db, *s);
+    return true;
+}
+
+QString InsertWithNumber(const Db& db, const NumberSeries& s, const QString& wanted, const NumberedInsert& insert)
+{
+    Transaction tx(db);
+    if (db.engine() == Engine::PostgreSQL) {
+        // Workstations numbering the same table take turns until commit, so
+        // they rarely meet on the unique key (SQLite's write lock does the same).
+        db.exec(QStringLiteral("select pg_advisory_xact_lock(hashtext(?))"),
+                {QStringLiteral("qf-number:") + s.table});
+    }
+    QString no = wanted.trimmed();
+    if (no.isEmpty())
+        no = NextNumber(db, s);
+    for (int attempt = 1;; ++attempt) {
+        Savepoint sp(db);
+        try {
+            insert(no);
+            sp.release();
+            break;
+        } catch (const SqlError& e) {
+            sp.rollback();
+            if (!Db::isUniqueViolation(e) || attempt >= kMaxAttempts || !NumberTaken(db, s, no))
+                throw;
+            no = NextNumber(db, s);
+        }
+    }
+    tx.commit();
+    return no;
+}
+
+QString InsertWithOrderNo(const Db& db, int kind, const QString& wanted, const NumberedInsert& insert)
+{
+    const NumberSeries* s = OrderSeries(kind);
+    if (!s)
+        throw SqlError(QString(), QStringLiteral("unknown document kind %1").arg(kind));
+    return InsertWithNumber(db, *s, wanted, insert);
+}
+
+QString InsertWithReceiptNo(const Db& db, const QString& wanted, const NumberedInsert& insert)
+{
+    return InsertWithNumber(db, ReceiptSeries(), wanted, insert);
+}
+
+// ---------------------------------------------------------------- average cost
+
+int AvePriceDays(const Db& db)
+{
+    return db.scalar(QStringLiteral("Select AvePriceDays from SysSet") + db.dialect().limit(1)).toInt();
+}
+
+std::optional<double> CalcAvePrice(const Db& db, int days, const QString& gno)
+{
+    const Dialect& d = db.dialect();
+    const QString posted = QStringLiteral(
+        " from InOrderC a join InOrderCSub b on a.OrderNo=b.OrderNo"
+        " where a.Tag=1 and b.GNo=? and b.GPrice>0");
+    const QVariant latest = db.scalar(
+        QStringLiteral("Select a.OrderDate") + posted + QStringLiteral(" and not ") +
+            d.likeCondition(QStringLiteral("COALESCE(a.Company,'')")) + QStringLiteral(" order by a.OrderDate desc") +
+            d.limit(1),
+        {gno, Dialect::containsPattern(QStringLiteral("退货"))});
+    if (!latest.isValid())
+        return std::nullopt;
+    QSqlQuery q = db.exec(QStringLiteral("Select sum(b.GCount*b.GPrice), sum(b.GCount)") + posted +
+                              QStringLiteral(" and ") + d.daysBetween(QStringLiteral("a.OrderDate"), QStringLiteral("?")) +
+                              QStringLiteral(" <= ?"),
+                          {gno, toDate(latest), days});
+    if (!q.next())
+        return std::nullopt;
+    const double amount = q.value(0).toDouble();
+    const double count = q.value(1).toDouble();
+    if (roundQty(count) == 0.0)
+        return std::nullopt;
+    const double price = roundQty(amount / count);
+    if (price <= 0)
+        return std::nullopt;
+    db.execute(QStringLiteral("Update Goods Set AvePrice=? where GNo=?"), {price, gno});
+    return price;
+}
+
+void CalcAvePrices(const Db& db, int days, const QStringList& gnos)
+{
+    for (const QString& g : gnos)
+        CalcAvePrice(db, days, g);
+}
+
+}  // namespace qf

@@ -1,0 +1,48 @@
+#pragma once
+// Small fixtures shared by the admin tests.
+
+#include "app/db.h"
+#include "support/testdb.h"
+
+#include <QDate>
+#include <QString>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace admintest {
+
+// A test run against each engine.
+class EngineTest : public testing::TestWithParam<const char*> {
+protected:
+    QString engine() const { return QString::fromLatin1(GetParam()); }
+};
+
+inline void addGoods(const qf::Db& db, const QString& gno, double inPrice, double avePrice = 0)
+{
+    db.execute(QStringLiteral("Insert into Goods(GNo,GName,InPrice,AvePrice) values(?,?,?,?)"),
+               {gno, QStringLiteral("货物") + gno, inPrice, avePrice});
+}
+
+inline double avePrice(const qf::Db& db, const QString& gno)
+{
+    return db.scalar(QStringLiteral("Select AvePrice from Goods where GNo=?"), {gno}).toDouble();
+}
+
+struct Line {
+    QString gno;
+    double count;
+    double price;
+};
+
+// A goods receipt with its lines; tag 1 = posted.
+inline void addReceipt(const qf::Db& db, const QString& orderNo, const QDate& date, const QString& company,
+                       const std::vector<Line>& lines, int tag = 1)
+{
+    db.execute(QStringLiteral("Insert into InOrderC(OrderNo,OrderDate,Company,Tag) values(?,?,?,?)"),
+               {orderNo, date, company, tag});
+    for (const Line& l : lines)
+        db.execute(QStringLiteral("Insert into InOrderCSub(OrderNo,GNo,GCount,GPrice) values(?,?,?,?)"),
+                   {orderNo, l.gno, l.count, l.price});
+}
+
+}  // namespace admintest

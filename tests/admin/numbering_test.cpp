@@ -1,0 +1,222 @@
+#include "admintest.h"
+#include "common/numbering.h"
+
+#include <QThread>
+#include <atomic>
+#include <set>
+
+using namespace qf;
+using admintest::addGoods;
+using admintest::addReceipt;
+using admintest::avePrice;
+using qftest::TestDb;
+
+class NumberingTest : public admintest::EngineTest {};
+
+TEST_P(NumberingTest, NextNumberFollowsTheLargestAllDigitNumber)
+{
+    TestDb t(engine());
+    QF_REQUIRE_DB(t);
+    struct Case {
+        const char* what;
+        QStringList stored;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"empty table", {}, "00000001"},
+        {"hand-typed short numbers only", {"12", "0000041", "9999999"}, "00000001"},
+        {"largest 00000041", {"00000007", "00000041", "00000039"}, "00000042"},
+        {"non-numeric long number present", {"00000041", "ZZZZZZZZZZ", "0000004A"}, "00000042"},
+        {"past eight digits", {"99999999"}, "100000000"},
+        {"nine digits beat eight", {"100000000", "99999999"}, "100000001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.db().execute(QStringLiteral("Delete from OutOrder"));
+        for (const QString& no : c.stored)
+            t.db().execute(QStringLiteral("Insert into OutOrder(OrderNo) values(?)"), {no});
+        EXPECT_EQ(GetOrderNo(t.db(), Kind::OutOrder).value_or(QStringLiteral("<none>")), QLatin1String(c.next));
+    }
+}
+
+TEST_P(NumberingTest, EveryKindHasItsTableAndReceiptsTheirOwnSeries)
+{
+    TestDb t(engine());
+    QF_REQUIRE_DB(t);
+    for (int kind : {1, 2, 3, 4, 5, 6, 7, 8, 9, 100})
+        EXPECT_EQ(GetOrderNo(t.db(), kind).value_or(QString()), QStringLiteral("00000001")) << kind;
+    QString error;
+    EXPECT_FALSE(GetOrderNo(t.db(), 42, &error).has_value());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(OrderSeries(Kind::ZCOrder)->table, QStringLiteral("ZCOrder"));
+    EXPECT_EQ(OrderSeries(Kind::JHOrder)->table, QStringLiteral("JHOrder"));
+
+    EXPECT_EQ(GetReceiptNo(t.db()), QStringLiteral("000001"));
+    for (const char* no : {"000009", "A-77", "3"})
+        t.db().execute(QStringLiteral("Insert into Receipt(ThOrderNo) values(?)"), {QLatin1String(no)});
+    EXPECT_EQ(GetReceiptNo(t.db()), QStringLiteral("000010"));
+}
+
+TEST_P(NumberingTest, CheckOrderNoReplacesATakenNumberSilently)
+{
+    TestDb t(engine());
+    QF_REQUIRE_DB(t);
+    t.db().execute(QStringLiteral("Insert into InOrderC(OrderNo) values('00000005')"));
+    QString no = QStringLiteral("00000005");
+    EXPECT_TRUE(CheckOrderNo(t.db(), Kind::InOrderC, no));
+    EXPECT_EQ(no, QStringLiteral("00000006"));
+    QString free = QStringLiteral("00000003");
+    EXPECT_TRUE(CheckOrderNo(t.db(), Kind::InOrderC, free));
+    EXPECT_EQ(free, QStringLiteral("00000003"));
+}
+
+namespace {
+// Header and one line, as a document save writes them.
+NumberedInsert salesOrder(const Db& db, const QString& company)
+{
+    return [&db, company](const QString& no) {
+        db.execute(QStringLiteral("Insert into OutOrder(OrderNo,Company) values(?,?)"), {no, company});
+        db.execute(QStringLiteral("Insert into OutOrderSub(OrderNo,GNo,GCount) values(?,?,1)"),
+                   {no, QStringLiteral("G1")});
+    };
+}
+}  // namespace
+
+TEST_P(NumberingTest, SavingUnderANumberTakenMeanwhileUsesTheNextFreeOne)
+{
+    TestDb t(engine());
+    QF_REQUIRE_DB(t);
+    Db second = t.openSecond(QStringLiteral("second-workstation"));
+    ASSERT_TRUE(second.isOpen());
+    // Both workstations start a new order and are shown the same number.
+    const QString shownFirst = GetOrderNo(t.db(), Kind::OutOrder).value();
+    const QString shownSecond = GetOrderNo(second, Kind::OutOrder).value();
+    ASSERT_EQ(shownFirst, shownSecond);
+
+    EXPECT_EQ(InsertWithOrderNo(t.db(), Kind::OutOrder, shownFirst, salesOrder(t.db(), QStringLiteral("甲"))),
+              QStringLiteral("00000001"));
+    // The second save happens inside the caller's own transaction.
+    QString stored;
+    {
+        Transaction tx(second);
+        stored = InsertWithOrderNo(second, Kind::OutOrder, shownSecond, salesOrder(second, QStringLiteral("乙")));
+        second.execute(QStringLiteral("Update OutOrder set Remark='saved' where OrderNo=?"), {stored});
+        tx.commit();
+    }
+    EXPECT_EQ(stored, QStringLiteral("00000002"));
+    EXPECT_EQ(t.db().scalar(QStringLiteral("Select Company from OutOrder where OrderNo='00000002'")).toString(),
+              QStringLiteral("乙"));
+    EXPECT_EQ(t.db().scalar(QStringLiteral("Select count(*) from OutOrderSub")).toInt(), 2);
+    // An empty number takes the next one; other failures are not retried.
+    EXPECT_EQ(InsertWithOrderNo(t.db(), Kind::OutOrder, QString(), salesOrder(t.db(), QStringLiteral("丙"))),
+              QStringLiteral("00000003"));
+    EXPECT_THROW(InsertWithOrderNo(t.db(), Kind::OutOrder, QString(),
+                                   [&](const QString&) { t.db().exec(QStringLiteral("Insert into NoSuchTable values(1)")); }),
+                 SqlError);
+    EXPECT_EQ(t.db().scalar(QStringLiteral("Select count(*) from OutOrder")).toInt(), 3);
+    EXPECT_FALSE(t.db().inTransaction());
+    second.close();
+}
+
+TEST_P(NumberingTest, TwoWorkstationsSavingAtOnceStoreDifferentNumbers)
+{
+    TestDb t(engine());
+    QF_REQUIRE_DB(t);
+    constexpr int kWorkstations = 2;
+    constexpr int kOrdersEach = 15;
+    std::atomic<int> ready{0};
+    std::atomic<int> failures{0};
+    std::vector<QStringList> numbers(kWorkstations);
+    std::vector<QThread*> threads;
+    for (int w = 0; w < kWorkstations; ++w) {
+        threads.push_back(QThread::create([&, w] {
+            Db db = t.openSecond(QStringLiteral("workstation-%1").arg(w));
+            ++ready;
+            while (ready.load() < kWorkstations)
+                QThread::yieldCurrentThread();
+            for (int i = 0; i < kOrdersEach; ++i) {
+                try {
+                    numbers[w] << InsertWithOrderNo(db, Kind::OutOrder, QString(), [&](const QString& no) {
+                        QThread::msleep(2);  // widen the window between reading and writing
+                        salesOrder(db, QStringLiteral("WS%1").arg(w))(no);
+                    });
+                } catch (const SqlError& e) {
+                    ++failures;
+                    qWarning("%s", e.what());
+                }
+            }
+            db.close();
+        }));
+        threads.back()->start();
+    }
+    for (QThread* th : threads) {
+        th->wait();
+        delete th;
+    }
+    EXPECT_EQ(failures.load(), 0);
+    std::set<QString> distinct;
+    for (const QStringList& l : numbers)
+        distinct.insert(l.begin(), l.end());
+    EXPECT_EQ(int(distinct.size()), kWorkstations * kOrdersEach);
+    EXPECT_EQ(t.db().scalar(QStringLiteral("Select count(distinct OrderNo) from OutOrder")).toInt(),
+              kWorkstations * kOrdersEach);
+    EXPECT_EQ(GetOrderNo(t.db(), Kind::OutOrder).value(), QStringLiteral("%1").arg(kWorkstations * kOrdersEach + 1, 8, 10, QChar(u'0')));
+}
+
+TEST_P(NumberingTest, AveragePriceIsWeightedOverTheDayWindow)
+{
+    TestDb t(engine());
+    QF_REQUIRE_DB(t);
+    Db& db = t.db();
+    const QDate last(2026, 3, 31);
+    addGoods(db, QStringLiteral("G1"), 1.0, 1.5);
+    addReceipt(db, QStringLiteral("00000001"), last, QStringLiteral("供应商甲"),
+               {{QStringLiteral("G1"), 10, 2.0}, {QStringLiteral("G1"), 30, 3.0}});
+    EXPECT_EQ(CalcAvePrice(db, 90, QStringLiteral("G1")).value_or(-1), 2.75);
+    EXPECT_DOUBLE_EQ(avePrice(db, QStringLiteral("G1")), 2.75);
+
+    // Window edges: 90 days before the latest purchase counts, 91 does not;
+    // unposted receipts and lines without a price never count.
+    addReceipt(db, QStringLiteral("00000002"), last.addDays(-90), QStringLiteral("供应商甲"), {{QStringLiteral("G1"), 40, 1.0}});
+    addReceipt(db, QStringLiteral("00000003"), last.addDays(-91), QStringLiteral("供应商甲"), {{QStringLiteral("G1"), 1000, 9.0}});
+    addReceipt(db, QStringLiteral("00000004"), last, QStringLiteral("供应商甲"), {{QStringLiteral("G1"), 1000, 9.0}}, 0);
+    addReceipt(db, QStringLiteral("00000005"), last, QStringLiteral("供应商甲"), {{QStringLiteral("G1"), 1000, 0.0}});
+    struct Case {
+        int days;
+        double expected;
+    };
+    for (const Case& c : {Case{90, 1.875}, Case{89, 2.75}, Case{0, 2.75}, Case{91, 9150.0 / 1080}}) {
+        SCOPED_TRACE(c.days);
+        CalcAvePrice(db, c.days, QStringLiteral("G1"));
+        EXPECT_DOUBLE_EQ(avePrice(db, QStringLiteral("G1")), roundQty(c.expected));
+    }
+}
+
+TEST_P(NumberingTest, AveragePriceKeepsItsValueWithoutAUsablePurchase)
+{
+    TestDb t(engine());
+    QF_REQUIRE_DB(t);
+    Db& db = t.db();
+    const QDate day(2026, 5, 10);
+    addGoods(db, QStringLiteral("R1"), 1.0, 1.5);
+    addGoods(db, QStringLiteral("Z1"), 1.0, 1.5);
+    addGoods(db, QStringLiteral("N1"), 1.0, 1.5);
+    // Returns to a "退货" supplier never make the latest purchase.
+    addReceipt(db, QStringLiteral("00000001"), day, QStringLiteral("退货供应商"), {{QStringLiteral("R1"), 10, 5.0}});
+    // A quantity sum of zero leaves the price alone instead of failing.
+    addReceipt(db, QStringLiteral("00000002"), day, QStringLiteral("供应商甲"),
+               {{QStringLiteral("Z1"), 5, 2.0}, {QStringLiteral("Z1"), -5, 3.0}});
+    for (const char* g : {"R1", "Z1", "N1"}) {
+        SCOPED_TRACE(g);
+        std::optional<double> stored;
+        EXPECT_NO_THROW(stored = CalcAvePrice(db, 90, QLatin1String(g)));
+        EXPECT_FALSE(stored.has_value());
+        EXPECT_DOUBLE_EQ(avePrice(db, QLatin1String(g)), 1.5);
+    }
+    // A "退货" receipt dated after the latest purchase still counts in the average.
+    addReceipt(db, QStringLiteral("00000003"), day.addDays(-1), QStringLiteral("供应商甲"), {{QStringLiteral("R1"), 10, 1.0}});
+    EXPECT_DOUBLE_EQ(CalcAvePrice(db, 0, QStringLiteral("R1")).value_or(-1), 3.0);
+    EXPECT_EQ(AvePriceDays(db), 90);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, NumberingTest, testing::ValuesIn(qftest::kEngines));
