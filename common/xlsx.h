@@ -1,0 +1,57 @@
+#pragma once
+// Spreadsheet files: the export of a list or report as .xlsx, and reading a
+// workbook (.xlsx, or legacy .xls when built with FreeXL) as rows of texts.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace qf {
+
+enum class SheetLayout {
+    List,              // title in row 1, column titles in row 2, data from row 3
+    ListWithoutTitle,  // column titles in row 1, data from row 2
+    Report,            // title in row 1, "日期：from 至 to" in row 2, column titles in row 3, data from row 4
+};
+
+// What an export writes: one worksheet.
+struct ExportSheet {
+    QString title;        // row 1, column 1 (List and Report)
+    QString sheetName;    // the worksheet's name; the title when empty
+    SheetLayout layout = SheetLayout::List;
+    QDate from, to;       // the report's period (Report)
+    QStringList headers;  // the column titles
+    QList<QStringList> rows;
+    QList<int> textColumns;  // 1-based columns kept as text ("@"): codes keep leading zeros
+};
+
+// The worksheet name as a spreadsheet accepts it (at most 31 characters,
+// none of []:*?/\).
+QString SheetNameFor(const ExportSheet& sheet);
+// The first data row (1-based) of the layout.
+int FirstDataRow(SheetLayout layout);
+
+// Writes the workbook; false with a reason when the file cannot be written.
+// Cells of text columns are texts; other cells that read as plain numbers
+// are written as numbers (with as many decimals as the text shows), the rest
+// as texts.  Data rows are 22 points high; columns are as wide as their
+// contents and centred.
+bool WriteXlsx(const QString& path, const ExportSheet& sheet, QString* error = nullptr);
+
+// One worksheet as read: rows[r][c] is the cell in row r+1, column c+1.
+// Every row has the same number of cells; numbers come back in their
+// shortest form ("12.5"), empty cells as "".
+struct SheetData {
+    QString name;
+    QList<QStringList> rows;
+};
+
+// Reads every worksheet of a .xlsx or .xls file (the format is told by the
+// content, not the suffix).  False with a reason for the operator when the
+// file is missing, damaged or of another kind.
+bool ReadWorkbook(const QString& path, QList<SheetData>* sheets, QString* error = nullptr);
+// The sheet of that name, nullptr when there is none.
+const SheetData* FindSheet(const QList<SheetData>& sheets, const QString& name);
+
+}  // namespace qf

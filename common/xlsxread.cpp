@@ -1,0 +1,371 @@
+// Reading workbooks: .xlsx is a zip of XML parts (libzip + QXmlStreamReader);
+// legacy .xls goes through FreeXL when the build has it.
+#include "common/xlsx.h"
+
+#include <QFile>
+#include <QHash>
+#include <QXmlStreamReader>
+#include <zip.h>
+
+#ifdef QF_HAVE_FREEXL
+#include <freexl.h>
+#endif
+
+namespace qf {
+
+namespace {
+constexpr qint64 kMaxCells = 5000000;
+
+bool fail(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+// Numbers in their shortest form: "12.5", not "12.5000000000001".
+QString numberText(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+// Grows the sheet to hold (row, col), both 0-based.
+bool putCell(QList<QStringList>& rows, qint64 row, qint64 col, const QString& text)
+{
+    if (row < 0 || col < 0 || (row + 1) * (col + 1) > kMaxCells)
+        return false;
+    while (rows.size() <= row)
+        rows.append(QStringList());
+    QStringList& r = rows[row];
+    while (r.size() <= col)
+        r.append(QString());
+    r[col] = text;
+    return true;
+}
+
+// Every row gets as many cells as the widest one.
+void squareUp(QList<QStringList>& rows)
+{
+    qsizetype width = 0;
+    for (const QStringList& r : rows)
+        width = qMax(width, r.size());
+    for (QStringList& r : rows)
+        while (r.size() < width)
+            r.append(QString());
+}
+
+// ------------------------------------------------------------------ .xlsx
+
+class Zip {
+public:
+    explicit Zip(const QString& path)
+    {
+        int err = 0;
+        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    }
+    ~Zip()
+    {
+        if (m_zip)
+            zip_discard(m_zip);
+    }
+    bool isOpen() const { return m_zip != nullptr; }
+    bool has(const QString& name) const { return m_zip && zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0; }
+    // The entry's bytes; empty when it is missing.
+    QByteArray read(const QString& name) const
+    {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (!m_zip || zip_stat(m_zip, name.toUtf8().constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            return {};
+        zip_file_t* f = zip_fopen(m_zip, name.toUtf8().constData(), 0);
+        if (!f)
+            return {};
+        QByteArray data(qsizetype(st.size), Qt::Uninitialized);
+        const zip_int64_t n = zip_fread(f, data.data(), st.size);
+        zip_fclose(f);
+        return n == zip_int64_t(st.size) ? data : QByteArray();
+    }
+
+private:
+    zip_t* m_zip = nullptr;
+};
+
+// The relationship id attribute (r:id), whatever its namespace prefix.
+QString relationId(const QXmlStreamAttributes& attrs)
+{
+    for (const QXmlStreamAttribute& a : attrs)
+        if (a.name() == QLatin1String("id") && !a.prefix().isEmpty())
+            return a.value().toString();
+    return {};
+}
+
+// Target path of a relationship, resolved against the part's folder.
+QString resolveTarget(const QString& folder, const QString& target)
+{
+    if (target.startsWith(QLatin1Char('/')))
+        return target.mid(1);
+    QStringList parts = folder.isEmpty() ? QStringList() : folder.split(QLatin1Char('/'));
+    for (const QString& p : target.split(QLatin1Char('/'))) {
+        if (p == QLatin1String(".."))
+            parts.removeLast();
+        else if (p != QLatin1String("."))
+            parts.append(p);
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+struct Relationship {
+    QString target;
+    QString type;
+};
+
+QHash<QString, Relationship> readRelationships(const Zip& zip, const QString& relsPath, const QString& folder)
+{
+    QHash<QString, Relationship> rels;
+    QXmlStreamReader x(zip.read(relsPath));
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("Relationship")) {
+            const QXmlStreamAttributes a = x.attributes();
+            rels.insert(a.value(QLatin1String("Id")).toString(),
+                        {resolveTarget(folder, a.value(QLatin1String("Target")).toString()),
+                         a.value(QLatin1String("Type")).toString()});
+        }
+    }
+    return rels;
+}
+
+// The text of an <si> or <is> element: its <t> runs, phonetic runs left out.
+QString readRichText(QXmlStreamReader& x)
+{
+    const QString end = x.name().toString();
+    QString text;
+    int phonetic = 0;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            if (x.name() == QLatin1String("rPh"))
+                ++phonetic;
+            else if (x.name() == QLatin1String("t") && phonetic == 0)
+                text += x.readElementText();
+        } else if (x.isEndElement()) {
+            if (x.name() == QLatin1String("rPh"))
+                --phonetic;
+            else if (x.name() == end)
+                break;
+        }
+    }
+    return text;
+}
+
+QStringList readSharedStrings(const Zip& zip, const QString& path)
+{
+    QStringList strings;
+    QXmlStreamReader x(zip.read(path));
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("si"))
+            strings.append(readRichText(x));
+    }
+    return strings;
+}
+
+// "BC12" -> column 54 (0-based) and row 11 (0-based); false when malformed.
+bool parseCellRef(QStringView ref, qint64* row, qint64* col)
+{
+    qint64 c = 0, r = 0;
+    qsizetype i = 0;
+    for (; i < ref.size() && ref[i].isLetter(); ++i)
+        c = c * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+    if (i == 0 || i == ref.size())
+        return false;
+    for (; i < ref.size(); ++i) {
+        if (!ref[i].isDigit())
+            return false;
+        r = r * 10 + ref[i].digitValue();
+    }
+    *row = r - 1;
+    *col = c - 1;
+    return r > 0;
+}
+
+QString cellText(const QString& type, const QString& value, const QString& inlineText, const QStringList& shared)
+{
+    if (type == QLatin1String("s")) {
+        const int i = value.toInt();
+        return i >= 0 && i < shared.size() ? shared[i] : QString();
+    }
+    if (type == QLatin1String("inlineStr"))
+        return inlineText;
+    if (type == QLatin1String("b"))
+        return value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    if (type.isEmpty() || type == QLatin1String("n")) {
+        bool ok = false;
+        const double v = value.toDouble(&ok);
+        return ok ? numberText(v) : value;
+    }
+    return value;  // "str" (formula result), "e" (error), "d" (ISO date)
+}
+
+bool readSheet(const Zip& zip, const QString& path, const QStringList& shared, QList<QStringList>* rows)
+{
+    QXmlStreamReader x(zip.read(path));
+    qint64 row = -1, col = -1;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement())
+            continue;
+        if (x.name() == QLatin1String("row")) {
+            const QStringView r = x.attributes().value(QLatin1String("r"));
+            row = r.isEmpty() ? row + 1 : r.toLongLong() - 1;
+            col = -1;
+        } else if (x.name() == QLatin1String("c")) {
+            const QXmlStreamAttributes a = x.attributes();
+            const QString type = a.value(QLatin1String("t")).toString();
+            qint64 r = row, c = col + 1;
+            if (a.hasAttribute(QLatin1String("r")) && !parseCellRef(a.value(QLatin1String("r")), &r, &c))
+                return false;
+            row = r;
+            col = c;
+            QString value, inlineText;
+            while (!x.atEnd()) {
+                x.readNext();
+                if (x.isEndElement() && x.name() == QLatin1String("c"))
+                    break;
+                if (!x.isStartElement())
+                    continue;
+                if (x.name() == QLatin1String("v"))
+                    value = x.readElementText();
+                else if (x.name() == QLatin1String("is"))
+                    inlineText = readRichText(x);
+            }
+            const QString text = cellText(type, value, inlineText, shared);
+            if (!text.isEmpty() && !putCell(*rows, row, col, text))
+                return false;
+        }
+    }
+    squareUp(*rows);
+    return !x.hasError();
+}
+
+bool readXlsx(const QString& path, QList<SheetData>* sheets, QString* error)
+{
+    const Zip zip(path);
+    if (!zip.isOpen())
+        return fail(error, QStringLiteral("文件不是有效的Excel工作簿"));
+    QString workbook = QStringLiteral("xl/workbook.xml");
+    for (const Relationship& r : readRelationships(zip, QStringLiteral("_rels/.rels"), QString()))
+        if (r.type.endsWith(QLatin1String("/officeDocument")))
+            workbook = r.target;
+    if (!zip.has(workbook))
+        return fail(error, QStringLiteral("文件不是有效的Excel工作簿"));
+    const qsizetype slash = workbook.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QString() : workbook.left(slash);
+    const QString relsPath = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("_rels/")
+                             + workbook.mid(slash + 1) + QStringLiteral(".rels");
+    const QHash<QString, Relationship> rels = readRelationships(zip, relsPath, folder);
+    QStringList shared;
+    for (const Relationship& r : rels)
+        if (r.type.endsWith(QLatin1String("/sharedStrings")))
+            shared = readSharedStrings(zip, r.target);
+
+    QXmlStreamReader x(zip.read(workbook));
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement() || x.name() != QLatin1String("sheet"))
+            continue;
+        SheetData sheet;
+        sheet.name = x.attributes().value(QLatin1String("name")).toString();
+        const auto rel = rels.constFind(relationId(x.attributes()));
+        if (rel == rels.constEnd() || !readSheet(zip, rel->target, shared, &sheet.rows))
+            return fail(error, QStringLiteral("工作表“%1”无法读取").arg(sheet.name));
+        sheets->append(sheet);
+    }
+    if (x.hasError())
+        return fail(error, QStringLiteral("文件不是有效的Excel工作簿"));
+    return true;
+}
+
+// ------------------------------------------------------------------ .xls
+
+bool readXls(const QString& path, QList<SheetData>* sheets, QString* error)
+{
+#ifdef QF_HAVE_FREEXL
+    const void* handle = nullptr;
+    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
+        if (handle)
+            freexl_close(handle);
+        return fail(error, QStringLiteral("文件不是有效的Excel工作簿"));
+    }
+    unsigned int count = 0;
+    freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count);
+    bool ok = true;
+    for (unsigned short s = 0; ok && s < count; ++s) {
+        SheetData sheet;
+        const char* name = nullptr;
+        unsigned int rowCount = 0;
+        unsigned short colCount = 0;
+        ok = freexl_get_worksheet_name(handle, s, &name) == FREEXL_OK
+             && freexl_select_active_worksheet(handle, s) == FREEXL_OK
+             && freexl_worksheet_dimensions(handle, &rowCount, &colCount) == FREEXL_OK
+             && qint64(rowCount) * colCount <= kMaxCells;
+        sheet.name = QString::fromUtf8(name);
+        for (unsigned int r = 0; ok && r < rowCount; ++r) {
+            QStringList row;
+            for (unsigned short c = 0; ok && c < colCount; ++c) {
+                FreeXL_CellValue v;
+                ok = freexl_get_cell_value(handle, r, c, &v) == FREEXL_OK;
+                QString text;
+                if (!ok || v.type == FREEXL_CELL_NULL)
+                    text.clear();
+                else if (v.type == FREEXL_CELL_INT)
+                    text = QString::number(v.value.int_value);
+                else if (v.type == FREEXL_CELL_DOUBLE)
+                    text = numberText(v.value.double_value);
+                else
+                    text = QString::fromUtf8(v.value.text_value);
+                row.append(text);
+            }
+            sheet.rows.append(row);
+        }
+        sheets->append(sheet);
+    }
+    freexl_close(handle);
+    return ok || fail(error, QStringLiteral("文件不是有效的Excel工作簿"));
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(sheets);
+    return fail(error, QStringLiteral("不能读取.xls文件，请在Excel中另存为.xlsx后再导入"));
+#endif
+}
+}  // namespace
+
+bool ReadWorkbook(const QString& path, QList<SheetData>* sheets, QString* error)
+{
+    sheets->clear();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("文件") + path + QStringLiteral("无法打开"));
+    const QByteArray magic = f.read(8);
+    f.close();
+    bool ok = false;
+    if (magic.startsWith("PK\x03\x04"))
+        ok = readXlsx(path, sheets, error);
+    else if (magic == QByteArray::fromHex("D0CF11E0A1B11AE1"))
+        ok = readXls(path, sheets, error);
+    else
+        return fail(error, QStringLiteral("文件不是有效的Excel工作簿"));
+    if (!ok)
+        sheets->clear();
+    return ok;
+}
+
+const SheetData* FindSheet(const QList<SheetData>& sheets, const QString& name)
+{
+    for (const SheetData& s : sheets)
+        if (s.name == name)
+            return &s;
+    return nullptr;
+}
+
+}  // namespace qf
