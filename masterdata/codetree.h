@@ -1,0 +1,166 @@
+#pragma once
+// Code-prefix trees: goods categories (GType), areas (Area) and departments
+// (Department).  Each node carries a database id, the id of its parent (0 at
+// the top) and a code that begins with the parent's code; the members of a
+// node (goods, companies, employees) refer to it by code.
+//
+// How to configure a tree: fill a CodeTreeTable with the table's column
+// names and the member table, and the texts of its messages (CodeTreeTexts),
+// then use CodeTreeStore for every read and change.  The widgets in
+// masterdata/ui/codetreewindow.h and codenodedialog.h sit on top of it.
+//
+//   CodeTreeTable areas;
+//   areas.table = "Area"; areas.idColumn = "AID"; areas.parentColumn = "PAID";
+//   areas.codeColumn = "ANo"; areas.nameColumn = "AName"; areas.levelColumn = "ALevel";
+//   areas.memberTable = "Company"; areas.memberCodeColumn = "ANo";
+//   areas.uniqueNames = true; areas.rootCaption = "区域";
+//   areas.texts = {...};
+//
+// Rules kept here for every tree:
+//  * the tree is built in memory from the parent ids, siblings in code order;
+//    nodes whose parent does not exist (or that sit in a parent cycle) are
+//    shown at the top level, marked orphan, so they can still be reached;
+//  * a code and a name hold no spaces; a child's code begins with its
+//    parent's code; codes are unique, names too where the table says so;
+//  * recoding a node carries its whole subtree along: every descendant's code
+//    prefix is rewritten and the members of every node of the subtree follow,
+//    all in one transaction;
+//  * a node is deleted with its subtree, by parent ids, and only when no
+//    member refers to any node of that subtree.
+
+#include "app/db.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace qf {
+
+struct CodeTreeTexts {
+    QString emptyCode;        // "请输入类别编号！"
+    QString emptyName;        // "请输入类别名称！"
+    QString codeHasSpace;     // "类别编号中不能有空格，请修改！"
+    QString nameHasSpace;     // "类别名称中不能有空格，请修改！"
+    QString codeExists;       // "此类别编号已经存在！"
+    QString nameExists;       // "此类别名称已经存在！" (unused when names may repeat)
+    QString askDelete;        // "确定要删除此类物品吗？"
+    QString hasMembers;       // "分类下有产品，不能删除！"
+    QString added;            // "新增成功！"
+};
+
+struct CodeTreeTable {
+    QString table;
+    QString idColumn;
+    QString parentColumn;
+    QString codeColumn;
+    QString nameColumn;
+    QString levelColumn;
+    int codeMaxLength = 16;
+    int nameMaxLength = 30;
+    // A number carried by each node and edited by a hidden field (GType.Price);
+    // empty when the table has none.
+    QString extraNumberColumn;
+    QString memberTable;
+    QString memberCodeColumn;
+    bool uniqueNames = true;
+    QString rootCaption;
+    CodeTreeTexts texts;
+};
+
+// The goods categories (GType / Goods.TypeNo).
+const CodeTreeTable& goodsCategoryTree();
+
+// "子类编号必须以“A01”开头，请修改！"
+QString childCodeMessage(const QString& parentCode);
+
+struct CodeNode {
+    qint64 id = 0;
+    qint64 parentId = 0;
+    QString code;
+    QString name;
+    int depth = 1;        // 1 for the top level
+    int parent = -1;      // index of the parent node in CodeTree::nodes, -1 at the top
+    bool orphan = false;  // its parent id names no node (or a cycle)
+};
+
+// Nodes depth-first, siblings in code order.
+struct CodeTree {
+    std::vector<CodeNode> nodes;
+    int indexOfCode(const QString& code) const;
+    // The node and all nodes below it (indices), the node first.
+    std::vector<int> subtree(int index) const;
+};
+
+struct CodeNodeRow {
+    qint64 id = 0;
+    qint64 parentId = 0;
+    QString code;
+    QString name;
+};
+// Builds the tree from rows in any order.
+CodeTree BuildCodeTree(std::vector<CodeNodeRow> rows);
+
+// "text before the first space" / "text after it" of a node caption; the
+// root's caption " 货物类别列表" has an empty code.
+QString nodeCaption(const QString& code, const QString& name);
+QString codeOfCaption(const QString& caption);
+QString nameOfCaption(const QString& caption);
+
+// "substr(column,1,n) = ?": case-sensitive "begins with code", as codes compare.
+struct SqlCondition {
+    QString sql;
+    QVariantList params;
+};
+SqlCondition codePrefixCondition(const QString& column, const QString& code);
+
+// What a node dialog reports when a check fails.
+struct NodeCheck {
+    enum Field { None, Code, Name, Extra };
+    Field field = None;
+    QString message;
+    bool warning = false;  // shown with ShowWarning instead of ShowInfo
+    bool ok() const { return field == None && message.isEmpty(); }
+};
+
+class CodeTreeStore {
+public:
+    CodeTreeStore(const Db& db, const CodeTreeTable& table) : m_db(db), m_t(table) {}
+    const CodeTreeTable& table() const { return m_t; }
+
+    CodeTree load() const;
+    std::optional<CodeNodeRow> nodeByCode(const QString& code) const;
+    double extraNumber(const QString& code) const;
+    bool codeExists(const QString& code) const;
+    bool nameExists(const QString& name) const;
+
+    // The checks of the node dialog, in the dialog's order.  parentCode is
+    // the code of the node the new one goes under (empty at the top); for a
+    // modification oldCode/oldName are the node's present values.
+    NodeCheck checkInput(bool adding, const QString& parentCode, const QString& oldCode,
+                         const QString& oldName, const QString& code, const QString& name) const;
+
+    // Adds a node under parentCode (empty: at the top), its level one below
+    // the parent's.  False with *refusal when the code or name was taken
+    // meanwhile (another workstation) or the parent is gone.  Throws SqlError.
+    bool add(const QString& parentCode, const QString& code, const QString& name, double extra,
+             NodeCheck* refusal, qint64* newId = nullptr) const;
+    // Renames and recodes a node; its subtree and members follow, all in one
+    // transaction.  False with *refusal when a new code or the name clashes
+    // or the node is gone.  Throws SqlError (nothing changed then).
+    bool modify(const QString& oldCode, const QString& code, const QString& name, double extra,
+                NodeCheck* refusal) const;
+    // Deletes the node and its subtree; false with *refusal (hasMembers)
+    // when any member refers to one of them.
+    bool remove(const QString& code, QString* refusal) const;
+
+    // Members of the node's whole subtree (by the node codes).
+    bool subtreeHasMembers(const CodeTree& tree, int index) const;
+
+private:
+    std::vector<CodeNodeRow> rows() const;
+    Db m_db;
+    CodeTreeTable m_t;
+};
+
+}  // namespace qf

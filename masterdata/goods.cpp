@@ -1,0 +1,285 @@
+#include "masterdata/goods.h"
+
+#include <cmath>
+
+namespace qf {
+
+namespace {
+
+// Numbers compared as they are stored (4 decimals).
+QString sameNumber(const QString& column)
+{
+    return QStringLiteral("abs(%1 - ?) < 0.00005").arg(column);
+}
+
+void append(SqlCondition& c, const QString& sql, const QVariantList& params)
+{
+    c.sql += QStringLiteral(" and ") + sql;
+    c.params += params;
+}
+
+QString tailText(qint64 n)
+{
+    QString digits = QString::number(n);
+    while (digits.size() < 3)
+        digits.prepend(u'0');
+    return digits;
+}
+
+}  // namespace
+
+const std::vector<GoodsCopyTable>& goodsCopyTables()
+{
+    static const std::vector<GoodsCopyTable> t = {
+        {"InOrderCSub", true, {"GNo", "GName", "GUnit", "GColor", "GSpec"}},
+        {"InOrderSub", true, {"GNo", "GName", "GUnit", "GColor", "GSpec"}},
+        {"OutOrderSub", true, {"GNo", "GName", "GUnit", "GColor", "GSpec"}},
+        {"BackOrderSub", true, {"GNo", "GName", "GUnit", "GColor", "GSpec"}},
+        {"BackOrderCSub", true, {"GNo", "GName", "GUnit", "GColor", "GSpec"}},
+        {"OutOrderCSub", true, {"GNo", "GName", "GUnit", "GSpec"}},
+        {"InvOrderSub", true, {"GNo", "GName", "GUnit", "GColor"}},
+        {"InvOrderCSub", true, {"GNo", "GName", "GUnit", "GSpec"}},
+        {"MonthRep", false, {"GNo", "GName", "GUnit", "GColor"}},
+    };
+    return t;
+}
+
+QString goodsWithStockSql(const QString& innerConditions)
+{
+    return QStringLiteral(
+               "select aa.*, bb.Stock from (select c.TypeName, a.TypeNo, a.GID, a.GNo, a.GName, a.GUnit, "
+               "a.GSpec, a.GColor, a.Remark, a.InPrice, a.AvePrice, a.Price, a.UStock, a.LStock "
+               "from Goods a, GType c where a.TypeNo = c.TypeNo%1) aa "
+               "left join GoodsStock bb on aa.GID = bb.GID")
+        .arg(innerConditions);
+}
+
+std::vector<QSqlRecord> GoodsOfCategory(const Db& db, const QString& typeNoPrefix)
+{
+    const SqlCondition c = codePrefixCondition(QStringLiteral("b.TypeNo"), typeNoPrefix);
+    return db.records(QStringLiteral("select b.*, c.TypeName from Goods b, GType c where b.TypeNo = c.TypeNo and ") +
+                          c.sql + QStringLiteral(" order by c.TypeName, b.GNo"),
+                      c.params);
+}
+
+std::vector<QSqlRecord> FindGoods(const Db& db, const GoodsFind& f)
+{
+    SqlCondition c;
+    auto text = [&](const QString& value, const QString& column) {
+        if (!value.isEmpty())
+            append(c, column + QStringLiteral(" = ?"), {value});
+    };
+    auto number = [&](const std::optional<double>& value, const QString& column) {
+        if (value)
+            append(c, sameNumber(column), {roundQty(*value)});
+    };
+    if (!f.category.isEmpty())
+        append(c, QStringLiteral("(a.TypeNo = ? or b.TypeName = ?)"), {f.category, f.category});
+    text(f.gNo, QStringLiteral("a.GNo"));
+    text(f.gName, QStringLiteral("a.GName"));
+    text(f.gUnit, QStringLiteral("a.GUnit"));
+    text(f.gColor, QStringLiteral("a.GColor"));
+    number(f.inPrice, QStringLiteral("a.InPrice"));
+    number(f.price, QStringLiteral("a.Price"));
+    number(f.uStock, QStringLiteral("a.UStock"));
+    number(f.lStock, QStringLiteral("a.LStock"));
+    if (!f.remark.isEmpty())
+        append(c, db.dialect().likeCondition(QStringLiteral("a.Remark")), {Dialect::containsPattern(f.remark)});
+    return db.records(QStringLiteral("select a.*, b.TypeName from Goods a, GType b where a.TypeNo = b.TypeNo") + c.sql +
+                          QStringLiteral(" order by b.TypeName, a.GNo"),
+                      c.params);
+}
+
+std::optional<QSqlRecord> GoodsByGid(const Db& db, qint64 gid)
+{
+    auto rows = db.records(QStringLiteral("select * from Goods where GID = ?"), {gid});
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front();
+}
+
+bool GoodsNumberExists(const Db& db, const QString& gNo)
+{
+    return db.exists(QStringLiteral("select 1 from Goods where GNo = ?"), {gNo});
+}
+
+GoodsSaveResult AddGoods(const Db& db, const GoodsInput& in, qint64* newGid)
+{
+    Transaction tx(db);
+    if (GoodsNumberExists(db, in.gNo))
+        return GoodsSaveResult::DuplicateNumber;
+    const double inPrice = roundQty(in.inPrice.value_or(0));
+    qint64 gid = 0;
+    try {
+        gid = db.insertReturningId(
+            QStringLiteral("insert into Goods(GNo,GName,GSpec,GUnit,GColor,InPrice,Price,Remark,TypeNo,UStock,"
+                           "LStock,Photo,AvePrice) values(?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+            QStringLiteral("GID"),
+            {in.gNo, in.gName, in.gSpec, in.gUnit, in.gColor, inPrice, roundQty(in.price), in.remark, in.typeNo,
+             std::round(in.uStock), std::round(in.lStock), QString(), inPrice});
+    } catch (const SqlError& e) {
+        if (Db::isUniqueViolation(e))
+            return GoodsSaveResult::DuplicateNumber;
+        throw;
+    }
+    tx.commit();
+    if (newGid)
+        *newGid = gid;
+    return GoodsSaveResult::Saved;
+}
+
+GoodsSaveResult ModifyGoods(const Db& db, qint64 gid, const GoodsInput& in)
+{
+    Transaction tx(db);
+    const auto old = GoodsByGid(db, gid);
+    if (!old)
+        return GoodsSaveResult::Gone;
+    const QString oldNo = old->value(QStringLiteral("GNo")).toString();
+    if (in.gNo != oldNo && GoodsNumberExists(db, in.gNo))
+        return GoodsSaveResult::DuplicateNumber;
+    QString sql = QStringLiteral("update Goods set TypeNo=?, GNo=?, GName=?, GUnit=?, GSpec=?, GColor=?, Price=?, "
+                                 "Remark=?, UStock=?, LStock=?");
+    QVariantList params{in.typeNo, in.gNo,  in.gName,  in.gUnit, in.gSpec, in.gColor, roundQty(in.price),
+                        in.remark, std::round(in.uStock), std::round(in.lStock)};
+    if (in.inPrice) {
+        sql += QStringLiteral(", InPrice=?");
+        params << roundQty(*in.inPrice);
+    }
+    params << gid;
+    try {
+        db.execute(sql + QStringLiteral(" where GID = ?"), params);
+    } catch (const SqlError& e) {
+        if (Db::isUniqueViolation(e))
+            return GoodsSaveResult::DuplicateNumber;
+        throw;
+    }
+    const QVariantMap copied{{QStringLiteral("GNo"), in.gNo},     {QStringLiteral("GName"), in.gName},
+                             {QStringLiteral("GUnit"), in.gUnit}, {QStringLiteral("GColor"), in.gColor},
+                             {QStringLiteral("GSpec"), in.gSpec}};
+    for (const GoodsCopyTable& t : goodsCopyTables()) {
+        QStringList sets;
+        QVariantList p;
+        for (const char* col : t.columns) {
+            sets << QLatin1String(col) + QStringLiteral(" = ?");
+            p << copied.value(QLatin1String(col));
+        }
+        QString where = QStringLiteral("GNo = ?");
+        p << oldNo;
+        if (t.hasGID) {
+            where += QStringLiteral(" or GID = ?");
+            p << gid;
+        }
+        db.execute(QStringLiteral("update %1 set %2 where %3").arg(QLatin1String(t.table), sets.join(u','), where), p);
+    }
+    tx.commit();
+    return GoodsSaveResult::Saved;
+}
+
+bool GoodsNamedByDocuments(const Db& db, qint64 gid, const QString& gNo)
+{
+    for (const GoodsCopyTable& t : goodsCopyTables()) {
+        if (!t.hasGID)
+            continue;  // the monthly snapshot is no document
+        if (db.exists(QStringLiteral("select 1 from %1 where GID = ? or GNo = ?").arg(QLatin1String(t.table)),
+                      {gid, gNo}))
+            return true;
+    }
+    return false;
+}
+
+QString DeleteGoods(const Db& db, qint64 gid)
+{
+    Transaction tx(db);
+    const auto row = GoodsByGid(db, gid);
+    if (!row)
+        return {};
+    const QString gNo = row->value(QStringLiteral("GNo")).toString();
+    if (GoodsNamedByDocuments(db, gid, gNo))
+        return QStringLiteral("货物“") + gNo + QStringLiteral("”已在单据中使用，不能删除！");
+    for (const char* table : {"GoodsStock", "GoodsPrice", "Goods"})
+        db.execute(QStringLiteral("delete from %1 where GID = ?").arg(QLatin1String(table)), {gid});
+    tx.commit();
+    return {};
+}
+
+bool ReadAutoNo(const Db& db)
+{
+    return db.scalar(QStringLiteral("select AutoNo from SysSet")).toInt() == 1;
+}
+
+void WriteAutoNo(const Db& db, bool on)
+{
+    db.execute(QStringLiteral("update SysSet set AutoNo = ?"), {on ? 1 : 0});
+}
+
+namespace {
+// The numeric tail of a number after the code, or -1.
+qint64 numericTail(const QString& code, const QString& number)
+{
+    if (!number.startsWith(code))
+        return -1;
+    const QString tail = number.mid(code.size());
+    if (tail.isEmpty() || tail.size() > 18)
+        return -1;
+    for (QChar ch : tail)
+        if (ch < u'0' || ch > u'9')
+            return -1;
+    return tail.toLongLong();
+}
+}  // namespace
+
+QString NextNumberAfter(const QString& code, const QStringList& numbers)
+{
+    qint64 highest = 0;
+    for (const QString& n : numbers)
+        highest = std::max(highest, numericTail(code, n));
+    return code + tailText(highest + 1);
+}
+
+QString NextGoodsNumber(const Db& db, const QString& typeNo)
+{
+    if (typeNo.isEmpty())
+        return {};
+    const SqlCondition c = codePrefixCondition(QStringLiteral("TypeNo"), typeNo);
+    QStringList numbers;
+    QSqlQuery q = db.exec(QStringLiteral("select GNo from Goods where ") + c.sql, c.params);
+    while (q.next())
+        numbers << q.value(0).toString();
+    QString next = NextNumberAfter(typeNo, numbers);
+    // A number taken by goods filed elsewhere is skipped.
+    while (GoodsNumberExists(db, next))
+        next = NextNumberAfter(typeNo, {next});
+    return next;
+}
+
+std::vector<QSqlRecord> GoodsWithStock(const Db& db, const GoodsSearch& s)
+{
+    SqlCondition c;
+    if (s.materialsOnly) {
+        const SqlCondition m = codePrefixCondition(QStringLiteral("a.TypeNo"), QStringLiteral("A"));
+        append(c, m.sql, m.params);
+    }
+    if (!s.categoryCode.isEmpty()) {
+        const SqlCondition p = codePrefixCondition(QStringLiteral("a.TypeNo"), s.categoryCode);
+        append(c, p.sql, p.params);
+    }
+    if (!s.text.isEmpty()) {
+        const Dialect& d = db.dialect();
+        const QString pattern = Dialect::containsPattern(s.text);
+        append(c, QStringLiteral("(%1 or %2)").arg(d.likeCondition(QStringLiteral("a.GNo")), d.likeCondition(QStringLiteral("a.GName"))),
+               {pattern, pattern});
+    }
+    return db.records(goodsWithStockSql(c.sql) + QStringLiteral(" order by aa.TypeNo, aa.GNo"), c.params);
+}
+
+std::optional<QSqlRecord> GoodsDetail(const Db& db, const QString& gNo)
+{
+    auto rows = db.records(QStringLiteral("select * from (") + goodsWithStockSql(QString()) +
+                               QStringLiteral(") vv where GNo = ?"),
+                           {gNo});
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front();
+}
+
+}  // namespace qf

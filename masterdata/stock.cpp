@@ -1,0 +1,149 @@
+#include "masterdata/stock.h"
+
+namespace qf {
+
+namespace {
+
+QString bookingWarehouse()
+{
+    return QLatin1String(kBookingWarehouse);
+}
+
+QString warehouseDeleteRefusal(const Db& db, const QString& key)
+{
+    if (key == bookingWarehouse())
+        return QStringLiteral("仓库“01”是所有单据记账的仓库，不能删除！");
+    if (db.exists(QStringLiteral("select 1 from GoodsStock where StockNo = ? and abs(Stock) >= 0.00005"), {key}))
+        return QStringLiteral("此仓库还有库存，不能删除！");
+    return {};
+}
+
+QString warehouseRenumberRefusal(const Db&, const QString& oldKey, const QString&)
+{
+    if (oldKey == bookingWarehouse())
+        return QStringLiteral("仓库“01”是所有单据记账的仓库，不能修改编号！");
+    return {};
+}
+
+void warehouseRenumberCascade(const Db& db, const QString& oldKey, const QString& newKey)
+{
+    db.execute(QStringLiteral("update GoodsStock set StockNo = ? where StockNo = ?"), {newKey, oldKey});
+}
+
+void warehouseDeleteCascade(const Db& db, const QString& key)
+{
+    db.execute(QStringLiteral("delete from GoodsStock where StockNo = ?"), {key});
+}
+
+}  // namespace
+
+std::vector<QSqlRecord> QueryStock(const Db& db, const StockFilter& f)
+{
+    const Dialect& d = db.dialect();
+    QString where;
+    QVariantList params;
+    if (!f.category.isEmpty()) {
+        where += QStringLiteral(" and (TypeNo = ? or TypeName = ?)");
+        params << f.category << f.category;
+    }
+    if (!f.gNo.trimmed().isEmpty()) {
+        where += QStringLiteral(" and ") + d.likeCondition(QStringLiteral("GNo"));
+        params << Dialect::containsPattern(f.gNo.trimmed());
+    }
+    if (!f.gName.trimmed().isEmpty()) {
+        where += QStringLiteral(" and ") + d.likeCondition(QStringLiteral("GName"));
+        params << Dialect::containsPattern(f.gName.trimmed());
+    }
+    if (f.high)
+        where += QStringLiteral(" and Stock > UStock");
+    if (f.low)
+        where += QStringLiteral(" and Stock < LStock");
+    return db.records(QStringLiteral("select * from (") + goodsWithStockSql(QString()) +
+                          QStringLiteral(") vv where 1=1") + where + QStringLiteral(" order by TypeNo, GNo"),
+                      params);
+}
+
+double StockValue(const std::vector<QSqlRecord>& rows)
+{
+    double sum = 0;
+    for (const QSqlRecord& r : rows)
+        sum += r.value(QStringLiteral("Stock")).toDouble() * r.value(QStringLiteral("InPrice")).toDouble();
+    return roundMoney(sum);
+}
+
+StockLimit StockLimitOf(const QVariant& stockV, const QVariant& upperV, const QVariant& lowerV)
+{
+    const double stock = roundQty(stockV.toDouble());
+    const double upper = roundQty(upperV.toDouble());
+    const double lower = roundQty(lowerV.toDouble());
+    if (stock > upper)
+        return StockLimit::AboveUpper;
+    if (stock < lower)
+        return StockLimit::BelowLower;
+    return StockLimit::Normal;
+}
+
+QStringList MaterialGoodsNames(const Db& db)
+{
+    const SqlCondition c = codePrefixCondition(QStringLiteral("TypeNo"), QStringLiteral("A"));
+    QStringList out;
+    QSqlQuery q = db.exec(QStringLiteral("select distinct GName from Goods where ") + c.sql +
+                              QStringLiteral(" order by GName"),
+                          c.params);
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+std::vector<QSqlRecord> GoodsInStock(const Db& db, const GoodsSearch& s)
+{
+    QString where;
+    QVariantList params;
+    auto prefix = [&](const QString& code) {
+        const SqlCondition c = codePrefixCondition(QStringLiteral("a.TypeNo"), code);
+        where += QStringLiteral(" and ") + c.sql;
+        params += c.params;
+    };
+    if (s.materialsOnly)
+        prefix(QStringLiteral("A"));
+    if (!s.categoryCode.isEmpty())
+        prefix(s.categoryCode);
+    if (!s.text.isEmpty()) {
+        const Dialect& d = db.dialect();
+        where += QStringLiteral(" and (%1 or %2)").arg(d.likeCondition(QStringLiteral("a.GNo")),
+                                                      d.likeCondition(QStringLiteral("a.GName")));
+        params << Dialect::containsPattern(s.text) << Dialect::containsPattern(s.text);
+    }
+    return db.records(QStringLiteral("select a.GID, a.GNo, a.GName, a.GUnit, a.GSpec, a.GColor, a.Price, a.Stock, "
+                                     "c.TypeName, s.StockName from vGoods a "
+                                     "left join GType c on a.TypeNo = c.TypeNo "
+                                     "left join Stock s on s.StockNo = '01' where 1=1") +
+                          where + QStringLiteral(" order by a.GNo"),
+                      params);
+}
+
+const CodeListTable& warehouseList()
+{
+    static const CodeListTable t = [] {
+        CodeListTable c;
+        c.table = QStringLiteral("Stock");
+        c.orderBy = QStringLiteral("StockNo");
+        c.fields = {{QStringLiteral("StockNo"), QStringLiteral("ledStockNo"), QStringLiteral("仓库编号："), 2},
+                    {QStringLiteral("StockName"), QStringLiteral("ledStockName"), QStringLiteral("仓库名称："), 20},
+                    {QStringLiteral("Remark"), QStringLiteral("ledRemark"), QStringLiteral("备注："), 50}};
+        c.addCaption = QStringLiteral("新增仓库");
+        c.modifyCaption = QStringLiteral("修改仓库");
+        c.emptyKey = QStringLiteral("请输入仓库编号！");
+        c.emptyName = QStringLiteral("请输入仓库名称！");
+        c.keyExists = QStringLiteral("此编号已经存在，请修改！");
+        c.nameExists = QStringLiteral("此仓库名称已经存在，请修改！");
+        c.deleteRefusal = warehouseDeleteRefusal;
+        c.renumberRefusal = warehouseRenumberRefusal;
+        c.renumberCascade = warehouseRenumberCascade;
+        c.deleteCascade = warehouseDeleteCascade;
+        return c;
+    }();
+    return t;
+}
+
+}  // namespace qf

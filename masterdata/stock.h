@@ -1,0 +1,54 @@
+#pragma once
+// Warehouses (Stock) and stock on hand (GoodsStock): the stock query, its
+// stock value and limit colours, the stock picker, and the warehouse list.
+//
+// Warehouse rules: "01" is the warehouse every document books into, so it
+// is never deleted or renumbered; another warehouse that holds stock cannot
+// be deleted, and renumbering it carries its stock rows along in the same
+// transaction (rows of zero stock are deleted with their warehouse).
+
+#include "app/db.h"
+#include "masterdata/codelist.h"
+#include "masterdata/goods.h"
+
+#include <QSqlRecord>
+#include <QString>
+#include <vector>
+
+namespace qf {
+
+constexpr const char* kBookingWarehouse = "01";
+
+// The find panel of the stock query.
+struct StockFilter {
+    QString category;   // exactly this category, by code or name
+    QString gNo;        // contained in the number
+    QString gName;      // contained in the name
+    bool high = false;  // stock above the upper limit
+    bool low = false;   // stock below the lower limit
+    bool isEmpty() const { return category.isEmpty() && gNo.isEmpty() && gName.isEmpty() && !high && !low; }
+};
+
+// Every goods over every warehouse (one row per stock row; goods without a
+// stock row once, with an empty Stock), by category code and number.
+std::vector<QSqlRecord> QueryStock(const Db& db, const StockFilter& f);
+
+// Sum of Stock x InPrice, an empty stock counting 0, in money.
+double StockValue(const std::vector<QSqlRecord>& rows);
+
+enum class StockLimit { Normal, AboveUpper, BelowLower };
+// Red above the upper limit, blue at or below it and below the lower limit;
+// empty values count 0.
+StockLimit StockLimitOf(const QVariant& stock, const QVariant& upper, const QVariant& lower);
+
+// Distinct names of material goods (category code beginning with "A").
+QStringList MaterialGoodsNames(const Db& db);
+
+// The stock picker: goods with their stock in the booking warehouse (view
+// vGoods) and their category name.
+std::vector<QSqlRecord> GoodsInStock(const Db& db, const GoodsSearch& s);
+
+// The warehouse list: table Stock with its guards.
+const CodeListTable& warehouseList();
+
+}  // namespace qf

@@ -1,0 +1,52 @@
+#include "fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace mdtest {
+
+qint64 addCategory(const qf::Db& db, const QString& parentCode, const QString& code, const QString& name)
+{
+    qf::CodeTreeStore store(db, qf::goodsCategoryTree());
+    qf::NodeCheck refusal;
+    qint64 id = 0;
+    EXPECT_TRUE(store.add(parentCode, code, name, 0, &refusal, &id)) << refusal.message.toStdString();
+    return id;
+}
+
+qint64 addGoods(const qf::Db& db, const QString& typeNo, const QString& gNo, const QString& gName, double inPrice,
+                double price, double uStock, double lStock)
+{
+    return db.insertReturningId(
+        QStringLiteral("insert into Goods(TypeNo,GNo,GName,InPrice,Price,AvePrice,UStock,LStock) values(?,?,?,?,?,?,?,?)"),
+        QStringLiteral("GID"), {typeNo, gNo, gName, inPrice, price, inPrice, uStock, lStock});
+}
+
+void setStock(const qf::Db& db, qint64 gid, const QString& stockNo, double stock)
+{
+    db.execute(QStringLiteral("insert into GoodsStock(GID,StockNo,Stock) values(?,?,?)"), {gid, stockNo, stock});
+}
+
+void failUpdatesOf(const qf::Db& db, const QString& table)
+{
+    if (db.engine() == qf::Engine::PostgreSQL) {
+        db.exec(QStringLiteral("create or replace function qf_fail() returns trigger as $$ begin "
+                               "raise exception 'update refused'; end $$ language plpgsql"));
+        db.exec(QStringLiteral("create trigger qf_fail_%1 before update on %1 for each row execute function qf_fail()")
+                    .arg(table));
+    } else {
+        db.exec(QStringLiteral("create trigger qf_fail_%1 before update on %1 begin "
+                               "select raise(abort, 'update refused'); end")
+                    .arg(table));
+    }
+}
+
+QStringList column(const qf::Db& db, const QString& sql, const QVariantList& params)
+{
+    QStringList out;
+    QSqlQuery q = db.exec(sql, params);
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+}  // namespace mdtest

@@ -1,0 +1,23 @@
+#pragma once
+// A small goods fixture: a few categories, goods and stock rows, and a way
+// to make the next update of a table fail (to see transactions roll back).
+
+#include "app/db.h"
+#include "masterdata/codetree.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace mdtest {
+
+// Adds a category under parentCode (empty: top level) through the store.
+qint64 addCategory(const qf::Db& db, const QString& parentCode, const QString& code, const QString& name);
+// Adds goods directly; returns GID.
+qint64 addGoods(const qf::Db& db, const QString& typeNo, const QString& gNo, const QString& gName,
+                double inPrice = 0, double price = 0, double uStock = 0, double lStock = 0);
+void setStock(const qf::Db& db, qint64 gid, const QString& stockNo, double stock);
+// Every later update of the table fails until the database is dropped.
+void failUpdatesOf(const qf::Db& db, const QString& table);
+QStringList column(const qf::Db& db, const QString& sql, const QVariantList& params = {});
+
+}  // namespace mdtest
