@@ -138,7 +138,7 @@ const char* const kUniqueKeys[][2] = {
     {"InOrderC", "OrderNo"}, {"InOrder", "OrderNo"}, {"OutOrder", "OrderNo"}, {"BackOrder", "OrderNo"},
     {"BackOrderC", "OrderNo"}, {"OutOrderC", "OrderNo"}, {"InvOrder", "OrderNo"}, {"InvOrderC", "OrderNo"},
     {"JHOrder", "OrderNo"}, {"ZCOrder", "OrderNo"}, {"Receipt", "ThOrderNo"},
-    {"Goods", "GNo"}, {"Company", "CNo"}, {"GType", "TypeNo"}, {"Area", "ANo"}, {"Department", "DNo"},
+    {"Goods", "GNo"}, {"Company", "CNo"}, {"Company", "CTag,CName"}, {"GType", "TypeNo"}, {"Area", "ANo"}, {"Department", "DNo"},
     {"Employee", "ENo"}, {"TUser", "UNo"}, {"UserRight", "UNo,RNo"}, {"LoginUser", "UNo"},
     {"GoodsStock", "GID,StockNo"}, {"KeMu", "KMNo"}, {"ZiCan", "ZCNo"}, {"GongXu", "GXNo"},
     {"GoodsPrice", "GID,PriceType"}, {"Stock", "StockNo"}, {"RightKind", "RNo"}, {"MonthRepLog", "RepDate"},

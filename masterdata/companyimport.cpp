@@ -1,0 +1,175 @@
+#include "masterdata/companyimport.h"
+
+#include "common/company.h"
+#include "common/format.h"
+#include "masterdata/refusal.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace qf {
+
+namespace {
+
+const char* const kHeaders[] = {"单位编号", "单位名称", "电话", "传真", "联系人", "手机", "地址", "期初数"};
+constexpr int kColumns = 8;
+constexpr int kOpeningColumn = 7;
+
+struct SheetRow {
+    int row = 0;  // 1-based row of the sheet
+    Company company;
+    bool hasOpening = false;
+};
+
+Refusal rowRefusal(int row, const QString& message)
+{
+    return Refusal(QStringLiteral("第%1行：%2").arg(row).arg(message));
+}
+
+// Every data row of the sheet, checked on its own and against the others.
+std::vector<SheetRow> readRows(CompanyKind kind, const SheetData& sheet)
+{
+    if (sheet.rows.isEmpty() || sheet.rows.front().size() != kColumns)
+        throw Refusal(QStringLiteral("Excel文件中的列数不对！"));
+    std::vector<SheetRow> out;
+    QHash<QString, int> numbers;
+    QHash<QString, int> names;
+    for (qsizetype i = 1; i < sheet.rows.size(); ++i) {
+        const int row = int(i) + 1;
+        QStringList cells = sheet.rows[i];
+        bool empty = true;
+        for (QString& cell : cells) {
+            cell = cell.trimmed();
+            empty = empty && cell.isEmpty();
+        }
+        if (empty)
+            continue;
+        SheetRow r;
+        r.row = row;
+        Company& c = r.company;
+        c.kind = kind;
+        c.CNo = cells[0];
+        c.CName = cells[1];
+        c.Phone = cells[2];
+        c.Fax = cells[3];
+        c.LinkMan = cells[4];
+        c.Mobel = cells[5];
+        c.Address = cells[6];
+        try {
+            CheckCompanyFields(c, false);
+        } catch (const Refusal& e) {
+            throw rowRefusal(row, e.message());
+        }
+        r.hasOpening = !cells[kOpeningColumn].isEmpty();
+        if (r.hasOpening && !ParseNumberText(cells[kOpeningColumn], &c.QiChuS))
+            throw rowRefusal(row, QStringLiteral("请输入正确的期初数！"));
+        c.QiChuS = roundMoney(c.QiChuS);
+        if (!c.CNo.isEmpty() && numbers.contains(c.CNo))
+            throw rowRefusal(row, QStringLiteral("单位编号“%1”与第%2行重复！").arg(c.CNo).arg(numbers[c.CNo]));
+        if (names.contains(c.CName))
+            throw rowRefusal(row, QStringLiteral("单位名称“%1”与第%2行重复！").arg(c.CName).arg(names[c.CName]));
+        numbers.insert(c.CNo, row);
+        names.insert(c.CName, row);
+        out.push_back(r);
+    }
+    return out;
+}
+
+// Fills in what the workbook does not carry from the stored company of the
+// same number, and applies the opening balance rule.
+void mergeStored(SheetRow& r, const Company* stored, bool maySetOpening, bool importAreaExists)
+{
+    Company& c = r.company;
+    if (!stored) {
+        if (!importAreaExists)
+            throw rowRefusal(r.row, QStringLiteral("区域“%1”不存在，请先建立此区域！").arg(QLatin1String(kImportArea)));
+        c.ANo = QLatin1String(kImportArea);
+        if (!maySetOpening || !r.hasOpening)
+            c.QiChuS = 0;
+        return;
+    }
+    c.ANo = stored->ANo;
+    c.EMail = stored->EMail;
+    c.Remark = stored->Remark;
+    c.PriceType = stored->PriceType;
+    if (!maySetOpening || !r.hasOpening)
+        c.QiChuS = stored->QiChuS;
+    else if (OpeningBalanceLocked(stored->QiChuS) && !sameMoney(c.QiChuS, stored->QiChuS))
+        throw rowRefusal(r.row, QStringLiteral("期初数设置以后不能修改！"));
+}
+
+}  // namespace
+
+ExportSheet CompanyExportSheet(const std::vector<Company>& companies, bool withOpening)
+{
+    ExportSheet s;
+    s.sheetName = QLatin1String(kCompanySheet);
+    s.layout = SheetLayout::ListWithoutTitle;
+    for (const char* h : kHeaders)
+        s.headers << QString::fromUtf8(h);
+    // Numbers and phone numbers stay text, so leading zeros survive.
+    s.textColumns = {1, 2, 3, 4, 5, 6, 7};
+    for (const Company& c : companies) {
+        s.rows << QStringList{c.CNo,    c.CName,   c.Phone,
+                              c.Fax,    c.LinkMan, c.Mobel,
+                              c.Address, withOpening ? FormatMoney(c.QiChuS) : QString()};
+    }
+    return s;
+}
+
+int ImportCompanies(const Db& db, CompanyKind kind, const QString& path, bool maySetOpening)
+{
+    QList<SheetData> sheets;
+    QString error;
+    if (!ReadWorkbook(path, &sheets, &error))
+        throw Refusal(QStringLiteral("打开Excel文件时出错，请重试！\n%1").arg(error));
+    const SheetData* sheet = FindSheet(sheets, QLatin1String(kCompanySheet));
+    if (!sheet)
+        throw Refusal(QStringLiteral("Excel文件中没有工作表“%1”！").arg(QLatin1String(kCompanySheet)));
+    return ImportCompanySheet(db, kind, *sheet, maySetOpening);
+}
+
+int ImportCompanySheet(const Db& db, CompanyKind kind, const SheetData& sheet, bool maySetOpening)
+{
+    std::vector<SheetRow> rows = readRows(kind, sheet);
+    Transaction tx(db);
+    LockCompanyNames(db);
+    const std::vector<Company> stored = CompaniesOfArea(db, kind, QString());
+    // Stored companies by number; those without a number (added by the
+    // documents) by name.
+    QHash<QString, const Company*> byNumber;
+    QHash<QString, const Company*> byName;
+    for (const Company& c : stored) {
+        if (c.CNo.isEmpty())
+            byName.insert(c.CName, &c);
+        else
+            byNumber.insert(c.CNo, &c);
+    }
+    QSet<QString> otherKindNumbers;
+    for (const QSqlRecord& r : db.records(QStringLiteral("Select CNo from Company where CTag<>?"), {int(kind)}))
+        otherKindNumbers.insert(r.value(0).toString());
+    const bool importAreaExists =
+        db.exists(QStringLiteral("Select ANo from Area where ANo=?"), {QLatin1String(kImportArea)});
+
+    QSet<QString> importedNames;
+    for (SheetRow& r : rows) {
+        if (otherKindNumbers.contains(r.company.CNo))
+            throw rowRefusal(r.row, QStringLiteral("此编号已经存在，注意：客户、供应商编号不能相同！"));
+        const Company* same = r.company.CNo.isEmpty() ? byName.value(r.company.CName) : byNumber.value(r.company.CNo);
+        mergeStored(r, same, maySetOpening, importAreaExists);
+        importedNames.insert(r.company.CName);
+    }
+    for (const Company& c : stored) {
+        if (!importedNames.contains(c.CName) && DocumentsNameCompany(db, kind, c.CName))
+            throw Refusal(QStringLiteral("“%1”已有单据，导入的文件中不能没有此单位！").arg(c.CName));
+    }
+
+    db.execute(QStringLiteral("Delete from Company where CTag=?"), {int(kind)});
+    for (const SheetRow& r : rows) {
+        InsertCompanyRow(db, r.company);
+    }
+    tx.commit();
+    return int(rows.size());
+}
+
+}  // namespace qf

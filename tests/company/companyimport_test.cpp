@@ -1,0 +1,211 @@
+#include "masterdata/companyimport.h"
+#include "masterdata/refusal.h"
+#include "support/testdb.h"
+#include "printers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qf;
+using qftest::TestDb;
+
+namespace {
+
+Company company(const QString& no, const QString& name, CompanyKind kind, double opening = 0)
+{
+    Company c;
+    c.CNo = no;
+    c.CName = name;
+    c.kind = kind;
+    c.ANo = QStringLiteral("01");
+    c.QiChuS = opening;
+    return c;
+}
+
+// Number, name, phone, contact, mobile, area, e-mail, opening balance: what
+// a round trip must keep.
+QStringList snapshot(const Db& db, CompanyKind kind)
+{
+    QStringList out;
+    for (const Company& c : CompaniesOfArea(db, kind, QString()))
+        out << QStringList{c.CNo, c.CName, c.Phone, c.LinkMan, c.Mobel, c.ANo, c.EMail, QString::number(c.QiChuS)}.join(u'|');
+    out.sort();
+    return out;
+}
+
+SheetData sheetOf(const QList<QStringList>& dataRows)
+{
+    SheetData s;
+    s.name = QLatin1String(kCompanySheet);
+    s.rows << CompanyExportSheet({}, true).headers;
+    s.rows << dataRows;
+    return s;
+}
+
+QString refusal(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const Refusal& r) {
+        return r.message();
+    }
+    return {};
+}
+
+}  // namespace
+
+class CompanyImportTest : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        t = std::make_unique<TestDb>(QString::fromLatin1(GetParam()));
+        ASSERT_TRUE(t->ok());
+        ASSERT_TRUE(dir.isValid());
+        db().execute(QStringLiteral("Insert into Area(ANo,AName,PAID,ALevel) values('02','南方',0,1)"));
+        Company a = company(QStringLiteral("007"), QStringLiteral("O'Hara 贸易"), CompanyKind::Customer, 1250.5);
+        a.Phone = QStringLiteral("0571-8888");
+        a.Mobel = QStringLiteral("013800000000");
+        a.LinkMan = QStringLiteral("王'五");
+        a.EMail = QStringLiteral("a@b.cn");
+        a.ANo = QStringLiteral("02");
+        AddCompany(db(), a, true);
+        AddCompany(db(), company(QStringLiteral("C02"), QStringLiteral("东方商行"), CompanyKind::Customer), true);
+        AddCompany(db(), company(QStringLiteral("S01"), QStringLiteral("东方商行"), CompanyKind::Supplier), true);
+    }
+    Db& db() { return t->db(); }
+    QString write(const ExportSheet& s)
+    {
+        const QString path = dir.filePath(QStringLiteral("companies%1.xlsx").arg(++files));
+        QString error;
+        EXPECT_TRUE(WriteXlsx(path, s, &error)) << error.toStdString();
+        return path;
+    }
+    std::unique_ptr<TestDb> t;
+    QTemporaryDir dir;
+    int files = 0;
+};
+
+TEST_P(CompanyImportTest, OwnExportImportsBackUnchanged)
+{
+    const CompanyKind cust = CompanyKind::Customer;
+    const QStringList before = snapshot(db(), cust);
+    const ExportSheet sheet = CompanyExportSheet(CompaniesOfArea(db(), cust, QString()), true);
+    EXPECT_EQ(sheet.sheetName, QStringLiteral("qfxcompany"));
+    EXPECT_EQ(sheet.headers.join(u','), QStringLiteral("单位编号,单位名称,电话,传真,联系人,手机,地址,期初数"));
+    EXPECT_EQ(ImportCompanies(db(), cust, write(sheet), true), 2);
+    EXPECT_EQ(snapshot(db(), cust), before);  // leading zeros, quotes, area, e-mail, balance kept
+    EXPECT_EQ(snapshot(db(), CompanyKind::Supplier).size(), 1);
+
+    // A company the documents added without a number survives the trip too.
+    db().execute(QStringLiteral("Insert into Company(CName,ANo,CTag) values('手填客户','01',0)"));
+    const QStringList withUnnumbered = snapshot(db(), cust);
+    EXPECT_EQ(ImportCompanies(db(), cust, write(CompanyExportSheet(CompaniesOfArea(db(), cust, QString()), true)), true), 3);
+    EXPECT_EQ(snapshot(db(), cust), withUnnumbered);
+}
+
+TEST_P(CompanyImportTest, BadWorkbookChangesNothingAndNamesTheRow)
+{
+    const QStringList before = snapshot(db(), CompanyKind::Customer);
+    db().execute(QStringLiteral("Insert into OutOrder(OrderNo,Company) values('00000001','东方商行')"));
+    const QStringList good{QStringLiteral("N1"), QStringLiteral("新客户"), {}, {}, {}, {}, {}, {}};
+    auto with = [&](int col, const QString& value) {
+        QStringList r = good;
+        r[col] = value;
+        return r;
+    };
+    const QStringList eastern{QStringLiteral("C02"), QStringLiteral("东方商行"), {}, {}, {}, {}, {}, {}};
+    struct Case {
+        QList<QStringList> rows;
+        const char* message;
+    } cases[] = {
+        {{eastern, with(7, QStringLiteral("abc"))}, "第3行：请输入正确的期初数！"},
+        {{eastern, {QString(), QString(), QStringLiteral("123"), {}, {}, {}, {}, {}}}, "第3行：请输入客户名称！"},
+        {{eastern, with(1, QString(51, u'长'))}, "第3行：单位名称不能超过50个字符！"},
+        {{eastern, with(0, QStringLiteral("C02"))}, "第3行：单位编号“C02”与第2行重复！"},
+        {{eastern, with(0, QStringLiteral("S01"))}, "第3行：此编号已经存在，注意：客户、供应商编号不能相同！"},
+        {{eastern, {QStringLiteral("007"), QStringLiteral("O'Hara 贸易"), {}, {}, {}, {}, {}, QStringLiteral("99")}},
+         "第3行：期初数设置以后不能修改！"},
+        {{good}, "“东方商行”已有单据，导入的文件中不能没有此单位！"},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(refusal([&] { ImportCompanySheet(db(), CompanyKind::Customer, sheetOf(k.rows), true); }),
+                  QString::fromUtf8(k.message));
+        EXPECT_EQ(snapshot(db(), CompanyKind::Customer), before) << k.message;
+    }
+    SheetData seven = sheetOf({eastern});
+    for (QStringList& r : seven.rows)
+        r.removeLast();
+    EXPECT_EQ(refusal([&] { ImportCompanySheet(db(), CompanyKind::Customer, seven, true); }),
+              QStringLiteral("Excel文件中的列数不对！"));
+
+    // Files that cannot be read, or lack the sheet.
+    const QString text = dir.filePath(QStringLiteral("plain.xlsx"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a workbook");
+    f.close();
+    EXPECT_TRUE(refusal([&] { ImportCompanies(db(), CompanyKind::Customer, text, true); })
+                    .startsWith(QStringLiteral("打开Excel文件时出错，请重试！")));
+    ExportSheet other = CompanyExportSheet({}, true);
+    other.sheetName = QStringLiteral("Sheet1");
+    EXPECT_EQ(refusal([&] { ImportCompanies(db(), CompanyKind::Customer, write(other), true); }),
+              QStringLiteral("Excel文件中没有工作表“qfxcompany”！"));
+    EXPECT_EQ(snapshot(db(), CompanyKind::Customer), before);
+
+    // A failing statement inside the replacement rolls everything back.
+    db().exec(QStringLiteral("CREATE UNIQUE INDEX ux_test_fax ON Company (Fax) WHERE Fax <> ''"));
+    const QList<QStringList> clash{eastern, with(3, QStringLiteral("1")),
+                                   {QStringLiteral("N2"), QStringLiteral("又一个"), {}, QStringLiteral("1"), {}, {}, {}, {}}};
+    EXPECT_THROW(ImportCompanySheet(db(), CompanyKind::Customer, sheetOf(clash), true), SqlError);
+    EXPECT_EQ(snapshot(db(), CompanyKind::Customer), before);
+}
+
+TEST_P(CompanyImportTest, OpeningBalancesFollowRight111)
+{
+    const CompanyKind cust = CompanyKind::Customer;
+    const ExportSheet hidden = CompanyExportSheet(CompaniesOfArea(db(), cust, QString()), false);
+    for (const QStringList& r : hidden.rows)
+        EXPECT_TRUE(r[7].isEmpty());
+    const ExportSheet shown = CompanyExportSheet(CompaniesOfArea(db(), cust, QString()), true);
+    EXPECT_TRUE(shown.rows.contains(QStringList{QStringLiteral("007"), QStringLiteral("O'Hara 贸易"), QStringLiteral("0571-8888"), {},
+                                                QStringLiteral("王'五"), QStringLiteral("013800000000"), {}, QStringLiteral("1250.50")}));
+
+    // Without the right the column is ignored: stored balances stay, new ones are 0.
+    const QList<QStringList> rows{{QStringLiteral("007"), QStringLiteral("O'Hara 贸易"), {}, {}, {}, {}, {}, QStringLiteral("1")},
+                                  {QStringLiteral("C02"), QStringLiteral("东方商行"), {}, {}, {}, {}, {}, QStringLiteral("300")},
+                                  {QStringLiteral("N1"), QStringLiteral("新客户"), {}, {}, {}, {}, {}, QStringLiteral("40")}};
+    ImportCompanySheet(db(), cust, sheetOf(rows), false);
+    auto opening = [&](const char* name) { return CompanyByName(db(), cust, QString::fromUtf8(name))->QiChuS; };
+    EXPECT_DOUBLE_EQ(opening("O'Hara 贸易"), 1250.5);
+    EXPECT_DOUBLE_EQ(opening("东方商行"), 0);
+    EXPECT_DOUBLE_EQ(opening("新客户"), 0);
+    EXPECT_EQ(CompanyByName(db(), cust, QStringLiteral("新客户"))->ANo, QStringLiteral("01"));
+
+    // With it, balances still 0 are set; an empty cell keeps the stored one.
+    QList<QStringList> withRight = rows;
+    withRight[0][7].clear();
+    ImportCompanySheet(db(), cust, sheetOf(withRight), true);
+    EXPECT_DOUBLE_EQ(opening("O'Hara 贸易"), 1250.5);
+    EXPECT_DOUBLE_EQ(opening("东方商行"), 300);
+    EXPECT_DOUBLE_EQ(opening("新客户"), 40);
+}
+
+TEST_P(CompanyImportTest, LegacyXlsWorkbook)
+{
+#ifdef QF_HAVE_FREEXL
+    const QString path = QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("data/companies.xls"));
+    ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    db().execute(QStringLiteral("Delete from Company where CTag=0"));
+    EXPECT_EQ(ImportCompanies(db(), CompanyKind::Customer, path, true), 3);
+    EXPECT_EQ(snapshot(db(), CompanyKind::Customer),
+              (QStringList{QStringLiteral("007|O'Hara 贸易|0571-8888|王'五|13800000000|01||1250.5"),
+                           QStringLiteral("108|北方公司|12345|||01||0"),
+                           QStringLiteral("C02|东方商行||||01||0")}));
+#else
+    GTEST_SKIP() << "built without FreeXL: legacy .xls workbooks cannot be read";
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CompanyImportTest, testing::ValuesIn(qftest::kEngines));
