@@ -12,6 +12,9 @@
 //   regAction("N40", 0, [](QWidget* mainWindow) { ... });
 
 #include "main/ui/screenregistry.h"
+#include "masterdata/ui/frmstockset.h"
+#include "masterdata/ui/frmstoremanage.h"
+#include "masterdata/ui/frmtype.h"
 
 #include <QWidget>
 
@@ -30,7 +33,16 @@ void RegisterScreens(ScreenRegistry& r)
 
     // 系统
     // 系统管理
+    reg("mnuProduct", 104, [](QWidget* p) { return new TfrmType(p); });
+    reg("mnuStock", 106, [](QWidget* p) { return new TfrmStockSet(p); });
+    // 材料仓
+    reg("N13", 205, [](QWidget* p) { return new TfrmStoreManage(p); })
+        .sharedWindow(QStringLiteral("TfrmStoreManage"))
+        .prepare([](QWidget* w) { static_cast<TfrmStoreManage*>(w)->setupMaterialQuery(); });
     // 仓库管理
+    reg("N14", 206, [](QWidget* p) { return new TfrmStoreManage(p); })
+        .sharedWindow(QStringLiteral("TfrmStoreManage"))
+        .prepare([](QWidget* w) { static_cast<TfrmStoreManage*>(w)->setupStockQuery(); });
     // 财务
     // 统计
 }

@@ -37,7 +37,7 @@ void TCodeNameField::clearAll()
     m_code.clear();
 }
 
-bool TCodeNameField::resolve()
+bool TCodeNameField::resolve(bool notify)
 {
     const QString text = currentText().trimmed();
     if (text.isEmpty() || m_resolving)
@@ -61,7 +61,8 @@ bool TCodeNameField::resolve()
     m_code = found->code;
     setEditText(found->name);
     m_resolving = false;
-    emit resolved(found->code, found->name);
+    if (notify)
+        emit resolved(found->code, found->name);
     return true;
 }
 

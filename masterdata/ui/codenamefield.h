@@ -23,8 +23,9 @@ public:
     explicit TCodeNameField(const CodeNameSource& source, QWidget* parent = nullptr);
 
     void fill();
-    // Resolves the text now; true when it is empty or found.
-    bool resolve();
+    // Resolves the text now; true when it is empty or found.  notify=false
+    // resolves without emitting resolved() (a save that checks the field).
+    bool resolve(bool notify = true);
     QString code() const { return m_code; }
     void setCode(const QString& code) { m_code = code; }
     // Clears the text and the code.

@@ -57,8 +57,9 @@ TfrmGoods::TfrmGoods(TfrmType* owner) : TCodeItemDialog(owner), m_owner(owner)
         n.edit->edit()->installEventFilter(this);
     }
     connect(cboType, &TCodeNameField::resolved, this, [this](const QString& code, const QString&) {
-        if (mode() == Add)
-            ledGNo->setText(m_owner->autoNumberFor(code));
+        const QString number = mode() == Add ? m_owner->autoNumberFor(code) : QString();
+        if (!number.isEmpty())
+            ledGNo->setText(number);
     });
     connect(this, &TCodeItemDialog::cancelled, this, [this] { m_owner->Tag = 0; });
 }
@@ -167,7 +168,7 @@ bool TfrmGoods::btnSaveClick()
         focusSelect(ledGName);
         return false;
     }
-    if (!cboType->resolve() || !checkNumbers())
+    if (!cboType->resolve(false) || !checkNumbers())
         return false;
     return mode() == Add ? add() : modify();
 }
@@ -182,11 +183,8 @@ bool TfrmGoods::add()
         ShowError(e.text(), this);
         return false;
     }
-    if (r == GoodsSaveResult::DuplicateNumber) {
-        ShowWarning(QStringLiteral("此货物编号已经存在！"), this);
-        focusSelect(ledGNo);
-        return false;
-    }
+    if (r != GoodsSaveResult::Saved)
+        return refused(r);
     const QString categoryText = cboType->currentText();
     clearFields();
     const QString number = m_owner->autoNumberFor(in.typeNo);
@@ -206,19 +204,30 @@ bool TfrmGoods::modify()
         ShowError(e.text(), this);
         return false;
     }
-    if (r == GoodsSaveResult::DuplicateNumber) {
-        ShowWarning(QStringLiteral("此货物编号已经存在！"), this);
-        focusSelect(ledGNo);
-        return false;
-    }
-    if (r == GoodsSaveResult::Gone) {
-        ShowInfo(QStringLiteral("此货物已被其他用户删除！"), this);
-        return false;
-    }
+    if (r != GoodsSaveResult::Saved)
+        return refused(r);
     ShowInfo(QStringLiteral("修改成功！"), this);
     m_owner->reopenGoods(m_gid);
     btnCancelClick();
     return true;
+}
+
+bool TfrmGoods::refused(GoodsSaveResult r)
+{
+    switch (r) {
+    case GoodsSaveResult::DuplicateNumber:
+        ShowWarning(QStringLiteral("此货物编号已经存在！"), this);
+        focusSelect(ledGNo);
+        break;
+    case GoodsSaveResult::Gone:
+        ShowInfo(QStringLiteral("此货物已被其他用户删除！"), this);
+        break;
+    default:
+        ShowInfo(QStringLiteral("请输入货物类别！"), this);
+        cboType->setFocus();
+        break;
+    }
+    return false;
 }
 
 bool TfrmGoods::find()

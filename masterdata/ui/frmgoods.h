@@ -55,6 +55,7 @@ private:
     bool find();
     bool add();
     bool modify();
+    bool refused(GoodsSaveResult r);
     void focusSelect(TLabeledEdit* e);
 
     TfrmType* m_owner;

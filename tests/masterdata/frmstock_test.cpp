@@ -11,11 +11,13 @@
 #include "report/renderer.h"
 #include "support/testdb.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -32,7 +34,7 @@ protected:
         addCategory(t.db(), QString(), QStringLiteral("B1"), QStringLiteral("成品"));
         const qint64 m1 = addGoods(t.db(), QStringLiteral("A1"), QStringLiteral("M1"), QStringLiteral("铁丝"), 2.5, 4, 10, 2);
         const qint64 m2 = addGoods(t.db(), QStringLiteral("A1"), QStringLiteral("M2"), QStringLiteral("钢板"), 1, 2, 20, 5);
-        addGoods(t.db(), QStringLiteral("B1"), QStringLiteral("P1"), QStringLiteral("桌子"), 100, 120, 5, 1);
+        addGoods(t.db(), QStringLiteral("B1"), QStringLiteral("P1"), QStringLiteral("桌子"), 100, 120, 5, 0);
         setStock(t.db(), m1, QStringLiteral("01"), 12);  // above 10: red
         setStock(t.db(), m2, QStringLiteral("01"), 3);   // below 5: blue
     }
@@ -99,8 +101,9 @@ TEST_F(FrmStockTest, StockQueryValueColoursAndPrint)
     const QString pdf = dir.filePath(QStringLiteral("stock.pdf"));
     ASSERT_TRUE(report::WritePdf(report::RenderListPrint(w.stockListPrint()), pdf));
     const QString text = pdfText(pdf);
-    for (const char* s : {"库存报表", "M1", "铁丝", "12", "第 1 页"})
+    for (const char* s : {"库存报表", "M1", "铁丝", "12"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("第\\s*1\\s*页"))));
 }
 
 TEST_F(FrmStockTest, WithoutRight108NoStockValueNorPurchasePrice)

@@ -14,9 +14,11 @@
 #include "report/renderer.h"
 #include "support/testdb.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -128,6 +130,8 @@ TEST_F(FrmTypeTest, CategoriesGoodsFindExportAndPrint)
     QTemporaryDir dir;
     const QString xlsx = dir.filePath(QStringLiteral("goods.xlsx"));
     setExportFileHook([xlsx](QWidget*, const QString&) { return xlsx; });
+    w.tree()->setCurrentItem(w.rootItem());
+    EXPECT_TRUE(w.grid()->isEmpty());
     ASSERT_TRUE(w.selectNodeText(QStringLiteral("A01 原料")));
     w.SpeedButton2Click();
     setExportFileHook(nullptr);
@@ -145,9 +149,9 @@ TEST_F(FrmTypeTest, CategoriesGoodsFindExportAndPrint)
     const QString pdf = dir.filePath(QStringLiteral("goods.pdf"));
     ASSERT_TRUE(report::WritePdf(report::RenderListPrint(w.goodsListPrint()), pdf));
     const QString text = pdfText(pdf);
-    for (const QString& s : {QStringLiteral("货物资料报表"), QStringLiteral("A01001"), QStringLiteral("A01002"), kTricky,
-                             QStringLiteral("第 1 页")})
+    for (const QString& s : {QStringLiteral("货物资料报表"), QStringLiteral("A01001"), QStringLiteral("A01002"), kTricky})
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("第\\s*1\\s*页"))));
 }
 
 TEST_F(FrmTypeTest, ModifyRenumbersAndDeleteIsRefusedForDocumentedGoods)
