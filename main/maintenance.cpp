@@ -156,27 +156,33 @@ AdHocTable RunAdHocQuery(const Db& db, const QString& sql)
     return t;
 }
 
-QString UpdateAdHocRow(const Db& db, const AdHocTable& t, const QVariantList& row, int column, const QVariant& value)
+QString UpdateAdHocRow(const Db& db, AdHocTable& t, int row, int column, const QVariant& value)
 {
-    if (!t.editable() || column < 0 || column >= t.columns.size() || row.size() != t.columns.size())
+    if (!t.editable() || row < 0 || row >= int(t.rows.size()) || column < 0 || column >= t.columns.size())
         return QStringLiteral("这个查询的结果不能修改。");
+    const QVariantList& shown = t.rows[row];
     QVariant v = value;
     // An emptied cell of a number or date column becomes empty (NULL).
-    if (v.typeId() == QMetaType::QString && v.toString().isEmpty() && !row[column].isNull() &&
-        row[column].typeId() != QMetaType::QString)
+    if (v.typeId() == QMetaType::QString && v.toString().isEmpty() && !shown[column].isNull() &&
+        shown[column].typeId() != QMetaType::QString)
         v = QVariant();
-    QVariantList params{v};
-    params += row;
-    return changeExactlyOne(db,
-                            QStringLiteral("Update %1 set %2=? where %3").arg(t.table, t.columns[column], matchRow(db, t.columns)),
-                            params);
+    const QString refusal = changeExactlyOne(
+        db, QStringLiteral("Update %1 set %2=? where %3").arg(t.table, t.columns[column], matchRow(db, t.columns)),
+        QVariantList{v} + shown);
+    if (refusal.isEmpty())
+        t.rows[row][column] = v;
+    return refusal;
 }
 
-QString DeleteAdHocRow(const Db& db, const AdHocTable& t, const QVariantList& row)
+QString DeleteAdHocRow(const Db& db, AdHocTable& t, int row)
 {
-    if (!t.editable() || row.size() != t.columns.size())
+    if (!t.editable() || row < 0 || row >= int(t.rows.size()))
         return QStringLiteral("这个查询的结果不能删除。");
-    return changeExactlyOne(db, QStringLiteral("Delete from %1 where %2").arg(t.table, matchRow(db, t.columns)), row);
+    const QString refusal =
+        changeExactlyOne(db, QStringLiteral("Delete from %1 where %2").arg(t.table, matchRow(db, t.columns)), t.rows[row]);
+    if (refusal.isEmpty())
+        t.rows.erase(t.rows.begin() + row);
+    return refusal;
 }
 
 // ---------------------------------------------------------------- files

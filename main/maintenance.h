@@ -43,11 +43,12 @@ struct AdHocTable {
 };
 // Throws SqlError.
 AdHocTable RunAdHocQuery(const Db& db, const QString& sql);
-// Changes one value of the row that holds exactly `row`.  Returns the
-// refusal, empty when exactly one row changed (nothing changes otherwise).
-QString UpdateAdHocRow(const Db& db, const AdHocTable& t, const QVariantList& row, int column,
-                       const QVariant& value);
-QString DeleteAdHocRow(const Db& db, const AdHocTable& t, const QVariantList& row);
+// Changes one value of row `row` (found again by all the values shown) and
+// keeps the stored value in the table.  Returns the refusal, empty when
+// exactly one row changed; nothing changes otherwise.
+QString UpdateAdHocRow(const Db& db, AdHocTable& t, int row, int column, const QVariant& value);
+// Deletes row `row` the same way and drops it from the table.
+QString DeleteAdHocRow(const Db& db, AdHocTable& t, int row);
 
 // ---------------------------------------------------------------- files
 

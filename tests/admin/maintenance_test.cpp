@@ -88,21 +88,25 @@ TEST_P(MaintenanceTest, AdHocRowsOfOneTableCanBeChangedAndDeleted)
     AdHocTable kemu = RunAdHocQuery(db, QStringLiteral("select KMNo, KMName from KeMu where KMNo like '0%' order by KMNo"));
     ASSERT_TRUE(kemu.editable());
     ASSERT_EQ(kemu.rows.size(), 2u);
-    EXPECT_EQ(UpdateAdHocRow(db, kemu, kemu.rows[1], 1, QStringLiteral("水费")), QString());
+    EXPECT_EQ(UpdateAdHocRow(db, kemu, 1, 1, QStringLiteral("水费")), QString());
     EXPECT_EQ(db.scalar(QStringLiteral("Select KMName from KeMu where KMNo='02'")).toString(), QStringLiteral("水费"));
-    // The row as shown is gone: nothing changes.
-    EXPECT_FALSE(UpdateAdHocRow(db, kemu, kemu.rows[1], 1, QStringLiteral("x")).isEmpty());
-    EXPECT_EQ(DeleteAdHocRow(db, kemu, kemu.rows[0]), QString());
+    EXPECT_EQ(UpdateAdHocRow(db, kemu, 1, 1, QStringLiteral("水电费")), QString());  // the row as it is now
+    // Another workstation changed the row meanwhile: nothing changes here.
+    db.execute(QStringLiteral("Update KeMu set KMName='电费' where KMNo='02'"));
+    EXPECT_FALSE(UpdateAdHocRow(db, kemu, 1, 1, QStringLiteral("x")).isEmpty());
+    EXPECT_EQ(db.scalar(QStringLiteral("Select KMName from KeMu where KMNo='02'")).toString(), QStringLiteral("电费"));
+    EXPECT_EQ(DeleteAdHocRow(db, kemu, 0), QString());
+    EXPECT_EQ(kemu.rows.size(), 1u);
     EXPECT_EQ(count(db, "KeMu"), 1);
 
     // Numbers and empty cells.
     AdHocTable cash = RunAdHocQuery(db, QStringLiteral("Select * from CSJieCun order by CSJieCun"));
     ASSERT_TRUE(cash.editable());
-    EXPECT_EQ(UpdateAdHocRow(db, cash, cash.rows[1], 0, QStringLiteral("12.5")), QString());
+    EXPECT_EQ(UpdateAdHocRow(db, cash, 1, 0, QStringLiteral("12.5")), QString());
     EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("Select max(CSJieCun) from CSJieCun")).toDouble(), 12.5);
     db.execute(QStringLiteral("Insert into CSJieCun(CSJieCun) values(0)"));
     cash = RunAdHocQuery(db, QStringLiteral("Select * from CSJieCun order by CSJieCun"));
-    EXPECT_FALSE(DeleteAdHocRow(db, cash, cash.rows[0]).isEmpty());  // two identical rows
+    EXPECT_FALSE(DeleteAdHocRow(db, cash, 0).isEmpty());  // two identical rows
     EXPECT_EQ(count(db, "CSJieCun"), 3);
 
     for (const char* sql : {"select count(*) from KeMu", "select KMNo as x from KeMu",
