@@ -70,6 +70,66 @@ IniSettings ReadIniSettings(const QString& path)
     return s;
 }
 
+bool WriteIniValues(const QString& path, const QList<QPair<QString, QString>>& values)
+{
+    QString text;
+    {
+        QFile in(path);
+        if (in.open(QIODevice::ReadOnly)) {
+            QByteArray bytes = in.readAll();
+            if (bytes.startsWith("\xEF\xBB\xBF"))
+                bytes.remove(0, 3);
+            text = decodeIniBytes(bytes);
+        }
+    }
+    const QString eol = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+
+    qsizetype sectionStart = -1;
+    qsizetype sectionEnd = lines.size();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString l = lines.at(i).trimmed();
+        if (!l.startsWith(u'['))
+            continue;
+        if (sectionStart >= 0) {
+            sectionEnd = i;
+            break;
+        }
+        if (l.compare(QStringLiteral("[ODBC]"), Qt::CaseInsensitive) == 0)
+            sectionStart = i;
+    }
+    if (sectionStart < 0) {
+        lines << QStringLiteral("[ODBC]");
+        sectionStart = lines.size() - 1;
+        sectionEnd = lines.size();
+    }
+    for (const auto& [key, value] : values) {
+        bool replaced = false;
+        for (qsizetype i = sectionStart + 1; i < sectionEnd; ++i) {
+            const QString l = lines.at(i).trimmed();
+            const qsizetype eq = l.indexOf(u'=');
+            if (eq > 0 && l.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+                lines[i] = key + u'=' + value;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            qsizetype at = sectionEnd;
+            while (at > sectionStart + 1 && lines.at(at - 1).trimmed().isEmpty())
+                --at;
+            lines.insert(at, key + u'=' + value);
+            ++sectionEnd;
+        }
+    }
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return out.write((lines.join(eol) + eol).toUtf8()) >= 0;
+}
+
 IniSettings& iniSettings()
 {
     static IniSettings s;

@@ -1,7 +1,10 @@
 #pragma once
-// SystemSet.INI, section [ODBC]: read once at start-up, never written by the
-// program itself (scripts/ and `qingfeng --scramble-password` write it).
+// SystemSet.INI, section [ODBC]: read once at start-up.  scripts/ and
+// `qingfeng --scramble-password` write it; the program itself writes back only
+// the database login (UID, PWD) typed in the login dialog.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace qf {
@@ -29,6 +32,10 @@ constexpr const char* kDefaultDatabaseFile = "qingfeng.db";
 // Reads the [ODBC] section of the file; missing keys stay empty.  The file is
 // UTF-8; a file that is not valid UTF-8 is read as GBK (GB18030).
 IniSettings ReadIniSettings(const QString& path);
+// Replaces the values of keys of the [ODBC] section (adding keys and the
+// section when missing), keeping every other line.  False when the file
+// cannot be written.
+bool WriteIniValues(const QString& path, const QList<QPair<QString, QString>>& values);
 // Process-wide settings, as read at start-up.
 IniSettings& iniSettings();
 // The text of a default settings file (database file, title, password).

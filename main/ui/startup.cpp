@@ -1,9 +1,11 @@
 #include "main/ui/startup.h"
 
-#include "app/companyinfo.h"
 #include "app/datamodule.h"
 #include "app/settings.h"
-#include "common/ui/messages.h"
+#include "main/ui/background.h"
+#include "main/ui/frmmain.h"
+#include "main/ui/screenregistry.h"
+#include "session/ui/frmlogin.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +19,10 @@ void SetupApplicationLook(QApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("晴枫进销存系统"));
     QApplication::setApplicationDisplayName(QStringLiteral("晴枫进销存系统"));
+    QApplication::setWindowIcon(MakeAppIcon());
+    // The screens name the classic Chinese system font; this machine's CJK
+    // font stands in for it.
+    QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei"));
     QFont f(QStringLiteral("WenQuanYi Micro Hei"), 10);
     app.setFont(f);
     auto* tr = new QTranslator(&app);
@@ -24,21 +30,24 @@ void SetupApplicationLook(QApplication& app)
         QApplication::installTranslator(tr);
 }
 
+bool RunLogin()
+{
+    TDM& dm = DM();
+    iniSettings() = ReadIniSettings(QDir(dm.programDir).absoluteFilePath(QLatin1String(kIniFileName)));
+    TfrmLogin login(TfrmLogin::Mode::Startup);
+    login.exec();
+    return login.loggedIn();
+}
+
 int RunApplication(QApplication& app)
 {
     SetupApplicationLook(app);
-    TDM& dm = DM();
-    dm.programDir = QCoreApplication::applicationDirPath();
-    iniSettings() = ReadIniSettings(QDir(dm.programDir).absoluteFilePath(QLatin1String(kIniFileName)));
-
-    QString error;
-    if (!dm.ConnectDatabase(&error)) {
-        ShowInfo(QStringLiteral("不能连接数据库，请检查！") + (error.isEmpty() ? QString() : u'\n' + error));
-        return 1;
-    }
-    LoadCompanyInfo(dm.AdoConn);
-    // The login dialog and the main window come here.
-    return 0;
+    DM().programDir = QCoreApplication::applicationDirPath();
+    TfrmMain main(screenRegistry());
+    if (!RunLogin())
+        return 0;  // the login dialog has ended the program already
+    main.showMaximized();
+    return app.exec();
 }
 
 }  // namespace qf

@@ -1,0 +1,86 @@
+#pragma once
+// TfrmMain: the main window.  An MDI frame over the background picture with
+// the main menu, the function panel, a status bar of three panels and the
+// online check of the logged-in operator.
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QLabel;
+class QMdiSubWindow;
+class QTimer;
+
+namespace qf {
+
+class ScreenHost;
+class ScreenRegistry;
+class TBackgroundArea;
+class TfrmButton;
+class TfrmLogin;
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmMain(ScreenRegistry& registry, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // The document kind of the last stock or expense document command.
+    int Tag() const { return m_tag; }
+    void setTag(int kind) { m_tag = kind; }
+
+    // Runs a menu command as its menu item does.
+    void RunCommand(const QString& command);
+    QAction* action(const QString& name) const;
+    ScreenHost& screens() { return *m_host; }
+    TfrmButton* functionPanel() const { return m_panel; }
+    QMdiSubWindow* functionPanelWindow() const { return m_panelWindow; }
+    QString statusPanelText(int panel) const;
+    // Status panel 1: the current operator.
+    void ShowOperator();
+    const QImage& backgroundPicture() const;
+
+    // The online check of one tick of Timer2.
+    void Timer2Timer();
+    QTimer* Timer2() const { return m_timer2; }
+
+    // "转换操作员": the login dialog in switch mode.
+    void SwitchOperator();
+    // The help commands: the user guide beside the program, the web page of HelpUrl.
+    void openHelpDocument();
+    void openOnlineHelp();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildMenu();
+    void buildStatusBar();
+    void registerOwnCommands();
+    void updateCommandStates();
+    void FormShow();
+    void showFunctionPanel();
+    void stopChecking();
+
+    ScreenRegistry& m_registry;
+    TBackgroundArea* m_area = nullptr;
+    ScreenHost* m_host = nullptr;
+    TfrmButton* m_panel = nullptr;
+    QMdiSubWindow* m_panelWindow = nullptr;
+    QPointer<TfrmLogin> m_switchDialog;
+    QLabel* m_panels[3] = {};
+    QTimer* m_timer2 = nullptr;
+    int m_tag = 0;
+    bool m_shown = false;
+    bool m_checking = false;
+    bool m_ended = false;
+};
+
+// The main window of the program while it exists.
+TfrmMain* frmMain();
+
+// Name of the user guide beside the program.
+constexpr const char* kHelpDocument = "晴枫进销存帮助文档.html";
+
+}  // namespace qf

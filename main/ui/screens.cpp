@@ -1,0 +1,38 @@
+// Every screen of the program, one line each, keyed by the objectName of its
+// menu action (the menu tree is in main/ui/mainmenu.cpp).  The right number
+// and the document kind must be those of the menu command; a test compares
+// them.  Commands without a line here stay disabled.
+//
+//   reg("mnuProduct", 104, [](QWidget* p) { return new TfrmType(p); });
+//   reg("mnuOutOrder", 202, [](QWidget* p) { return new TfrmInOutOrder(p); }).tagBefore(6);
+//   reg("mnuInOrder", 201, [](QWidget* p) { return new TfrmInOrderC(p); }).tagAfter(1);
+//   reg("N43", 106, [](QWidget* p) { return new TfrmAvePriceSet(p); }).modal();
+//   reg("mnuCustomer", 103, ...).sharedWindow("TfrmCompany").prepare([](QWidget* w) { ... });
+//   reg("mnuInOrderCount", 315, ...).openOnlyOnce();
+//   regAction("N40", 0, [](QWidget* mainWindow) { ... });
+
+#include "main/ui/screenregistry.h"
+
+#include <QWidget>
+
+namespace qf {
+
+void RegisterScreens(ScreenRegistry& r)
+{
+    auto reg = [&r](const char* command, int right, ScreenFactory create) -> ScreenEntry& {
+        return r.reg(QLatin1String(command), right, std::move(create));
+    };
+    auto regAction = [&r](const char* command, int right, CommandAction action) -> ScreenEntry& {
+        return r.regAction(QLatin1String(command), right, std::move(action));
+    };
+    (void)reg;
+    (void)regAction;
+
+    // 系统
+    // 系统管理
+    // 仓库管理
+    // 财务
+    // 统计
+}
+
+}  // namespace qf

@@ -1,0 +1,23 @@
+#include "session/onlinecheck.h"
+
+namespace qf {
+
+OnlineState CheckOnline(const Db& db, const CurrentOperator& op)
+{
+    if (!op.loggedIn)
+        return OnlineState::Skipped;
+    if (!db.isOpen())
+        return OnlineState::Unreachable;
+    // A routine that shows a message box in the middle of a transaction
+    // keeps its connection state; the check waits for the next tick.
+    if (db.inTransaction())
+        return OnlineState::Skipped;
+    try {
+        const QVariant session = db.scalar(QStringLiteral("select Session from LoginUser where UNo=?"), {op.UNo});
+        return session.toString() == op.session ? OnlineState::Ok : OnlineState::Displaced;
+    } catch (const SqlError&) {
+        return OnlineState::Unreachable;
+    }
+}
+
+}  // namespace qf

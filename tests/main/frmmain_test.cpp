@@ -1,0 +1,267 @@
+#include "mainwindow_fixture.h"
+
+#include "app/datamodule.h"
+#include "main/menutree.h"
+#include "main/ui/frmbutton.h"
+#include "main/ui/screenhost.h"
+#include "session/login.h"
+#include "session/loginsession.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+using namespace qf;
+using namespace qftest;
+
+namespace {
+
+int g_created = 0;
+
+QWidget* testScreen(QWidget* parent)
+{
+    ++g_created;
+    auto* w = new QWidget(parent);
+    w->resize(300, 200);
+    return w;
+}
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& u) { urls << u; }
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        captureMessagesAndExit();
+        setOperator(0);
+        g_created = 0;
+        main = std::make_unique<TfrmMain>(registry);
+    }
+    void TearDown() override
+    {
+        if (main)
+            main->functionPanel() ? main->functionPanel()->setClosable(true) : void();
+        main.reset();
+        releaseMessagesAndExit();
+        currentOperator() = CurrentOperator{};
+    }
+    int subWindows() const
+    {
+        int n = 0;
+        for (QMdiSubWindow* s : main->findChild<QMdiArea*>()->subWindowList())
+            if (s->widget() != main->functionPanel())
+                ++n;
+        return n;
+    }
+
+    ScreenRegistry registry;
+    std::unique_ptr<TfrmMain> main;
+};
+
+TEST_F(MainWindowTest, MenuTreeHasEveryItemWithCaptionVisibilityAndSeparators)
+{
+    for (const MenuDef& m : mainMenuTree()) {
+        auto* menu = main->menuBar()->findChild<QMenu*>(QLatin1String(m.name));
+        ASSERT_TRUE(menu) << m.name;
+        EXPECT_EQ(menu->title(), QString::fromUtf8(m.caption));
+        EXPECT_EQ(menu->menuAction()->isVisible(), !m.hidden) << m.name;
+        for (const MenuItemDef& item : m.items) {
+            QAction* a = main->action(QLatin1String(item.name));
+            ASSERT_TRUE(a) << item.name;
+            EXPECT_EQ(a->text(), QString::fromUtf8(item.caption));
+            EXPECT_EQ(a->isVisible(), !item.hidden) << item.name;
+            const int at = menu->actions().indexOf(a);
+            const bool separated = at > 0 && menu->actions().at(at - 1)->isSeparator();
+            EXPECT_EQ(separated, item.separatorBefore) << item.name;
+        }
+    }
+    EXPECT_FALSE(main->findChild<QMenu*>(QStringLiteral("menuMaterial"))->menuAction()->isVisible());
+    for (const char* name : {"N2", "mnuChangeStock", "N26", "N27", "N38", "N22"})
+        EXPECT_FALSE(main->action(QLatin1String(name))->isVisible()) << name;
+}
+
+TEST_F(MainWindowTest, CommandsWithoutScreenAreDisabledAndOwnCommandsEnabled)
+{
+    EXPECT_FALSE(main->action(QStringLiteral("mnuOutOrder"))->isEnabled());
+    EXPECT_FALSE(main->action(QStringLiteral("N40"))->isEnabled());
+    for (const char* own : {"N18", "menuExit", "N51", "N52"})
+        EXPECT_TRUE(main->action(QLatin1String(own))->isEnabled()) << own;
+
+    registry.reg(QStringLiteral("mnuOutOrder"), 202, testScreen);
+    TfrmMain second(registry);
+    EXPECT_TRUE(second.action(QStringLiteral("mnuOutOrder"))->isEnabled());
+}
+
+TEST_F(MainWindowTest, ScreenOpensOnceAndComesForward)
+{
+    registry.reg(QStringLiteral("mnuOutOrder"), 202, testScreen).tagBefore(6);
+    registry.reg(QStringLiteral("mnuInOrder"), 201, testScreen).tagAfter(1);
+
+    main->RunCommand(QStringLiteral("mnuOutOrder"));
+    QWidget* sales = main->screens().openScreen(QStringLiteral("mnuOutOrder"));
+    ASSERT_TRUE(sales);
+    EXPECT_EQ(main->Tag(), 6);
+    main->RunCommand(QStringLiteral("mnuInOrder"));
+    EXPECT_EQ(main->Tag(), 1);
+    EXPECT_EQ(subWindows(), 2);
+
+    main->RunCommand(QStringLiteral("mnuOutOrder"));
+    EXPECT_EQ(main->screens().openScreen(QStringLiteral("mnuOutOrder")), sales);
+    EXPECT_EQ(main->findChild<QMdiArea*>()->activeSubWindow()->widget(), sales);
+    EXPECT_EQ(main->Tag(), 6);
+    EXPECT_EQ(g_created, 2);
+    EXPECT_EQ(subWindows(), 2);
+
+    // Closing frees the screen; the next command makes a new one.
+    sales->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(main->screens().openScreen(QStringLiteral("mnuOutOrder")));
+    EXPECT_EQ(subWindows(), 1);
+    main->RunCommand(QStringLiteral("mnuOutOrder"));
+    EXPECT_EQ(g_created, 3);
+}
+
+TEST_F(MainWindowTest, TagFollowsTheActiveDocumentWindow)
+{
+    registry.reg(QStringLiteral("mnuOutOrder"), 202, testScreen).tagBefore(6);
+    registry.reg(QStringLiteral("mnuInOrder"), 201, testScreen).tagAfter(1);
+    main->RunCommand(QStringLiteral("mnuOutOrder"));
+    main->RunCommand(QStringLiteral("mnuInOrder"));
+    QWidget* sales = main->screens().openScreen(QStringLiteral("mnuOutOrder"));
+    QMdiArea* area = main->findChild<QMdiArea*>();
+    for (QMdiSubWindow* s : area->subWindowList())
+        if (s->widget() == sales)
+            area->setActiveSubWindow(s);
+    EXPECT_EQ(main->Tag(), 6);
+}
+
+TEST_F(MainWindowTest, OnlyWhenNotOpenDoesNothingWhileOpen)
+{
+    int setups = 0;
+    registry.reg(QStringLiteral("mnuInOrderCount"), 315, testScreen).openOnlyOnce().prepare([&](QWidget* w) {
+        ++setups;
+        w->setWindowTitle(QStringLiteral("进仓统计总表"));
+    });
+    main->RunCommand(QStringLiteral("mnuInOrderCount"));
+    main->RunCommand(QStringLiteral("mnuInOrderCount"));
+    EXPECT_EQ(g_created, 1);
+    EXPECT_EQ(setups, 1);
+    EXPECT_EQ(main->screens().openScreen(QStringLiteral("mnuInOrderCount"))->windowTitle(), QStringLiteral("进仓统计总表"));
+}
+
+TEST_F(MainWindowTest, CommandsSharingAWindowRetitleIt)
+{
+    auto setupAs = [](const char* caption) {
+        return [caption](QWidget* w) { w->setWindowTitle(QString::fromUtf8(caption)); };
+    };
+    registry.reg(QStringLiteral("mnuCustomer"), 103, testScreen).sharedWindow(QStringLiteral("TfrmCompany"))
+        .prepare(setupAs("客户资料管理"));
+    registry.reg(QStringLiteral("N35"), 107, testScreen).sharedWindow(QStringLiteral("TfrmCompany"))
+        .prepare(setupAs("供应商资料管理"));
+    main->RunCommand(QStringLiteral("mnuCustomer"));
+    main->RunCommand(QStringLiteral("N35"));
+    EXPECT_EQ(g_created, 1);
+    EXPECT_EQ(main->screens().openScreen(QStringLiteral("TfrmCompany"))->windowTitle(), QStringLiteral("供应商资料管理"));
+}
+
+TEST_F(MainWindowTest, RefusedRightShowsMessageAndLeavesTagUnchanged)
+{
+    registry.reg(QStringLiteral("mnuOutOrder"), 202, testScreen).tagBefore(6);
+    registry.reg(QStringLiteral("mnuInOrder"), 201, testScreen).tagAfter(1);
+    setOperator(1, {201});
+    main->RunCommand(QStringLiteral("mnuInOrder"));
+    EXPECT_EQ(main->Tag(), 1);
+    main->RunCommand(QStringLiteral("mnuOutOrder"));
+    EXPECT_EQ(main->Tag(), 1);
+    EXPECT_EQ(g_created, 1);
+    ASSERT_EQ(shownMessages().size(), 1);
+    EXPECT_TRUE(shownMessages().first().endsWith(QStringLiteral("对不起，你没有权限操作此项！")));
+}
+
+TEST_F(MainWindowTest, ModalDialogRunsAndIsFreed)
+{
+    QPointer<QDialog> made;
+    registry.reg(QStringLiteral("N43"), 106, [&](QWidget* parent) {
+        auto* d = new QDialog(parent);
+        made = d;
+        QTimer::singleShot(0, d, &QDialog::accept);
+        return d;
+    }).modal();
+    main->RunCommand(QStringLiteral("N43"));
+    EXPECT_FALSE(made);  // freed after it closed
+    EXPECT_EQ(subWindows(), 0);
+}
+
+TEST_F(MainWindowTest, ActionCommandGetsTheMainWindow)
+{
+    QWidget* got = nullptr;
+    registry.regAction(QStringLiteral("N40"), 0, [&](QWidget* m) { got = m; });
+    TfrmMain second(registry);
+    second.action(QStringLiteral("N40"))->trigger();
+    EXPECT_EQ(got, &second);
+}
+
+TEST_F(MainWindowTest, HelpCommandsOpenGuideAndConfiguredPage)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    QTemporaryDir dir;
+    const QString saved = DM().programDir;
+    DM().programDir = dir.path();
+
+    main->RunCommand(QStringLiteral("N52"));  // no guide yet
+    EXPECT_TRUE(catcher.urls.isEmpty());
+    EXPECT_TRUE(shownMessages().last().contains(QStringLiteral("找不到帮助文档")));
+    QFile f(dir.filePath(QString::fromUtf8(kHelpDocument)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    main->RunCommand(QStringLiteral("N52"));
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls.first().toLocalFile(), f.fileName());
+
+    const QString savedUrl = iniSettings().HelpUrl;
+    iniSettings().HelpUrl = QStringLiteral("https://help.example.com/qingfeng");
+    main->RunCommand(QStringLiteral("N51"));
+    ASSERT_EQ(catcher.urls.size(), 2);
+    EXPECT_EQ(catcher.urls.last().host(), QStringLiteral("help.example.com"));
+
+    iniSettings().HelpUrl = savedUrl;
+    DM().programDir = saved;
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+}
+
+TEST(ScreenRegistryTest, RegisteredCommandsCarryTheRightsAndKindsOfTheirMenuItems)
+{
+    for (const MenuDef& m : mainMenuTree()) {
+        for (const MenuItemDef& item : m.items) {
+            const ScreenEntry* e = screenRegistry().find(QLatin1String(item.name));
+            if (!e)
+                continue;
+            EXPECT_EQ(e->right, item.right) << item.name;
+            EXPECT_EQ(e->tag, item.tag) << item.name;
+        }
+    }
+}
+
+}  // namespace
+
+#include "frmmain_test.moc"
