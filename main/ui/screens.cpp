@@ -12,9 +12,15 @@
 //   regAction("N40", 0, [](QWidget* mainWindow) { ... });
 
 #include "main/ui/screenregistry.h"
+
+#include "main/ui/frmavepriceset.h"
+#include "main/ui/frmcompinfoset.h"
+#include "main/ui/maintenancecommands.h"
+#include "session/ui/frmmodipassword.h"
 #include "masterdata/ui/frmstockset.h"
 #include "masterdata/ui/frmstoremanage.h"
 #include "masterdata/ui/frmtype.h"
+#include "session/ui/frmusermanager.h"
 
 #include <QWidget>
 
@@ -32,9 +38,16 @@ void RegisterScreens(ScreenRegistry& r)
     (void)regAction;
 
     // 系统
+    reg("N21", 0, [](QWidget* p) { return new TfrmModiPassword(p); }).modal();
+    regAction("N40", 0, CompactDatabaseCommand);
+    regAction("N36", 0, SqlUpdateCommand);
+    regAction("N1", 0, BackupDatabaseCommand);
     // 系统管理
+    reg("mnuUser", 102, [](QWidget* p) { return new TfrmUserManager(p); });
     reg("mnuProduct", 104, [](QWidget* p) { return new TfrmType(p); });
     reg("mnuStock", 106, [](QWidget* p) { return new TfrmStockSet(p); });
+    reg("N43", 106, [](QWidget* p) { return new TfrmAvePriceSet(p); }).modal();
+    reg("N47", 106, [](QWidget* p) { return new TfrmCompInfoSet(p); }).modal();
     // 材料仓
     reg("N13", 205, [](QWidget* p) { return new TfrmStoreManage(p); })
         .sharedWindow(QStringLiteral("TfrmStoreManage"))
