@@ -9,9 +9,11 @@ namespace qf {
 
 namespace {
 // Open transactions per connection name, so nested guards join the outer one.
+// Per thread: a connection belongs to the thread that opened it, and tests
+// run workstations side by side in threads.
 QHash<QString, int>& transactionDepth()
 {
-    static QHash<QString, int> depth;
+    thread_local QHash<QString, int> depth;
     return depth;
 }
 }  // namespace
