@@ -9,8 +9,7 @@ namespace qf {
 
 namespace {
 // Open transactions per connection name, so nested guards join the outer one.
-// Per thread: a connection belongs to the thread that opened it, and tests
-// run workstations side by side in threads.
+// A connection lives in the thread that opened it, so each thread keeps its own.
 QHash<QString, int>& transactionDepth()
 {
     thread_local QHash<QString, int> depth;
