@@ -2,12 +2,21 @@
 // Small fixtures shared by the admin tests.
 
 #include "app/db.h"
+#include "app/passwordhash.h"
 #include "support/testdb.h"
 
 #include <QDate>
 #include <QString>
 #include <gtest/gtest.h>
 #include <vector>
+
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace admintest {
 
@@ -43,6 +52,19 @@ inline void addReceipt(const qf::Db& db, const QString& orderNo, const QDate& da
     for (const Line& l : lines)
         db.execute(QStringLiteral("Insert into InOrderCSub(OrderNo,GNo,GCount,GPrice) values(?,?,?,?)"),
                    {orderNo, l.gno, l.count, l.price});
+}
+
+// Employees e01..e04; e01 a full-rights operator, e02 and e03 general ones,
+// all with the password "pw".
+inline void addStaff(const qf::Db& db)
+{
+    for (const char* no : {"e01", "e02", "e03", "e04"})
+        db.execute(QStringLiteral("Insert into Employee(ENo,EName) values(?,?)"),
+                   {QLatin1String(no), QStringLiteral("职员") + QLatin1String(no)});
+    const std::pair<const char*, int> users[] = {{"e01", 0}, {"e02", 1}, {"e03", 1}};
+    for (const auto& [no, level] : users)
+        db.execute(QStringLiteral("Insert into TUser(UNo,UPassword,ULevel) values(?,?,?)"),
+                   {QLatin1String(no), qf::HashPassword(QStringLiteral("pw")), level});
 }
 
 }  // namespace admintest

@@ -1,0 +1,218 @@
+#include "session/operators.h"
+
+#include "app/passwordhash.h"
+#include "app/schema.h"
+#include "session/currentoperator.h"
+
+namespace qf {
+
+namespace {
+
+const char* const kNoRight = "对不起，你没有权限操作此项！";
+
+SaveResult refused(const char* message, SaveResult::Field field = SaveResult::None)
+{
+    return {false, QString::fromUtf8(message), field};
+}
+
+SaveResult duplicateOperator()
+{
+    SaveResult r = refused("不能新增已存在的用户！");
+    r.duplicate = true;
+    return r;
+}
+
+// The checks adding and changing share.
+std::optional<SaveResult> checkInput(const Db& db, const OperatorInput& in)
+{
+    const QString uno = in.uno.trimmed();
+    if (uno.isEmpty() || in.name.trimmed().isEmpty() ||
+        !db.exists(QStringLiteral("select 1 from Employee where ENo=?"), {uno}))
+        return refused("请输入正确的员工编号！", SaveResult::Number);
+    if (in.password.trimmed().isEmpty() || in.password.trimmed() != in.confirm.trimmed())
+        return refused("请确定用户密码！", SaveResult::Password);
+    return std::nullopt;
+}
+
+bool levelAllowed(const Actor& me, const QString& uno, int level)
+{
+    return CheckLevelChoice(me, uno, level).level == level;
+}
+
+}  // namespace
+
+bool IsSystemOperator(const QString& uno)
+{
+    return uno.trimmed() == QLatin1String(kInitialOperator);
+}
+
+Actor CurrentActor()
+{
+    const CurrentOperator& op = currentOperator();
+    return {op.UNo.trimmed(), op.ULevel};
+}
+
+bool CanModifyOperator(const Actor& me, const QString& uno, int level)
+{
+    return me.level < level || uno.trimmed() == me.uno.trimmed() || me.isSystem();
+}
+
+bool CanDeleteOperator(const Actor& me, const QString& uno, int level)
+{
+    return me.level < level || me.isSystem();
+}
+
+bool CanSetRights(const Actor& me, const QString& uno, int level)
+{
+    return level != kLevelFull && (me.level < level || me.isSystem());
+}
+
+LevelChoice CheckLevelChoice(const Actor& me, const QString& editedUno, int chosen)
+{
+    if (IsSystemOperator(editedUno) && chosen != kLevelFull)
+        return {kLevelFull, QStringLiteral("对不起，你不能修改此系统用户的权限类型!")};
+    if (me.isSystem())
+        return {chosen, {}};
+    const bool self = editedUno.trimmed() == me.uno.trimmed();
+    if (chosen < me.level || (chosen == me.level && !self))
+        return {me.level > kLevelFull ? me.level : kLevelGeneral, {}};
+    return {chosen, {}};
+}
+
+std::vector<OperatorEntry> ListOperators(const Db& db)
+{
+    std::vector<OperatorEntry> out;
+    QSqlQuery q = db.exec(QStringLiteral(
+        "select a.rid,b.ENo,b.EName from TUser a join Employee b on a.UNo=b.ENo order by a.rid"));
+    while (q.next())
+        out.push_back({q.value(0).toLongLong(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
+    return out;
+}
+
+std::vector<EmployeeEntry> ListEmployees(const Db& db)
+{
+    std::vector<EmployeeEntry> out;
+    QSqlQuery q = db.exec(QStringLiteral("Select ENo,EName from Employee order by ENo"));
+    while (q.next())
+        out.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
+    return out;
+}
+
+std::optional<OperatorRecord> LoadOperator(const Db& db, const QString& uno)
+{
+    QSqlQuery q = db.exec(QStringLiteral("select UNo,ULevel,Remark from TUser where UNo=?"), {uno.trimmed()});
+    if (!q.next())
+        return std::nullopt;
+    return OperatorRecord{q.value(0).toString(), q.value(1).toInt(), q.value(2).toString()};
+}
+
+SaveResult AddOperator(const Db& db, const Actor& me, const OperatorInput& in)
+{
+    if (auto r = checkInput(db, in))
+        return *r;
+    const QString uno = in.uno.trimmed();
+    if (LoadOperator(db, uno))
+        return duplicateOperator();
+    if (!levelAllowed(me, uno, in.level))
+        return refused(kNoRight);
+    try {
+        db.execute(QStringLiteral("Insert into TUser(UNo,UPassword,ULevel,Remark) values(?,?,?,?)"),
+                   {uno, HashPassword(in.password), in.level, in.remark});
+    } catch (const SqlError& e) {
+        return Db::isUniqueViolation(e) ? duplicateOperator() : refused("保存用户失败！");
+    }
+    return {true, {}, SaveResult::None};
+}
+
+SaveResult ModifyOperator(const Db& db, const Actor& me, const OperatorInput& in)
+{
+    if (auto r = checkInput(db, in))
+        return *r;
+    const QString uno = in.uno.trimmed();
+    const std::optional<OperatorRecord> old = LoadOperator(db, uno);
+    if (!old)
+        return refused("保存用户失败！");
+    if (!CanModifyOperator(me, uno, old->level) || !levelAllowed(me, uno, in.level))
+        return refused(kNoRight);
+    try {
+        if (db.execute(QStringLiteral("Update TUser set UPassword=?,ULevel=?,Remark=? where UNo=?"),
+                       {HashPassword(in.password), in.level, in.remark, uno}) != 1)
+            return refused("保存用户失败！");
+    } catch (const SqlError&) {
+        return refused("保存用户失败！");
+    }
+    return {true, {}, SaveResult::None};
+}
+
+QString DeleteOperator(const Db& db, const Actor& me, const QString& uno)
+{
+    if (IsSystemOperator(uno))
+        return QStringLiteral("对不起，此系统用户不能删除！");
+    const std::optional<OperatorRecord> target = LoadOperator(db, uno);
+    if (!target)
+        return QStringLiteral("删除用户失败，请重试！");
+    if (!CanDeleteOperator(me, uno, target->level))
+        return QString::fromUtf8(kNoRight);
+    try {
+        Transaction tx(db);
+        db.execute(QStringLiteral("Delete from TUser where UNo=?"), {target->uno});
+        db.execute(QStringLiteral("Delete from UserRight where UNo=?"), {target->uno});
+        tx.commit();
+    } catch (const SqlError&) {
+        return QStringLiteral("删除用户失败，请重试！");
+    }
+    return {};
+}
+
+std::vector<RightEntry> RightsOfGroup(const Db& db, int group)
+{
+    std::vector<RightEntry> out;
+    QSqlQuery q = db.exec(QStringLiteral("select RNo,RName from RightKind where RNo>=? and RNo<? order by RNo"),
+                          {group * 100, (group + 1) * 100});
+    while (q.next())
+        out.push_back({q.value(0).toInt(), q.value(1).toString()});
+    return out;
+}
+
+QSet<int> OperatorRights(const Db& db, const QString& uno)
+{
+    QSet<int> out;
+    QSqlQuery q = db.exec(QStringLiteral("select RNo from UserRight where UNo=?"), {uno.trimmed()});
+    while (q.next())
+        out.insert(q.value(0).toInt());
+    return out;
+}
+
+void SaveOperatorRights(const Db& db, const QString& uno, const QSet<int>& rights)
+{
+    QList<int> sorted(rights.begin(), rights.end());
+    std::sort(sorted.begin(), sorted.end());
+    Transaction tx(db);
+    db.execute(QStringLiteral("Delete from UserRight where UNo=?"), {uno.trimmed()});
+    for (int r : sorted)
+        db.execute(QStringLiteral("Insert into UserRight(UNo,RNo) values(?,?)"), {uno.trimmed(), r});
+    tx.commit();
+}
+
+PasswordChange ChangePassword(const Db& db, const QString& uno, const QString& oldPassword,
+                              const QString& newPassword, const QString& confirm)
+{
+    const QVariant stored = db.scalar(QStringLiteral("select UPassword from TUser where UNo=?"), {uno.trimmed()});
+    if (!stored.isValid() || !VerifyPassword(oldPassword, stored.toString()))
+        return PasswordChange::WrongOldPassword;
+    if (newPassword.isEmpty())
+        return PasswordChange::EmptyNewPassword;
+    if (newPassword != confirm)
+        return PasswordChange::ConfirmMismatch;
+    // Only the password just verified is replaced: a change made meanwhile
+    // elsewhere is not overwritten.
+    try {
+        const int changed = db.execute(QStringLiteral("Update TUser set UPassword=? where UNo=? and UPassword=?"),
+                                       {HashPassword(newPassword), uno.trimmed(), stored});
+        return changed == 1 ? PasswordChange::Changed : PasswordChange::NotSaved;
+    } catch (const SqlError&) {
+        return PasswordChange::NotSaved;
+    }
+}
+
+}  // namespace qf

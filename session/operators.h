@@ -1,0 +1,106 @@
+#pragma once
+// Operator administration: who may change whom, saving and deleting
+// operators, their rights and their passwords.
+//
+// Passwords are kept only as salted hashes (app/passwordhash.h).  Rights are
+// stored by their right number.  The built-in operator t01 cannot be deleted,
+// keeps level 0 and is the only one who may give level 0 to others.
+
+#include "app/db.h"
+
+#include <QSet>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace qf {
+
+constexpr int kLevelFull = 0;     // "全权用户"
+constexpr int kLevelGeneral = 1;  // "一般用户"
+
+bool IsSystemOperator(const QString& uno);
+
+// The operator acting on the screen.
+struct Actor {
+    QString uno;
+    int level = kLevelGeneral;
+    bool isSystem() const { return IsSystemOperator(uno); }
+};
+// The logged-in operator of this workstation.
+Actor CurrentActor();
+
+// Which commands the actor may use on an operator of the given level.
+bool CanModifyOperator(const Actor& me, const QString& uno, int level);
+bool CanDeleteOperator(const Actor& me, const QString& uno, int level);
+bool CanSetRights(const Actor& me, const QString& uno, int level);
+
+// The level radio group: the level that stays chosen and, when the choice
+// is set back for t01, the refusal to show.
+struct LevelChoice {
+    int level;
+    QString message;
+};
+LevelChoice CheckLevelChoice(const Actor& me, const QString& editedUno, int chosen);
+
+// Operators with their employee, in the order they were created.
+struct OperatorEntry {
+    qint64 rid = 0;
+    QString uno;
+    QString name;
+};
+std::vector<OperatorEntry> ListOperators(const Db& db);
+
+struct EmployeeEntry {
+    QString eno;
+    QString name;
+};
+std::vector<EmployeeEntry> ListEmployees(const Db& db);
+
+struct OperatorRecord {
+    QString uno;
+    int level = kLevelGeneral;
+    QString remark;
+};
+std::optional<OperatorRecord> LoadOperator(const Db& db, const QString& uno);
+
+// Adding or changing an operator.  Every refusal carries the operator's
+// message; `field` says which input to focus.
+struct OperatorInput {
+    QString uno;
+    QString name;
+    QString password;
+    QString confirm;
+    int level = kLevelGeneral;
+    QString remark;
+};
+struct SaveResult {
+    enum Field { None, Number, Password };
+    bool ok = false;
+    QString message;
+    Field field = None;
+    bool duplicate = false;  // the operator exists already
+};
+SaveResult AddOperator(const Db& db, const Actor& me, const OperatorInput& in);
+SaveResult ModifyOperator(const Db& db, const Actor& me, const OperatorInput& in);
+
+// Deletes the operator and his rights in one transaction.  Returns the
+// refusal, empty when deleted.  Throws SqlError.
+QString DeleteOperator(const Db& db, const Actor& me, const QString& uno);
+
+// Rights
+struct RightEntry {
+    int no = 0;
+    QString name;
+};
+// The rights of one group (first digit 1, 2 or 3) in number order.
+std::vector<RightEntry> RightsOfGroup(const Db& db, int group);
+QSet<int> OperatorRights(const Db& db, const QString& uno);
+// Replaces the operator's rights in one transaction.  Throws SqlError.
+void SaveOperatorRights(const Db& db, const QString& uno, const QSet<int>& rights);
+
+// The logged-in operator changes his own password.
+enum class PasswordChange { Changed, WrongOldPassword, EmptyNewPassword, ConfirmMismatch, NotSaved };
+PasswordChange ChangePassword(const Db& db, const QString& uno, const QString& oldPassword,
+                              const QString& newPassword, const QString& confirm);
+
+}  // namespace qf

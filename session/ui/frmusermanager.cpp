@@ -1,0 +1,438 @@
+#include "session/ui/frmusermanager.h"
+
+#include "app/datamodule.h"
+#include "common/ui/messages.h"
+#include "session/operators.h"
+#include "session/ui/passwordedit.h"
+#include "session/ui/frmrightset.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qf {
+
+namespace {
+
+constexpr int kUnoRole = Qt::UserRole;
+
+QPushButton* commandButton(QWidget* parent, const char* name, const QString& caption, int tag)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setProperty("Tag", tag);
+    return b;
+}
+
+QComboBox* employeeCombo(QWidget* parent, const char* name)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+// Shows a window beside the given one: in the same MDI area when there is one.
+void showBeside(QWidget* anchor, QWidget* w)
+{
+    for (QWidget* p = anchor; p; p = p->parentWidget()) {
+        if (auto* area = qobject_cast<QMdiArea*>(p)) {
+            area->addSubWindow(w)->setAttribute(Qt::WA_DeleteOnClose);
+            w->show();
+            return;
+        }
+    }
+    w->setParent(anchor->window(), Qt::Window);
+    w->show();
+}
+
+}  // namespace
+
+TfrmUserManager::TfrmUserManager(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmUserManager"));
+    setWindowTitle(QStringLiteral("用戶管理"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(688, 426);
+
+    groTop = new QGroupBox(this);
+    groTop->setObjectName(QStringLiteral("groTop"));
+    btnReturn = commandButton(groTop, "btnReturn", QStringLiteral("退出[&X]"), 1);
+    btnNew = commandButton(groTop, "btnNew", QStringLiteral("新增[&A]"), 2);
+    btnModify = commandButton(groTop, "btnModify", QStringLiteral("修改[&E]"), 3);
+    btnDelete = commandButton(groTop, "btnDelete", QStringLiteral("删除[&D]"), 4);
+    btnSave = commandButton(groTop, "btnSave", QStringLiteral("保存[&S]"), 5);
+    btnPrint = commandButton(groTop, "btnPrint", QStringLiteral("打印预览[&P]"), 7);
+    btnPrint->hide();
+    auto* top = new QHBoxLayout(groTop);
+    for (QPushButton* b : {btnNew, btnModify, btnDelete, btnSave, btnPrint, btnReturn}) {
+        top->addWidget(b);
+        connect(b, &QPushButton::clicked, this, &TfrmUserManager::btnClick);
+    }
+    top->addStretch();
+
+    tvwUsers = new QTreeWidget(this);
+    tvwUsers->setObjectName(QStringLiteral("tvwUsers"));
+    tvwUsers->setHeaderHidden(true);
+    tvwUsers->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(tvwUsers, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TreeViewOnClick(item); });
+
+    AddBox = new QGroupBox(QStringLiteral("用戶设置"), this);
+    AddBox->setObjectName(QStringLiteral("AddBox"));
+    cboEmployeeNO = employeeCombo(AddBox, "cboEmployeeNO");
+    cboEmployeeName = employeeCombo(AddBox, "cboEmployeeName");
+    edPassword = NewPasswordEdit(AddBox, "edPassword");
+    edConfirmPWD = NewPasswordEdit(AddBox, "edConfirmPWD");
+    rgpUserLevel = new QGroupBox(QStringLiteral("权限类型"), AddBox);
+    rgpUserLevel->setObjectName(QStringLiteral("rgpUserLevel"));
+    levelButtons = new QButtonGroup(rgpUserLevel);
+    auto* levels = new QHBoxLayout(rgpUserLevel);
+    int id = 0;
+    for (const QString& caption : {QStringLiteral("全权用戶"), QStringLiteral("一般用戶")}) {
+        auto* r = new QRadioButton(caption, rgpUserLevel);
+        levelButtons->addButton(r, id++);
+        levels->addWidget(r);
+    }
+    memRemark = new QPlainTextEdit(AddBox);
+    memRemark->setObjectName(QStringLiteral("memRemark"));
+    memRemark->setTabChangesFocus(true);
+    auto* chkGuest = new QCheckBox(QStringLiteral("客人用户"), AddBox);
+    chkGuest->setObjectName(QStringLiteral("chkGuest"));
+    chkGuest->hide();
+    auto* form = new QFormLayout(AddBox);
+    form->addRow(QStringLiteral("职员编号&N"), cboEmployeeNO);
+    form->addRow(QStringLiteral("职员姓名&M"), cboEmployeeName);
+    form->addRow(QStringLiteral("密   码&P"), edPassword);
+    form->addRow(QStringLiteral("确认密码&C"), edConfirmPWD);
+    form->addRow(rgpUserLevel);
+    form->addRow(QStringLiteral("备   注&R"), memRemark);
+
+    btnRightSet = new QPushButton(QStringLiteral("权限设置"), this);
+    btnRightSet->setObjectName(QStringLiteral("btnRightSet"));
+    btnRightSet->setEnabled(false);
+    connect(btnRightSet, &QPushButton::clicked, this, &TfrmUserManager::btnRightSetClick);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(AddBox);
+    auto* rightRow = new QHBoxLayout;
+    rightRow->addWidget(btnRightSet);
+    rightRow->addStretch();
+    right->addLayout(rightRow);
+    for (const QString& note : {QStringLiteral("说明：只有t01用户才能新增、修改全权用户"),
+                                QStringLiteral("全权用户自动拥有所有权限，不需设置权限"),
+                                QStringLiteral("注意:要新增用户，请先在职员管理里面新增职员。")}) {
+        auto* l = new QLabel(note, this);
+        l->setWordWrap(true);
+        right->addWidget(l);
+    }
+    right->addStretch();
+    auto* body = new QHBoxLayout;
+    body->addWidget(tvwUsers, 2);
+    body->addLayout(right, 3);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(groTop);
+    main->addLayout(body, 1);
+
+    connect(cboEmployeeNO, &QComboBox::currentTextChanged, this, &TfrmUserManager::cboEmployeeNOChange);
+    connect(cboEmployeeName, &QComboBox::currentTextChanged, this, &TfrmUserManager::cboEmployeeNameChange);
+    connect(levelButtons, &QButtonGroup::idClicked, this, &TfrmUserManager::rgpUserLevelClick);
+    FormCreate();
+}
+
+int TfrmUserManager::level() const
+{
+    return levelButtons->checkedId() < 0 ? kLevelGeneral : levelButtons->checkedId();
+}
+
+void TfrmUserManager::setLevel(int level)
+{
+    if (QAbstractButton* b = levelButtons->button(level == kLevelFull ? kLevelFull : kLevelGeneral))
+        b->setChecked(true);
+}
+
+QString TfrmUserManager::number() const
+{
+    return cboEmployeeNO->currentText().trimmed();
+}
+
+void TfrmUserManager::setEditing(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{cboEmployeeNO, cboEmployeeName, edPassword, edConfirmPWD,
+                                                      rgpUserLevel, memRemark})
+        w->setEnabled(on);
+}
+
+void TfrmUserManager::clearPasswords()
+{
+    edPassword->clear();
+    edConfirmPWD->clear();
+}
+
+void TfrmUserManager::FormCreate()
+{
+    setEditing(false);
+    m_adding = m_modifying = false;
+    tvwUsers->clear();
+    try {
+        const Db& db = DM().AdoConn;
+        m_syncing = true;
+        for (const EmployeeEntry& e : ListEmployees(db)) {
+            cboEmployeeNO->addItem(e.eno);
+            cboEmployeeName->addItem(e.name);
+        }
+        cboEmployeeNO->setCurrentIndex(-1);
+        cboEmployeeName->setCurrentIndex(-1);
+        m_syncing = false;
+        m_root = new QTreeWidgetItem(tvwUsers, {QStringLiteral("用户列表")});
+        for (const OperatorEntry& op : ListOperators(db)) {
+            auto* item = new QTreeWidgetItem(m_root, {op.uno + u' ' + op.name});
+            item->setData(0, kUnoRole, op.uno);
+        }
+        tvwUsers->expandAll();
+    } catch (const SqlError& e) {
+        m_syncing = false;
+        ShowError(e.text(), this);
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+void TfrmUserManager::TreeViewOnClick(QTreeWidgetItem* item)
+{
+    btnNew->setEnabled(true);
+    m_adding = m_modifying = false;
+    setEditing(false);
+    clearPasswords();  // never carried over to another operator
+    try {
+        const bool isOperator = item && item != m_root;
+        bool modify = false, remove = false, rights = false;
+        if (isOperator) {
+            const QString uno = item->data(0, kUnoRole).toString();
+            m_syncing = true;
+            cboEmployeeNO->setCurrentText(uno);
+            cboEmployeeName->setCurrentText(item->text(0).mid(item->text(0).indexOf(u' ') + 1));
+            m_syncing = false;
+            const std::optional<OperatorRecord> op = LoadOperator(DM().AdoConn, uno);
+            const int targetLevel = op ? op->level : kLevelGeneral;
+            setLevel(targetLevel);
+            memRemark->setPlainText(op ? op->remark : QString());
+            const Actor me = CurrentActor();
+            modify = op && CanModifyOperator(me, uno, targetLevel);
+            remove = op && CanDeleteOperator(me, uno, targetLevel);
+            rights = op && CanSetRights(me, uno, targetLevel);
+        }
+        btnModify->setEnabled(modify);
+        btnDelete->setEnabled(remove);
+        btnRightSet->setEnabled(rights);
+    } catch (const SqlError&) {
+        m_syncing = false;
+        ShowError(QStringLiteral("uUserManage.TreeViewOnClick"), this);
+    }
+    Tag = 0;
+}
+
+void TfrmUserManager::cboEmployeeNOChange()
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    const int i = cboEmployeeNO->findText(cboEmployeeNO->currentText());
+    cboEmployeeName->setCurrentIndex(i);
+    if (i < 0)
+        cboEmployeeName->setEditText(QString());
+    m_syncing = false;
+}
+
+void TfrmUserManager::cboEmployeeNameChange()
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    const int i = cboEmployeeName->findText(cboEmployeeName->currentText());
+    cboEmployeeNO->setCurrentIndex(i);
+    if (i < 0)
+        cboEmployeeNO->setEditText(QString());
+    m_syncing = false;
+}
+
+void TfrmUserManager::rgpUserLevelClick()
+{
+    const LevelChoice c = CheckLevelChoice(CurrentActor(), number(), level());
+    if (c.level != level())
+        setLevel(c.level);
+    if (!c.message.isEmpty())
+        ShowInfo(c.message, this);
+}
+
+void TfrmUserManager::btnClick()
+{
+    switch (sender()->property("Tag").toInt()) {
+    case 1:
+        Tag = 0;
+        close();
+        break;
+    case 2: btnNewClick(); break;
+    case 3: btnModifyClick(); break;
+    case 4: btnDeleteClick(); break;
+    case 5: btnSaveClick(); break;
+    default: break;  // 7: print preview has no function
+    }
+}
+
+void TfrmUserManager::btnNewClick()
+{
+    if (m_adding && !number().isEmpty()) {
+        ShowInfo(QStringLiteral("请先保存！"), this);
+        return;
+    }
+    Tag = 1;
+    setEditing(true);
+    m_syncing = true;
+    cboEmployeeNO->setCurrentIndex(-1);
+    cboEmployeeNO->setEditText(QString());
+    cboEmployeeName->setCurrentIndex(-1);
+    cboEmployeeName->setEditText(QString());
+    m_syncing = false;
+    clearPasswords();
+    memRemark->clear();
+    setLevel(kLevelGeneral);
+    m_adding = true;
+    m_modifying = false;
+    btnRightSet->setEnabled(false);
+    btnModify->setEnabled(false);
+    btnDelete->setEnabled(false);
+    cboEmployeeNO->setFocus();
+}
+
+void TfrmUserManager::btnModifyClick()
+{
+    if (!number().isEmpty()) {
+        m_modifying = true;
+        m_adding = false;
+        setEditing(true);
+        cboEmployeeNO->setEnabled(false);
+        cboEmployeeName->setEnabled(false);
+        edPassword->setFocus();
+    }
+    Tag = 1;
+    btnRightSet->setEnabled(false);
+    btnNew->setEnabled(false);
+}
+
+void TfrmUserManager::btnDeleteClick()
+{
+    const QString uno = number();
+    if (uno.isEmpty())
+        return;
+    if (IsSystemOperator(uno)) {
+        ShowInfo(QStringLiteral("对不起，此系统用户不能删除！"), this);
+        setLevel(kLevelFull);
+        return;
+    }
+    if (!Confirm(QStringLiteral("您确定要删除编号为：") + uno + QStringLiteral("的用户吗？"), this))
+        return;
+    const QString refusal = DeleteOperator(DM().AdoConn, CurrentActor(), uno);
+    if (!refusal.isEmpty()) {
+        ShowInfo(refusal, this);
+        return;
+    }
+    QTreeWidgetItem* selected = tvwUsers->currentItem();
+    if (selected && selected != m_root && selected->data(0, kUnoRole).toString() == uno)
+        delete selected;
+    m_syncing = true;
+    cboEmployeeNO->setCurrentIndex(-1);
+    cboEmployeeNO->setEditText(QString());
+    cboEmployeeName->setCurrentIndex(-1);
+    cboEmployeeName->setEditText(QString());
+    m_syncing = false;
+    btnRightSet->setEnabled(false);
+}
+
+void TfrmUserManager::btnSaveClick()
+{
+    if (!m_adding && !m_modifying) {
+        ShowInfo(QStringLiteral("请先点击新增或修改，新增或修改用户记录后再保存！"), this);
+        return;
+    }
+    const OperatorInput in{number(), cboEmployeeName->currentText().trimmed(), edPassword->text(),
+                           edConfirmPWD->text(), level(), memRemark->toPlainText()};
+    const Db& db = DM().AdoConn;
+    const SaveResult r = m_adding ? AddOperator(db, CurrentActor(), in) : ModifyOperator(db, CurrentActor(), in);
+    if (!r.ok) {
+        if (r.field == SaveResult::Password)
+            clearPasswords();
+        ShowInfo(r.message, this);
+        if (r.field == SaveResult::Number)
+            cboEmployeeNO->setFocus();
+        else if (r.field == SaveResult::Password)
+            edPassword->setFocus();
+        if (r.duplicate)
+            m_adding = false;
+        return;
+    }
+    if (m_adding) {
+        auto* item = new QTreeWidgetItem(m_root, {in.uno + u' ' + in.name});
+        item->setData(0, kUnoRole, in.uno);
+        tvwUsers->expandAll();
+        tvwUsers->setCurrentItem(item);
+    }
+    m_adding = m_modifying = false;
+    ShowInfo(QStringLiteral("保存用户成功！"), this);
+    btnRightSet->setEnabled(in.level != kLevelFull);
+    Tag = 0;
+    clearPasswords();
+    setEditing(false);
+    btnNew->setEnabled(true);
+}
+
+void TfrmUserManager::btnRightSetClick()
+{
+    if (Tag != 0) {
+        ShowInfo(QStringLiteral("请先保存此用户信息，再设置权限！"), this);
+        return;
+    }
+    if (!rightSet) {
+        rightSet = new TfrmRightSet(number());
+        connect(rightSet, &TfrmRightSet::closed, this, [this] {
+            groTop->setEnabled(true);
+            tvwUsers->setEnabled(true);
+        });
+        showBeside(this, rightSet);
+    }
+    groTop->setEnabled(false);
+    tvwUsers->setEnabled(false);
+    rightSet->raise();
+    rightSet->activateWindow();
+}
+
+void TfrmUserManager::closeEvent(QCloseEvent* e)
+{
+    const char* question = nullptr;
+    if (m_adding && !number().isEmpty())
+        question = "有新增用户记录没有保存,要退出吗？";
+    else if (m_modifying)
+        question = "有修改的用户记录没有保存,要退出吗？";
+    if (question && !Confirm(QString::fromUtf8(question), this)) {
+        e->ignore();
+        return;
+    }
+    if (rightSet)
+        rightSet->close();
+    e->accept();
+}
+
+}  // namespace qf

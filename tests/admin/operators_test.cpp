@@ -1,0 +1,195 @@
+#include "admintest.h"
+#include "app/passwordhash.h"
+#include "session/operators.h"
+
+using namespace qf;
+using admintest::addStaff;
+using qftest::TestDb;
+
+namespace {
+
+const Actor kT01{QStringLiteral("t01"), 0};
+const Actor kBoss{QStringLiteral("e01"), 0};   // full rights, not t01
+const Actor kClerk{QStringLiteral("e02"), 1};  // general operator
+
+OperatorInput input(const char* uno, int level, const char* password = "secret", const char* confirm = nullptr)
+{
+    return {QLatin1String(uno), QStringLiteral("职员") + QLatin1String(uno), QString::fromUtf8(password),
+            QString::fromUtf8(confirm ? confirm : password), level, QStringLiteral("备注")};
+}
+
+int storedLevel(const Db& db, const char* uno)
+{
+    return LoadOperator(db, QLatin1String(uno)).value_or(OperatorRecord{{}, -1, {}}).level;
+}
+
+}  // namespace
+
+TEST(OperatorRules, WhoMayChangeWhom)
+{
+    struct Case {
+        const char* what;
+        Actor me;
+        const char* target;
+        int level;
+        bool modify, remove, rights;
+    };
+    const Case cases[] = {
+        {"full-rights operator on another full-rights one", kBoss, "e05", 0, false, false, false},
+        {"full-rights operator on a general one", kBoss, "e02", 1, true, true, true},
+        {"full-rights operator on himself", kBoss, "e01", 0, true, false, false},
+        {"t01 on a full-rights operator", kT01, "e01", 0, true, true, false},
+        {"t01 on a general operator", kT01, "e02", 1, true, true, true},
+        {"general operator on another general one", kClerk, "e03", 1, false, false, false},
+        {"general operator on himself", kClerk, "e02", 1, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CanModifyOperator(c.me, QLatin1String(c.target), c.level), c.modify);
+        EXPECT_EQ(CanDeleteOperator(c.me, QLatin1String(c.target), c.level), c.remove);
+        EXPECT_EQ(CanSetRights(c.me, QLatin1String(c.target), c.level), c.rights);
+    }
+}
+
+TEST(OperatorRules, OnlyT01GivesFullRightsAndT01KeepsThem)
+{
+    struct Case {
+        const char* what;
+        Actor me;
+        const char* edited;
+        int chosen;
+        int kept;
+        bool message;
+    };
+    const Case cases[] = {
+        {"t01 set to general", kT01, "t01", 1, 0, true},
+        {"t01 edited by another", kBoss, "t01", 1, 0, true},
+        {"t01 gives full rights", kT01, "e04", 0, 0, false},
+        {"full-rights operator gives full rights", kBoss, "e04", 0, 1, false},
+        {"full-rights operator gives general", kBoss, "e04", 1, 1, false},
+        {"full-rights operator keeps his own level", kBoss, "e01", 0, 0, false},
+        {"general operator gives full rights", kClerk, "e04", 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LevelChoice r = CheckLevelChoice(c.me, QLatin1String(c.edited), c.chosen);
+        EXPECT_EQ(r.level, c.kept);
+        EXPECT_EQ(!r.message.isEmpty(), c.message);
+    }
+}
+
+class OperatorsTest : public admintest::EngineTest {};
+
+TEST_P(OperatorsTest, AddingChecksItsInputAndStoresAHash)
+{
+    TestDb t(engine());
+    QF_REQUIRE_DB(t);
+    const Db& db = t.db();
+    addStaff(db);
+    struct Case {
+        const char* what;
+        OperatorInput in;
+        const char* message;
+        SaveResult::Field field;
+    };
+    const Case cases[] = {
+        {"no number", input("", 1), "请输入正确的员工编号！", SaveResult::Number},
+        {"not an employee", input("x99", 1), "请输入正确的员工编号！", SaveResult::Number},
+        {"password required", input("e04", 1, "  "), "请确定用户密码！", SaveResult::Password},
+        {"confirmation differs", input("e04", 1, "abc", "abd"), "请确定用户密码！", SaveResult::Password},
+        {"already an operator", input("e02", 1), "不能新增已存在的用户！", SaveResult::None},
+        {"full rights from someone other than t01", input("e04", 0), "对不起，你没有权限操作此项！", SaveResult::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SaveResult r = AddOperator(db, kBoss, c.in);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, QString::fromUtf8(c.message));
+        EXPECT_EQ(r.field, c.field);
+    }
+    EXPECT_EQ(storedLevel(db, "e04"), -1);
+
+    ASSERT_TRUE(AddOperator(db, kBoss, input("e04", 1, "it's \"x\"")).ok);
+    const QString stored = db.scalar(QStringLiteral("select UPassword from TUser where UNo='e04'")).toString();
+    EXPECT_FALSE(stored.contains(QStringLiteral("it's")));
+    EXPECT_TRUE(VerifyPassword(QStringLiteral("it's \"x\""), stored));
+    EXPECT_EQ(storedLevel(db, "e04"), 1);
+    EXPECT_EQ(ListOperators(db).back().uno, QStringLiteral("e04"));
+}
+
+TEST_P(OperatorsTest, ChangingNeedsAPasswordAndRespectsLevels)
+{
+    TestDb t(engine());
+    QF_REQUIRE_DB(t);
+    const Db& db = t.db();
+    addStaff(db);
+    EXPECT_EQ(ModifyOperator(db, kBoss, input("e02", 1, "")).message, QStringLiteral("请确定用户密码！"));
+    EXPECT_EQ(ModifyOperator(db, kT01, input("t01", 1)).message, QStringLiteral("对不起，你没有权限操作此项！"));
+    EXPECT_EQ(storedLevel(db, "t01"), 0);
+    EXPECT_TRUE(ModifyOperator(db, kBoss, input("e01", 0)).ok);  // himself, at his own level
+    EXPECT_EQ(ModifyOperator(db, kClerk, input("e03", 1)).message, QStringLiteral("对不起，你没有权限操作此项！"));
+
+    ASSERT_TRUE(ModifyOperator(db, kT01, input("e02", 0, "new")).ok);
+    EXPECT_EQ(storedLevel(db, "e02"), 0);
+    EXPECT_TRUE(VerifyPassword(QStringLiteral("new"),
+                               db.scalar(QStringLiteral("select UPassword from TUser where UNo='e02'")).toString()));
+}
+
+TEST_P(OperatorsTest, DeletingProtectsT01AndRemovesRightsTogether)
+{
+    TestDb t(engine());
+    QF_REQUIRE_DB(t);
+    const Db& db = t.db();
+    addStaff(db);
+    SaveOperatorRights(db, QStringLiteral("e01"), {101, 201});
+    EXPECT_EQ(DeleteOperator(db, kT01, QStringLiteral("t01")), QStringLiteral("对不起，此系统用户不能删除！"));
+    EXPECT_EQ(DeleteOperator(db, kBoss, QStringLiteral("t01")), QStringLiteral("对不起，此系统用户不能删除！"));
+    EXPECT_EQ(DeleteOperator(db, kBoss, QStringLiteral("e01")), QStringLiteral("对不起，你没有权限操作此项！"));
+    EXPECT_EQ(DeleteOperator(db, kT01, QStringLiteral("e09")), QStringLiteral("删除用户失败，请重试！"));
+    EXPECT_EQ(storedLevel(db, "t01"), 0);
+
+    EXPECT_EQ(DeleteOperator(db, kT01, QStringLiteral("e01")), QString());
+    EXPECT_EQ(storedLevel(db, "e01"), -1);
+    EXPECT_TRUE(OperatorRights(db, QStringLiteral("e01")).isEmpty());
+}
+
+TEST_P(OperatorsTest, RightsAreStoredByTheirNumber)
+{
+    TestDb t(engine());
+    QF_REQUIRE_DB(t);
+    const Db& db = t.db();
+    addStaff(db);
+    db.execute(QStringLiteral("Delete from RightKind where RNo=103"));  // a gap in the list
+    const std::vector<RightEntry> system = RightsOfGroup(db, 1);
+    ASSERT_EQ(system.size(), 10u);
+    EXPECT_EQ(system[2].no, 104);
+    EXPECT_EQ(RightsOfGroup(db, 3).front().no, 301);
+
+    SaveOperatorRights(db, QStringLiteral("e02"), {system[2].no, 210, 321});
+    EXPECT_EQ(OperatorRights(db, QStringLiteral("e02")), (QSet<int>{104, 210, 321}));
+    SaveOperatorRights(db, QStringLiteral("e02"), {});
+    EXPECT_TRUE(OperatorRights(db, QStringLiteral("e02")).isEmpty());
+}
+
+TEST_P(OperatorsTest, PasswordChangeVerifiesTheOldOneAndReportsOnlyARealChange)
+{
+    TestDb t(engine());
+    QF_REQUIRE_DB(t);
+    const Db& db = t.db();
+    addStaff(db);
+    const QString e02 = QStringLiteral("e02");
+    EXPECT_EQ(ChangePassword(db, e02, QStringLiteral("PW"), QStringLiteral("n"), QStringLiteral("n")),
+              PasswordChange::WrongOldPassword);
+    EXPECT_EQ(ChangePassword(db, e02, QStringLiteral("pw"), QString(), QString()), PasswordChange::EmptyNewPassword);
+    EXPECT_EQ(ChangePassword(db, e02, QStringLiteral("pw"), QStringLiteral("n1"), QStringLiteral("n2")),
+              PasswordChange::ConfirmMismatch);
+    EXPECT_EQ(ChangePassword(db, QStringLiteral("nobody"), QStringLiteral("pw"), QStringLiteral("n"), QStringLiteral("n")),
+              PasswordChange::WrongOldPassword);
+    EXPECT_EQ(ChangePassword(db, e02, QStringLiteral("pw"), QStringLiteral("n'1"), QStringLiteral("n'1")),
+              PasswordChange::Changed);
+    const QString stored = db.scalar(QStringLiteral("select UPassword from TUser where UNo='e02'")).toString();
+    EXPECT_TRUE(VerifyPassword(QStringLiteral("n'1"), stored));
+    EXPECT_NE(stored, QStringLiteral("n'1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OperatorsTest, testing::ValuesIn(qftest::kEngines));
