@@ -1,4 +1,5 @@
 #include "common/format.h"
+#include "printers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,5 @@
 #include "common/xlsx.h"
+#include "printers.h"
 
 #include <QFile>
 #include <QRegularExpression>

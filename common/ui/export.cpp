@@ -1,0 +1,109 @@
+#include "common/ui/export.h"
+
+#include "common/gridsort.h"
+#include "common/ui/busycursor.h"
+#include "common/ui/messages.h"
+#include "common/ui/stringgrid.h"
+#include "session/ui/rights.h"
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace qf {
+
+namespace {
+constexpr int kExportRight = 109;
+
+ExportFileHook& fileHook()
+{
+    static ExportFileHook hook;
+    return hook;
+}
+
+QString askFileName(QWidget* parent, const QString& suggested)
+{
+    if (fileHook())
+        return fileHook()(parent, suggested);
+    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("另存为"), suggested,
+                                                QStringLiteral("Excel文件 (*.xlsx)"), nullptr,
+                                                QFileDialog::DontConfirmOverwrite);
+    if (!path.isEmpty() && QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
+        path += QStringLiteral(".xlsx");
+    return path;
+}
+}  // namespace
+
+void setExportFileHook(ExportFileHook hook)
+{
+    fileHook() = std::move(hook);
+}
+
+bool ExportToExcel(QWidget* parent, const ExportSheet& sheet, bool checkRight)
+{
+    if (checkRight && !HasRight(kExportRight, false, parent))
+        return false;
+    if (sheet.rows.isEmpty())
+        return false;
+    const QString path = askFileName(parent, SheetNameFor(sheet) + QStringLiteral(".xlsx"));
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo::exists(path)) {
+        if (AskYesNo(QStringLiteral("文件") + path + QStringLiteral("已经存在，要覆盖吗？"), parent) != QMessageBox::Yes)
+            return false;
+        QFile::remove(path);
+    }
+    BusyCursor busy;
+    const bool written = WriteXlsx(path, sheet);
+    busy.restore();
+    if (!written) {
+        ShowInfo(QStringLiteral("文件") + path + QStringLiteral("可能已经被打开，请先关闭！"), parent);
+        return false;
+    }
+    ShowInfo(QStringLiteral("数据导出成功！"), parent);
+    return true;
+}
+
+QStringList ModelHeaders(const QAbstractItemModel* model)
+{
+    QStringList headers;
+    for (int c = 0; c < model->columnCount(); ++c)
+        headers.append(model->headerData(c, Qt::Horizontal).toString());
+    return headers;
+}
+
+QList<QStringList> ModelRows(const QAbstractItemModel* model)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < model->columnCount(); ++c)
+            row.append(model->index(r, c).data(Qt::DisplayRole).toString());
+        rows.append(row);
+    }
+    return rows;
+}
+
+QStringList GridHeaders(const TStringGrid* grid)
+{
+    QStringList headers;
+    for (int c = 1; c < grid->ColCount(); ++c)
+        headers.append(UnmarkedTitle(grid->Cells(c, 0)));
+    return headers;
+}
+
+QList<QStringList> GridRows(const TStringGrid* grid)
+{
+    QList<QStringList> rows;
+    for (int r = 1; r < grid->RowCount(); ++r) {
+        QStringList row;
+        for (int c = 1; c < grid->ColCount(); ++c)
+            row.append(grid->Cells(c, r));
+        if (!row.join(QString()).trimmed().isEmpty())
+            rows.append(row);
+    }
+    return rows;
+}
+
+}  // namespace qf

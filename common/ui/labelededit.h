@@ -1,0 +1,35 @@
+#pragma once
+// TLabeledEdit: an edit box with its caption, above or to the left of it.
+// The objectName belongs to the widget; edit() is the QLineEdit inside.
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+
+namespace qf {
+
+class TLabeledEdit : public QWidget {
+    Q_OBJECT
+public:
+    enum LabelPosition { Above, Left };
+    explicit TLabeledEdit(const QString& caption = {}, LabelPosition position = Left, QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+    QString labelText() const;
+    void setLabelText(const QString& caption);
+    QLineEdit* edit() const { return m_edit; }
+    QLabel* label() const { return m_label; }
+
+signals:
+    void textChanged(const QString& text);
+    void editingFinished();
+    void returnPressed();
+
+private:
+    QLabel* m_label;
+    QLineEdit* m_edit;
+};
+
+}  // namespace qf
