@@ -9,9 +9,11 @@ namespace qf {
 
 namespace {
 // Open transactions per connection name, so nested guards join the outer one.
+// A connection lives in the thread that opened it, so each thread keeps its
+// own count (tests run workstations in threads).
 QHash<QString, int>& transactionDepth()
 {
-    static QHash<QString, int> depth;
+    static thread_local QHash<QString, int> depth;
     return depth;
 }
 }  // namespace
