@@ -365,6 +365,11 @@ bool CodeTreeStore::remove(const QString& code, QString* refusal) const
             *refusal = m_t.texts.hasMembers;
         return false;
     }
+    if (m_t.refuseDeleteWithChildren && tree.subtree(index).size() > 1) {
+        if (refusal)
+            *refusal = m_t.texts.hasChildren;
+        return false;
+    }
     QVariantList ids;
     for (int i : tree.subtree(index))
         ids << tree.nodes[i].id;

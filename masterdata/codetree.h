@@ -46,6 +46,7 @@ struct CodeTreeTexts {
     QString nameExists;       // "此类别名称已经存在！" (unused when names may repeat)
     QString askDelete;        // "确定要删除此类物品吗？"
     QString hasMembers;       // "分类下有产品，不能删除！"
+    QString hasChildren;      // "此区域下面还有子区域，不能删除！" (with refuseDeleteWithChildren)
     QString added;            // "新增成功！"
 };
 
@@ -64,6 +65,9 @@ struct CodeTreeTable {
     QString memberTable;
     QString memberCodeColumn;
     bool uniqueNames = true;
+    // A node with sub-nodes is not deleted (areas, departments): the operator
+    // removes the sub-nodes first.  Otherwise the subtree goes with it.
+    bool refuseDeleteWithChildren = false;
     QString rootCaption;
     CodeTreeTexts texts;
 };
@@ -150,7 +154,8 @@ public:
     // or the node is gone.  Throws SqlError (nothing changed then).
     bool modify(const QString& oldCode, const QString& code, const QString& name, double extra,
                 NodeCheck* refusal) const;
-    // Deletes the node and its subtree; false with *refusal (hasMembers)
+    // Deletes the node and its subtree; false with *refusal (hasMembers, or
+    // hasChildren when the table refuses to delete sub-nodes)
     // when any member refers to one of them.
     bool remove(const QString& code, QString* refusal) const;
 

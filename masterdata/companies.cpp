@@ -1,6 +1,7 @@
 #include "masterdata/companies.h"
 
 #include "common/company.h"
+#include "masterdata/codetree.h"
 #include "masterdata/refusal.h"
 
 #include <QSqlRecord>
@@ -100,8 +101,8 @@ std::vector<Company> CompaniesOfArea(const Db& db, CompanyKind kind, const QStri
 {
     if (areaCode.isEmpty())
         return load(db, kSelect + kOrder, {int(kind)});
-    return load(db, kSelect + QStringLiteral(" and ") + db.dialect().likeCondition(QStringLiteral("a.ANo")) + kOrder,
-                {int(kind), Dialect::prefixPattern(areaCode)});
+    const SqlCondition inArea = codePrefixCondition(QStringLiteral("a.ANo"), areaCode);
+    return load(db, kSelect + QStringLiteral(" and ") + inArea.sql + kOrder, QVariantList{int(kind)} + inArea.params);
 }
 
 std::vector<Company> FindCompanies(const Db& db, CompanyKind kind, const CompanyFilter& f)
@@ -117,8 +118,11 @@ std::vector<Company> FindCompanies(const Db& db, CompanyKind kind, const Company
         if (!text.trimmed().isEmpty())
             add(d.likeCondition(QLatin1String(column)), Dialect::containsPattern(text.trimmed()));
     };
-    if (!f.areaCode.isEmpty())
-        add(d.likeCondition(QStringLiteral("a.ANo")), Dialect::prefixPattern(f.areaCode));
+    if (!f.areaCode.isEmpty()) {
+        const SqlCondition inArea = codePrefixCondition(QStringLiteral("a.ANo"), f.areaCode);
+        sql += QStringLiteral(" and ") + inArea.sql;
+        params << inArea.params;
+    }
     if (!f.CNo.trimmed().isEmpty())
         add(QStringLiteral("a.CNo=?"), f.CNo.trimmed());
     contains("a.CName", f.CName);

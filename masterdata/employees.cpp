@@ -1,6 +1,7 @@
 #include "masterdata/employees.h"
 
 #include "app/schema.h"
+#include "masterdata/codetree.h"
 #include "masterdata/refusal.h"
 
 #include <QSqlRecord>
@@ -81,8 +82,8 @@ QVariant birthdayValue(const QDate& d)
 
 std::vector<Employee> EmployeesOfDepartment(const Db& db, const QString& departmentCode)
 {
-    return load(db, kSelect + QStringLiteral(" where ") + db.dialect().likeCondition(QStringLiteral("a.DNo")) + kOrder,
-                {Dialect::prefixPattern(departmentCode)});
+    const SqlCondition inDepartment = codePrefixCondition(QStringLiteral("a.DNo"), departmentCode);
+    return load(db, kSelect + QStringLiteral(" where ") + inDepartment.sql + kOrder, inDepartment.params);
 }
 
 std::vector<Employee> FindEmployees(const Db& db, const EmployeeFilter& f)
