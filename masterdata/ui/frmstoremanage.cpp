@@ -47,7 +47,6 @@ TfrmStoreManage::TfrmStoreManage(QWidget* parent) : QWidget(parent)
     btnFind->setObjectName(QStringLiteral("btnFind"));
     btnPrint = new QPushButton(QStringLiteral("打印预览&P"), this);
     btnPrint->setObjectName(QStringLiteral("btnPrint"));
-    btnPrint->setEnabled(ListPrintAvailable());
     btnExit = new QPushButton(QStringLiteral("退出&X"), this);
     btnExit->setObjectName(QStringLiteral("btnExit"));
     labAllMoney = new QLabel(this);

@@ -31,7 +31,6 @@ TfrmType::TfrmType(QWidget* parent) : TCodeTreeWindow(goodsCategoryTree(), TfrmE
     auto* print = addCommand(QStringLiteral("btnPrint"), QStringLiteral("打印预览&P"));
     auto* exportButton = addCommand(QStringLiteral("SpeedButton2"), QStringLiteral("导出&O"));
     auto* exit = addCommand(QStringLiteral("btnExit"), QStringLiteral("退出&X"));
-    print->setEnabled(ListPrintAvailable());
     m_autoNo = new QCheckBox(QStringLiteral("产品编号自动生成"), this);
     m_autoNo->setObjectName(QStringLiteral("chkAutoNo"));
     m_autoNo->setChecked(true);

@@ -2,10 +2,7 @@
 
 #include "common/ui/export.h"
 #include "masterdata/ui/recordgrid.h"
-#if __has_include("report/ui/reportpreview.h")
 #include "report/ui/reportpreview.h"
-#define QF_HAVE_PREVIEW 1
-#endif
 
 namespace qf {
 
@@ -33,18 +30,7 @@ report::ListPrint RecordListPrint(const TRecordGrid* grid, const QString& title,
 
 void ShowRecordListPrint(QWidget* parent, const report::ListPrint& lp)
 {
-#ifdef QF_HAVE_PREVIEW
     ShowListPrint(parent, lp);
-#endif
-}
-
-bool ListPrintAvailable()
-{
-#ifdef QF_HAVE_PREVIEW
-    return true;
-#else
-    return false;
-#endif
 }
 
 ExportSheet RecordListSheet(const TRecordGrid* grid, const ListExport& spec)

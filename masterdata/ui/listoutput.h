@@ -38,8 +38,6 @@ report::ListPrint RecordListPrint(const TRecordGrid* grid, const QString& title,
                                   bool landscape = false);
 // Shows the print preview.
 void ShowRecordListPrint(QWidget* parent, const report::ListPrint& lp);
-// False while the program is built without the preview (print commands off).
-bool ListPrintAvailable();
 
 struct ListExport {
     QString title;

@@ -9,6 +9,7 @@
 #include "masterdata/ui/recordgrid.h"
 #include "report/listprint.h"
 #include "report/renderer.h"
+#include "report/ui/reportpreview.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -94,12 +95,18 @@ TEST_F(FrmStockTest, StockQueryValueColoursAndPrint)
     ASSERT_TRUE(w.btnFOKClick());
     EXPECT_EQ(w.DBGrid1->rowCount(), 1);
 
+    report::Document previewed;
+    setPreviewHook([&previewed](TReportPreview& p) { previewed = p.document(); });
     w.btnFindClick();
-    w.btnPrintClick();  // refused while the panel is open: nothing happens
+    w.btnPrintClick();  // refused while the panel is open
+    EXPECT_EQ(previewed.pageCount(), 0);
     w.btnFCancelClick();
+    w.btnPrintClick();
+    setPreviewHook(nullptr);
+    EXPECT_EQ(previewed.title, QStringLiteral("库存报表"));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("stock.pdf"));
-    ASSERT_TRUE(report::WritePdf(report::RenderListPrint(w.stockListPrint()), pdf));
+    ASSERT_TRUE(report::WritePdf(previewed, pdf));
     const QString text = pdfText(pdf);
     for (const char* s : {"库存报表", "M1", "铁丝", "12"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();

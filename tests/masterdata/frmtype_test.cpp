@@ -12,6 +12,7 @@
 #include "masterdata/ui/recordgrid.h"
 #include "report/listprint.h"
 #include "report/renderer.h"
+#include "report/ui/reportpreview.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -145,9 +146,15 @@ TEST_F(FrmTypeTest, CategoriesGoodsFindExportAndPrint)
     EXPECT_EQ(sheet->rows[1], (QStringList{"类别", "货物编号", "品名规格", "颜色", "单位", "进价", "售价", "备注"}));
     EXPECT_EQ(sheet->rows[2].mid(0, 7), (QStringList{"原料", "A01001", kTricky, "", "", "2.5", "3"}));
 
-    // Print to PDF, read back.
+    // The print preview, its pages written to PDF and read back.
+    report::Document previewed;
+    setPreviewHook([&previewed](TReportPreview& p) { previewed = p.document(); });
+    w.btnPrintClick();
+    setPreviewHook(nullptr);
+    ASSERT_EQ(previewed.pageCount(), 1);
+    EXPECT_EQ(previewed.title, QStringLiteral("资料报表"));
     const QString pdf = dir.filePath(QStringLiteral("goods.pdf"));
-    ASSERT_TRUE(report::WritePdf(report::RenderListPrint(w.goodsListPrint()), pdf));
+    ASSERT_TRUE(report::WritePdf(previewed, pdf));
     const QString text = pdfText(pdf);
     for (const QString& s : {QStringLiteral("货物资料报表"), QStringLiteral("A01001"), QStringLiteral("A01002"), kTricky})
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();

@@ -1,7 +1,6 @@
 #include "uifixture.h"
 
 #include "app/datamodule.h"
-#include "common/ui/messages.h"
 #include "session/currentoperator.h"
 
 #include <QApplication>
@@ -10,14 +9,6 @@
 #include <QWidget>
 
 namespace mdtest {
-
-namespace {
-QMessageBox::StandardButton record(QMessageBox::Icon, const QString&, const QString& text)
-{
-    UiSession::messages() << text.trimmed();
-    return UiSession::answer();
-}
-}  // namespace
 
 UiSession::UiSession(const qf::Db& db, bool fullRights, QSet<int> rights)
 {
@@ -28,35 +19,21 @@ UiSession::UiSession(const qf::Db& db, bool fullRights, QSet<int> rights)
     op.ULevel = fullRights ? 0 : 1;
     op.rights = rights;
     op.loggedIn = true;
-    messages().clear();
-    answer() = QMessageBox::Yes;
-    qf::setMessageHook(record);
 }
 
 UiSession::~UiSession()
 {
-    qf::setMessageHook(nullptr);
     qf::currentOperator() = qf::CurrentOperator();
     qf::DM().AdoConn = qf::Db();
 }
 
-QStringList& UiSession::messages()
-{
-    static QStringList m;
-    return m;
-}
-
-QMessageBox::StandardButton& UiSession::answer()
-{
-    static QMessageBox::StandardButton a = QMessageBox::Yes;
-    return a;
-}
-
 QStringList UiSession::take()
 {
-    QStringList m = messages();
-    messages().clear();
-    return m;
+    QStringList texts;
+    for (const QString& m : qftest::UiCapture::messages())
+        texts << m.mid(m.indexOf(u'|') + 1);
+    qftest::UiCapture::messages().clear();
+    return texts;
 }
 
 void whenModal(std::function<void(QWidget* dialog)> fn)

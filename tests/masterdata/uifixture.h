@@ -4,6 +4,7 @@
 // while they run, PDF text read back.
 
 #include "app/db.h"
+#include "support/uicapture.h"
 
 #include <QMessageBox>
 #include <QSet>
@@ -15,16 +16,18 @@ class QWidget;
 namespace mdtest {
 
 // Makes db the workstation's connection and the operator hold the rights
-// (level 0 when fullRights); records every message box, answering
-// questions with `answer`.  Undone on destruction.
+// (level 0 when fullRights); message boxes are recorded and answered by
+// qftest::UiCapture.  Undone on destruction.
 class UiSession {
 public:
     UiSession(const qf::Db& db, bool fullRights, QSet<int> rights = {});
     ~UiSession();
-    static QStringList& messages();
-    static QMessageBox::StandardButton& answer();
-    // The messages so far, emptied.
+    static QMessageBox::StandardButton& answer() { return qftest::UiCapture::answer(); }
+    // The texts of the boxes shown so far, emptied.
     static QStringList take();
+
+private:
+    qftest::UiCapture m_capture;
 };
 
 // Runs fn on the next modal dialog once it is shown (call before the
