@@ -79,16 +79,6 @@ LevelChoice CheckLevelChoice(const Actor& me, const QString& editedUno, int chos
     return {chosen, {}};
 }
 
-std::vector<OperatorEntry> ListOperators(const Db& db)
-{
-    std::vector<OperatorEntry> out;
-    QSqlQuery q = db.exec(QStringLiteral(
-        "select a.rid,b.ENo,b.EName from TUser a join Employee b on a.UNo=b.ENo order by a.rid"));
-    while (q.next())
-        out.push_back({q.value(0).toLongLong(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
-    return out;
-}
-
 std::vector<EmployeeEntry> ListEmployees(const Db& db)
 {
     std::vector<EmployeeEntry> out;

@@ -42,14 +42,6 @@ struct LevelChoice {
 };
 LevelChoice CheckLevelChoice(const Actor& me, const QString& editedUno, int chosen);
 
-// Operators with their employee, in the order they were created.
-struct OperatorEntry {
-    qint64 rid = 0;
-    QString uno;
-    QString name;
-};
-std::vector<OperatorEntry> ListOperators(const Db& db);
-
 struct EmployeeEntry {
     QString eno;
     QString name;

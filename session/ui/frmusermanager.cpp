@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "common/ui/enterkey.h"
 #include "common/ui/messages.h"
+#include "session/login.h"
 #include "session/operators.h"
 #include "session/ui/passwordedit.h"
 #include "session/ui/frmrightset.h"
@@ -53,7 +54,10 @@ void showBeside(QWidget* anchor, QWidget* w)
 {
     for (QWidget* p = anchor; p; p = p->parentWidget()) {
         if (auto* area = qobject_cast<QMdiArea*>(p)) {
-            area->addSubWindow(w)->setAttribute(Qt::WA_DeleteOnClose);
+            QMdiSubWindow* sub = area->addSubWindow(w);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            // A window that closes itself takes its frame with it.
+            QObject::connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
             w->show();
             return;
         }
@@ -201,9 +205,9 @@ void TfrmUserManager::FormCreate()
         cboEmployeeName->setCurrentIndex(-1);
         m_syncing = false;
         m_root = new QTreeWidgetItem(tvwUsers, {QStringLiteral("用户列表")});
-        for (const OperatorEntry& op : ListOperators(db)) {
-            auto* item = new QTreeWidgetItem(m_root, {op.uno + u' ' + op.name});
-            item->setData(0, kUnoRole, op.uno);
+        for (const UserListEntry& op : GetUser(db)) {
+            auto* item = new QTreeWidgetItem(m_root, {op.ENo.trimmed() + u' ' + op.EName.trimmed()});
+            item->setData(0, kUnoRole, op.ENo.trimmed());
         }
         tvwUsers->expandAll();
     } catch (const SqlError& e) {

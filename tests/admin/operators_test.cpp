@@ -1,5 +1,6 @@
 #include "admintest.h"
 #include "app/passwordhash.h"
+#include "session/login.h"
 #include "session/operators.h"
 
 using namespace qf;
@@ -114,7 +115,7 @@ TEST_P(OperatorsTest, AddingChecksItsInputAndStoresAHash)
     EXPECT_FALSE(stored.contains(QStringLiteral("it's")));
     EXPECT_TRUE(VerifyPassword(QStringLiteral("it's \"x\""), stored));
     EXPECT_EQ(storedLevel(db, "e04"), 1);
-    EXPECT_EQ(ListOperators(db).back().uno, QStringLiteral("e04"));
+    EXPECT_EQ(GetUser(db).back().ENo, QStringLiteral("e04"));
 }
 
 TEST_P(OperatorsTest, ChangingNeedsAPasswordAndRespectsLevels)
