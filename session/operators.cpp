@@ -164,15 +164,6 @@ std::vector<RightEntry> RightsOfGroup(const Db& db, int group)
     return out;
 }
 
-QSet<int> OperatorRights(const Db& db, const QString& uno)
-{
-    QSet<int> out;
-    QSqlQuery q = db.exec(QStringLiteral("select RNo from UserRight where UNo=?"), {uno.trimmed()});
-    while (q.next())
-        out.insert(q.value(0).toInt());
-    return out;
-}
-
 void SaveOperatorRights(const Db& db, const QString& uno, const QSet<int>& rights)
 {
     QList<int> sorted(rights.begin(), rights.end());

@@ -153,8 +153,11 @@ TfrmUserManager::TfrmUserManager(QWidget* parent) : QWidget(parent)
     main->addWidget(groTop);
     main->addLayout(body, 1);
 
-    connect(cboEmployeeNO, &QComboBox::currentTextChanged, this, &TfrmUserManager::cboEmployeeNOChange);
-    connect(cboEmployeeName, &QComboBox::currentTextChanged, this, &TfrmUserManager::cboEmployeeNameChange);
+    // A number chosen selects the name at its position, and the other way round.
+    connect(cboEmployeeNO, &QComboBox::currentTextChanged, this,
+            [this] { syncEmployeeCombo(cboEmployeeNO, cboEmployeeName); });
+    connect(cboEmployeeName, &QComboBox::currentTextChanged, this,
+            [this] { syncEmployeeCombo(cboEmployeeName, cboEmployeeNO); });
     connect(levelButtons, &QButtonGroup::idClicked, this, &TfrmUserManager::rgpUserLevelClick);
     EnterMovesFocus(this);
     FormCreate();
@@ -251,27 +254,15 @@ void TfrmUserManager::TreeViewOnClick(QTreeWidgetItem* item)
     Tag = 0;
 }
 
-void TfrmUserManager::cboEmployeeNOChange()
+void TfrmUserManager::syncEmployeeCombo(QComboBox* chosen, QComboBox* other)
 {
     if (m_syncing)
         return;
     m_syncing = true;
-    const int i = cboEmployeeNO->findText(cboEmployeeNO->currentText());
-    cboEmployeeName->setCurrentIndex(i);
+    const int i = chosen->findText(chosen->currentText());
+    other->setCurrentIndex(i);
     if (i < 0)
-        cboEmployeeName->setEditText(QString());
-    m_syncing = false;
-}
-
-void TfrmUserManager::cboEmployeeNameChange()
-{
-    if (m_syncing)
-        return;
-    m_syncing = true;
-    const int i = cboEmployeeName->findText(cboEmployeeName->currentText());
-    cboEmployeeNO->setCurrentIndex(i);
-    if (i < 0)
-        cboEmployeeNO->setEditText(QString());
+        other->setEditText(QString());
     m_syncing = false;
 }
 
