@@ -46,6 +46,16 @@ QString OperatorStatusText(const CurrentOperator& op)
     return QStringLiteral(" 操作员：") + op.EName + QStringLiteral(" [") + UserLevelText(op.ULevel) + u']';
 }
 
+std::vector<UserListEntry> GetUser(const Db& db)
+{
+    std::vector<UserListEntry> list;
+    QSqlQuery q = db.exec(QStringLiteral(
+        "select a.rid, b.ENo, b.EName from TUser a, Employee b where a.UNo = b.ENo order by a.rid"));
+    while (q.next())
+        list.push_back({q.value(0).toLongLong(), q.value(2).toString(), q.value(1).toString()});
+    return list;
+}
+
 bool InitialPasswordUnchanged(const Db& db)
 {
     const QVariant stored = db.scalar(QStringLiteral("select UPassword from TUser where UNo=?"),

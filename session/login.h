@@ -3,7 +3,6 @@
 
 #include "app/db.h"
 #include "session/currentoperator.h"
-#include "session/operators.h"
 
 #include <QString>
 #include <vector>
@@ -22,12 +21,14 @@ QString UserLevelText();
 // The status-bar text naming the operator: " 操作员：name [level]".
 QString OperatorStatusText(const CurrentOperator& op);
 
-// The operator list: every operator that is an employee, in TUser.rid order
-// (kept by the operator administration).  Throws SqlError.
-inline std::vector<OperatorEntry> GetUser(const Db& db)
-{
-    return ListOperators(db);
-}
+// One operator of the operator list: TUser.rid and the employee's name and number.
+struct UserListEntry {
+    qint64 rid = 0;
+    QString EName;
+    QString ENo;
+};
+// Every operator that is an employee, in TUser.rid order.  Throws SqlError.
+std::vector<UserListEntry> GetUser(const Db& db);
 
 // True while the built-in operator t01 still has its initial password.
 bool InitialPasswordUnchanged(const Db& db);

@@ -75,11 +75,11 @@ TEST_P(CheckUserTest, OperatorListAndInitialPasswordNote)
     QF_REQUIRE_DB(t);
     addOperator(t.db(), QStringLiteral("e02"), QStringLiteral("张三"), QStringLiteral("a"), 1);
     addOperator(t.db(), QStringLiteral("e03"), QString(), QStringLiteral("a"), 1);  // no employee: not listed
-    const std::vector<OperatorEntry> list = GetUser(t.db());
+    const std::vector<UserListEntry> list = GetUser(t.db());
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0].uno, QStringLiteral("t01"));
-    EXPECT_EQ(list[1].uno, QStringLiteral("e02"));
-    EXPECT_EQ(list[1].name, QStringLiteral("张三"));
+    EXPECT_EQ(list[0].ENo, QStringLiteral("t01"));
+    EXPECT_EQ(list[1].ENo, QStringLiteral("e02"));
+    EXPECT_EQ(list[1].EName, QStringLiteral("张三"));
     EXPECT_LT(list[0].rid, list[1].rid);
 
     EXPECT_TRUE(InitialPasswordUnchanged(t.db()));
