@@ -2,6 +2,7 @@
 
 #include "common/ui/enterkey.h"
 #include "common/ui/labelededit.h"
+#include "masterdata/ui/dialogparts.h"
 #include "masterdata/ui/codenamefield.h"
 
 #include <QComboBox>
@@ -25,17 +26,10 @@ TCodeItemDialog::TCodeItemDialog(QWidget* parent) : QDialog(parent)
     m_form = new QVBoxLayout(page);
     m_tabs->addTab(page, QString());
     layout->addWidget(m_tabs);
-    auto* buttons = new QHBoxLayout;
-    m_save = new QPushButton(QStringLiteral("确定[&O]"), this);
-    m_save->setObjectName(QStringLiteral("btnSave"));
-    m_cancel = new QPushButton(QStringLiteral("取消[&C]"), this);
-    m_cancel->setObjectName(QStringLiteral("btnCancel"));
-    m_save->setAutoDefault(false);
-    m_cancel->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(m_save);
-    buttons->addWidget(m_cancel);
-    layout->addLayout(buttons);
+    const DialogButtons buttons = AddDialogButtons(layout, this, QStringLiteral("btnSave"), QStringLiteral("确定[&O]"),
+                                                   QStringLiteral("btnCancel"), QStringLiteral("取消[&C]"));
+    m_save = buttons.ok;
+    m_cancel = buttons.cancel;
     setMinimumWidth(400);
     EnterMovesFocus(this);
     connect(m_save, &QPushButton::clicked, this, [this] { btnSaveClick(); });

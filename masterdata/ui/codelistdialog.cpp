@@ -6,6 +6,7 @@
 #include "common/ui/enterkey.h"
 #include "common/ui/labelededit.h"
 #include "common/ui/messages.h"
+#include "masterdata/ui/dialogparts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,17 +61,10 @@ TCodeListDialog::TCodeListDialog(const CodeListTable& table, const QString& capt
         labelWidth = std::max(labelWidth, l->sizeHint().width());
     for (QLabel* l : labels)
         l->setFixedWidth(labelWidth);
-    auto* buttons = new QHBoxLayout;
-    m_ok = new QPushButton(QStringLiteral("确定"), this);
-    m_ok->setObjectName(QStringLiteral("btnOK"));
-    m_cancel = new QPushButton(QStringLiteral("取消"), this);
-    m_cancel->setObjectName(QStringLiteral("btnCancel"));
-    m_ok->setAutoDefault(false);
-    m_cancel->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    layout->addLayout(buttons);
+    const DialogButtons buttons = AddDialogButtons(layout, this, QStringLiteral("btnOK"), QStringLiteral("确定"),
+                                                   QStringLiteral("btnCancel"), QStringLiteral("取消"));
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
     setMinimumWidth(320);
     EnterMovesFocus(this);
     connect(m_ok, &QPushButton::clicked, this, [this] { btnOKClick(); });

@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "common/ui/messages.h"
 #include "masterdata/ui/codelistdialog.h"
+#include "masterdata/ui/dialogparts.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -85,17 +86,9 @@ void TCodeListWindow::btnDeleteClick()
     if (m_grid->isEmpty() || !Confirm(QStringLiteral("确定要删除吗？"), this))
         return;
     const int row = m_grid->currentRowIndex();
-    try {
-        const QString refusal =
-            CodeListStore(DM().AdoConn, m_table).remove(m_grid->currentRecord().value(m_table.key().column).toString());
-        if (!refusal.isEmpty()) {
-            ShowInfo(refusal, this);
-            return;
-        }
-    } catch (const SqlError& e) {
-        ShowError(e.text(), this);
+    const QString key = m_grid->currentRecord().value(m_table.key().column).toString();
+    if (!ApplyOrTell(this, [&] { return CodeListStore(DM().AdoConn, m_table).remove(key); }))
         return;
-    }
     reload();
     m_grid->setCurrentRowIndex(std::min(row, m_grid->rowCount() - 1));
 }

@@ -6,6 +6,7 @@
 #include "common/ui/enterkey.h"
 #include "common/ui/labelededit.h"
 #include "common/ui/messages.h"
+#include "masterdata/ui/dialogparts.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -36,15 +37,10 @@ TCodeNodeDialog::TCodeNodeDialog(const CodeTreeTable& table, const CodeNodeDialo
         m_extra->setVisible(false);
         layout->addWidget(m_extra);
     }
-    auto* buttons = new QHBoxLayout;
-    m_ok = new QPushButton(texts.okText, this);
-    m_ok->setObjectName(QStringLiteral("btnOK"));
-    m_cancel = new QPushButton(texts.cancelText, this);
-    m_cancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    layout->addLayout(buttons);
+    const DialogButtons buttons = AddDialogButtons(layout, this, QStringLiteral("btnOK"), texts.okText,
+                                                   QStringLiteral("btnCancel"), texts.cancelText);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
     setMinimumWidth(320);
 
     EnterMovesFocus(this);

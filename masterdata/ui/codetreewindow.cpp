@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "common/ui/messages.h"
 #include "common/ui/treeselect.h"
+#include "masterdata/ui/dialogparts.h"
 #include "masterdata/ui/recordgrid.h"
 
 #include <QHBoxLayout>
@@ -231,18 +232,13 @@ void TCodeTreeWindow::btnDelTypeClick()
         return;
     const bool root = !item->parent();
     const QString parentText = root ? QString() : item->parent()->text(0);
-    if (!root) {
-        QString refusal;
-        try {
-            if (!store().remove(selectedCode(), &refusal)) {
-                ShowInfo(refusal, this);
-                return;
-            }
-        } catch (const SqlError& e) {
-            ShowError(e.text(), this);
-            return;
-        }
-    }
+    const QString code = selectedCode();
+    if (!root && !ApplyOrTell(this, [&] {
+            QString refusal;
+            store().remove(code, &refusal);
+            return refusal;
+        }))
+        return;
     afterNodeChange(parentText);
     m_nodeCommandsOff = true;
     updateNodeCommands();

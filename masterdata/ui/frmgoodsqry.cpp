@@ -34,6 +34,17 @@ PickerTexts goodsPickerTexts()
 }
 }  // namespace
 
+TPickerDialog::Source GoodsPickerSource(GoodsQuery query, bool materialsOnly)
+{
+    return [query, materialsOnly](const QString& code, const QString& text) {
+        GoodsSearch s;
+        s.categoryCode = code;
+        s.text = text;
+        s.materialsOnly = materialsOnly;
+        return query(DM().AdoConn, s);
+    };
+}
+
 TfrmGoodsQry::TfrmGoodsQry(QWidget* parent) : TPickerDialog(goodsPickerTexts(), {}, parent)
 {
     setMaterialsOnly(false);
@@ -41,13 +52,7 @@ TfrmGoodsQry::TfrmGoodsQry(QWidget* parent) : TPickerDialog(goodsPickerTexts(), 
 
 void TfrmGoodsQry::setMaterialsOnly(bool on)
 {
-    setSource([on](const QString& code, const QString& text) {
-        GoodsSearch s;
-        s.categoryCode = code;
-        s.text = text;
-        s.materialsOnly = on;
-        return GoodsWithStock(DM().AdoConn, s);
-    });
+    setSource(GoodsPickerSource(GoodsWithStock, on));
 }
 
 void TfrmGoodsQry::showEvent(QShowEvent* e)

@@ -4,9 +4,15 @@
 // GNo, GName, GColor, GUnit, GSpec, Price, InPrice, Stock, TypeName.
 // setMaterialsOnly(true) lists only material goods (category code "A...").
 
+#include "masterdata/goods.h"
 #include "masterdata/ui/pickerdialog.h"
 
 namespace qf {
+
+// A picker's rows from a goods search on the workstation's connection (the
+// goods picker: GoodsWithStock; the stock picker: GoodsInStock).
+using GoodsQuery = std::vector<QSqlRecord> (*)(const Db&, const GoodsSearch&);
+TPickerDialog::Source GoodsPickerSource(GoodsQuery query, bool materialsOnly);
 
 class TfrmGoodsQry : public TPickerDialog {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #include "masterdata/ui/frmgoodsstockqry.h"
 
-#include "app/datamodule.h"
 #include "masterdata/stock.h"
+#include "masterdata/ui/frmgoodsqry.h"
 
 namespace qf {
 
@@ -39,13 +39,7 @@ TfrmGoodsStockQry::TfrmGoodsStockQry(QWidget* parent) : TPickerDialog(stockPicke
 
 void TfrmGoodsStockQry::setMaterialsOnly(bool on)
 {
-    setSource([on](const QString& code, const QString& text) {
-        GoodsSearch s;
-        s.categoryCode = code;
-        s.text = text;
-        s.materialsOnly = on;
-        return GoodsInStock(DM().AdoConn, s);
-    });
+    setSource(GoodsPickerSource(GoodsInStock, on));
 }
 
 }  // namespace qf

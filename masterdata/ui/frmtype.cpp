@@ -5,6 +5,7 @@
 #include "common/ui/enterkey.h"
 #include "common/ui/messages.h"
 #include "masterdata/goods.h"
+#include "masterdata/ui/dialogparts.h"
 #include "masterdata/ui/frmedit.h"
 #include "masterdata/ui/frmgoods.h"
 #include "masterdata/ui/recordgrid.h"
@@ -181,18 +182,9 @@ void TfrmType::btnDelGoodsClick()
 {
     if (grid()->isEmpty() || !Confirm(QStringLiteral("确定要删除吗？"), this))
         return;
-    const QSqlRecord row = grid()->currentRecord();
-    try {
-        const QString refusal = DeleteGoods(DM().AdoConn, row.value(QStringLiteral("GID")).toLongLong());
-        if (!refusal.isEmpty()) {
-            ShowInfo(refusal, this);
-            return;
-        }
-    } catch (const SqlError& e) {
-        ShowError(e.text(), this);
-        return;
-    }
-    reopenGoods(QVariant());
+    const qint64 gid = grid()->currentRecord().value(QStringLiteral("GID")).toLongLong();
+    if (ApplyOrTell(this, [gid] { return DeleteGoods(DM().AdoConn, gid); }))
+        reopenGoods(QVariant());
 }
 
 report::ListPrint TfrmType::goodsListPrint() const
