@@ -5,6 +5,7 @@
 #include "common/ui/treeselect.h"
 #include "masterdata/ui/dialogparts.h"
 #include "masterdata/ui/recordgrid.h"
+#include "masterdata/ui/screenframe.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -50,6 +51,7 @@ TCodeTreeWindow::TCodeTreeWindow(const CodeTreeTable& table, const CodeNodeDialo
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     m_commands = new QHBoxLayout;
+    m_commands->addStretch();  // commands are added before it
     rightLayout->addLayout(m_commands);
     m_grid = new TRecordGrid(right);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
@@ -100,13 +102,13 @@ QPushButton* TCodeTreeWindow::addCommand(const QString& objectName, const QStrin
 {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(objectName);
-    m_commands->addWidget(b);
+    m_commands->insertWidget(m_commands->count() - 1, b);
     return b;
 }
 
 void TCodeTreeWindow::addCommandWidget(QWidget* w)
 {
-    m_commands->addWidget(w);
+    m_commands->insertWidget(m_commands->count() - 1, w);
 }
 
 void TCodeTreeWindow::loadTree()
@@ -252,6 +254,8 @@ void TCodeTreeWindow::showEvent(QShowEvent* e)
         loadTree();
     }
     QTimer::singleShot(0, this, [this] {
+        if (!IsActiveInFrame(this))
+            return;
         m_tree->setFocus();
         if (!selectedItem() && rootItem())
             m_tree->setCurrentItem(rootItem());

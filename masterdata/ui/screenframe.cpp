@@ -9,7 +9,18 @@ namespace qf {
 void MaximiseInFrame(QWidget* screen)
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
-        QTimer::singleShot(0, sub, [sub] { sub->showMaximized(); });
+        QTimer::singleShot(0, sub, [sub] {
+            const bool active = sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub;
+            sub->showMaximized();
+            if (active)
+                sub->mdiArea()->setActiveSubWindow(sub);
+        });
+}
+
+bool IsActiveInFrame(const QWidget* screen)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+    return !sub || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() == sub;
 }
 
 void FixedSizeInFrame(QWidget* screen)
