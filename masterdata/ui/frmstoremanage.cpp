@@ -283,8 +283,8 @@ report::ListPrint TfrmStoreManage::stockListPrint() const
                                             {QStringLiteral("品名规格"), QStringLiteral("GName"), 200},
                                             {QStringLiteral("单位"), QStringLiteral("GUnit"), 43},
                                             {QStringLiteral("备注"), QStringLiteral("Remark"), 150},
-                                            {QStringLiteral("库存量"), QStringLiteral("Stock"), 65},
-                                            {QStringLiteral("售价"), QStringLiteral("Price"), 58},
+                                            {QStringLiteral("库存量"), QStringLiteral("Stock"), 65, true},
+                                            {QStringLiteral("售价"), QStringLiteral("Price"), 58, true},
                                             {QStringLiteral("颜色"), QStringLiteral("GColor"), 44}});
     lp.reportTitle = QStringLiteral("库存报表");
     return lp;

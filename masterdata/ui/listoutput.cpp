@@ -14,7 +14,7 @@ report::ListPrint RecordListPrint(const TRecordGrid* grid, const QString& title,
     lp.landscape = landscape;
     QStringList fields;
     for (const ListOutputColumn& c : columns) {
-        lp.columns.emplace_back(c.caption, c.field, c.width);
+        lp.columns.emplace_back(c.caption, c.field, c.width, QString(), c.number ? report::kRight : report::kLeft);
         fields << c.field;
     }
     std::vector<QVariantList> rows;

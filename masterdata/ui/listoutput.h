@@ -31,6 +31,7 @@ struct ListOutputColumn {
     QString caption;
     QString field;
     double width = 20;  // print: relative width
+    bool number = false;  // print: right-aligned
 };
 using ListOutputColumns = std::vector<ListOutputColumn>;
 
