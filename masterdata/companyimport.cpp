@@ -134,7 +134,7 @@ int ImportCompanySheet(const Db& db, CompanyKind kind, const SheetData& sheet, b
     std::vector<SheetRow> rows = readRows(kind, sheet);
     Transaction tx(db);
     LockCompanyNames(db);
-    const std::vector<Company> stored = CompaniesOfArea(db, kind, QString());
+    const std::vector<Company> stored = CompaniesFromRecords(CompaniesOfArea(db, kind, QString()));
     // Stored companies by number; those without a number (added by the
     // documents) by name.
     QHash<QString, const Company*> byNumber;

@@ -15,7 +15,9 @@ const QString kSelect = QStringLiteral(
     "from Employee a left join Department b on a.DNo=b.DNo");
 const QString kOrder = QStringLiteral(" order by a.DNo,a.ENo");
 
-Employee fromRecord(const QSqlRecord& r)
+}  // namespace
+
+Employee EmployeeFromRecord(const QSqlRecord& r)
 {
     Employee e;
     e.EID = r.value(QStringLiteral("EID")).toLongLong();
@@ -31,13 +33,7 @@ Employee fromRecord(const QSqlRecord& r)
     return e;
 }
 
-std::vector<Employee> load(const Db& db, const QString& sql, const QVariantList& params = {})
-{
-    std::vector<Employee> out;
-    for (const QSqlRecord& r : db.records(sql, params))
-        out.push_back(fromRecord(r));
-    return out;
-}
+namespace {
 
 void checkFields(const Db& db, Employee& e)
 {
@@ -80,13 +76,13 @@ QVariant birthdayValue(const QDate& d)
 
 }  // namespace
 
-std::vector<Employee> EmployeesOfDepartment(const Db& db, const QString& departmentCode)
+std::vector<QSqlRecord> EmployeesOfDepartment(const Db& db, const QString& departmentCode)
 {
     const SqlCondition inDepartment = codePrefixCondition(QStringLiteral("a.DNo"), departmentCode);
-    return load(db, kSelect + QStringLiteral(" where ") + inDepartment.sql + kOrder, inDepartment.params);
+    return db.records(kSelect + QStringLiteral(" where ") + inDepartment.sql + kOrder, inDepartment.params);
 }
 
-std::vector<Employee> FindEmployees(const Db& db, const EmployeeFilter& f)
+std::vector<QSqlRecord> FindEmployees(const Db& db, const EmployeeFilter& f)
 {
     QString sql = kSelect + QStringLiteral(" where 1=1");
     QVariantList params;
@@ -101,20 +97,20 @@ std::vector<Employee> FindEmployees(const Db& db, const EmployeeFilter& f)
             params << c.value.trimmed();
         }
     }
-    return load(db, sql + kOrder, params);
+    return db.records(sql + kOrder, params);
 }
 
-std::vector<Employee> SelectableEmployees(const Db& db)
+std::vector<QSqlRecord> SelectableEmployees(const Db& db)
 {
-    return load(db, kSelect + QStringLiteral(" where a.ENo<>? order by a.ENo"), {QLatin1String(kInitialOperator)});
+    return db.records(kSelect + QStringLiteral(" where a.ENo<>? order by a.ENo"), {QLatin1String(kInitialOperator)});
 }
 
 std::optional<Employee> EmployeeById(const Db& db, qint64 eid)
 {
-    std::vector<Employee> rows = load(db, kSelect + QStringLiteral(" where a.EID=?"), {eid});
+    const std::vector<QSqlRecord> rows = db.records(kSelect + QStringLiteral(" where a.EID=?"), {eid});
     if (rows.empty())
         return std::nullopt;
-    return rows.front();
+    return EmployeeFromRecord(rows.front());
 }
 
 qint64 AddEmployee(const Db& db, Employee e)

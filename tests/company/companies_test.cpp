@@ -20,11 +20,11 @@ Company company(const char* no, const QString& name, CompanyKind kind, const cha
     return c;
 }
 
-QStringList names(const std::vector<Company>& rows)
+QStringList names(const std::vector<QSqlRecord>& rows)
 {
     QStringList out;
-    for (const Company& c : rows)
-        out << c.CName;
+    for (const QSqlRecord& r : rows)
+        out << r.value(QStringLiteral("CName")).toString();
     return out;
 }
 
@@ -127,7 +127,7 @@ TEST_P(CompanyTest, ListsByAreaPrefixAndFind)
     EXPECT_EQ(names(CompaniesOfArea(db(), cust, QStringLiteral("0101"))), QStringList{QStringLiteral("东区商行")});
     EXPECT_EQ(CompaniesOfArea(db(), cust, QString()).size(), 4u);
     EXPECT_EQ(CompaniesOfArea(db(), CompanyKind::Supplier, QString()).size(), 1u);
-    EXPECT_EQ(CompaniesOfArea(db(), cust, QStringLiteral("0101")).front().AName, QStringLiteral("东区"));
+    EXPECT_EQ(CompaniesOfArea(db(), cust, QStringLiteral("0101")).front().value(QStringLiteral("AName")).toString(), QStringLiteral("东区"));
 
     auto filter = [](auto set) {
         CompanyFilter f;

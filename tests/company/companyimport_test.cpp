@@ -29,7 +29,7 @@ Company company(const QString& no, const QString& name, CompanyKind kind, double
 QStringList snapshot(const Db& db, CompanyKind kind)
 {
     QStringList out;
-    for (const Company& c : CompaniesOfArea(db, kind, QString()))
+    for (const Company& c : CompaniesFromRecords(CompaniesOfArea(db, kind, QString())))
         out << QStringList{c.CNo, c.CName, c.Phone, c.LinkMan, c.Mobel, c.ANo, c.EMail, QString::number(c.QiChuS)}.join(u'|');
     out.sort();
     return out;
@@ -91,7 +91,7 @@ TEST_P(CompanyImportTest, OwnExportImportsBackUnchanged)
 {
     const CompanyKind cust = CompanyKind::Customer;
     const QStringList before = snapshot(db(), cust);
-    const ExportSheet sheet = CompanyExportSheet(CompaniesOfArea(db(), cust, QString()), true);
+    const ExportSheet sheet = CompanyExportSheet(CompaniesFromRecords(CompaniesOfArea(db(), cust, QString())), true);
     EXPECT_EQ(sheet.sheetName, QStringLiteral("qfxcompany"));
     EXPECT_EQ(sheet.headers.join(u','), QStringLiteral("单位编号,单位名称,电话,传真,联系人,手机,地址,期初数"));
     EXPECT_EQ(ImportCompanies(db(), cust, write(sheet), true), 2);
@@ -101,7 +101,7 @@ TEST_P(CompanyImportTest, OwnExportImportsBackUnchanged)
     // A company the documents added without a number survives the trip too.
     db().execute(QStringLiteral("Insert into Company(CName,ANo,CTag) values('手填客户','01',0)"));
     const QStringList withUnnumbered = snapshot(db(), cust);
-    EXPECT_EQ(ImportCompanies(db(), cust, write(CompanyExportSheet(CompaniesOfArea(db(), cust, QString()), true)), true), 3);
+    EXPECT_EQ(ImportCompanies(db(), cust, write(CompanyExportSheet(CompaniesFromRecords(CompaniesOfArea(db(), cust, QString())), true)), true), 3);
     EXPECT_EQ(snapshot(db(), cust), withUnnumbered);
 }
 
@@ -165,10 +165,10 @@ TEST_P(CompanyImportTest, BadWorkbookChangesNothingAndNamesTheRow)
 TEST_P(CompanyImportTest, OpeningBalancesFollowRight111)
 {
     const CompanyKind cust = CompanyKind::Customer;
-    const ExportSheet hidden = CompanyExportSheet(CompaniesOfArea(db(), cust, QString()), false);
+    const ExportSheet hidden = CompanyExportSheet(CompaniesFromRecords(CompaniesOfArea(db(), cust, QString())), false);
     for (const QStringList& r : hidden.rows)
         EXPECT_TRUE(r[7].isEmpty());
-    const ExportSheet shown = CompanyExportSheet(CompaniesOfArea(db(), cust, QString()), true);
+    const ExportSheet shown = CompanyExportSheet(CompaniesFromRecords(CompaniesOfArea(db(), cust, QString())), true);
     EXPECT_TRUE(shown.rows.contains(QStringList{QStringLiteral("007"), QStringLiteral("O'Hara 贸易"), QStringLiteral("0571-8888"), {},
                                                 QStringLiteral("王'五"), QStringLiteral("013800000000"), {}, QStringLiteral("1250.50")}));
 

@@ -19,11 +19,11 @@ Employee employee(const char* no, const QString& name, const char* dept = "01")
     return e;
 }
 
-QStringList numbers(const std::vector<Employee>& rows)
+QStringList numbers(const std::vector<QSqlRecord>& rows)
 {
     QStringList out;
-    for (const Employee& e : rows)
-        out << e.ENo;
+    for (const QSqlRecord& r : rows)
+        out << r.value(QStringLiteral("ENo")).toString();
     return out;
 }
 

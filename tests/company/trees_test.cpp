@@ -127,8 +127,8 @@ TEST_P(TreeTest, DepartmentsAllowSameNamesAndKeepTheirEmployees)
 
     NodeCheck check;
     ASSERT_TRUE(deps.modify(QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("市场部"), 0, &check));
-    EXPECT_EQ(EmployeesOfDepartment(db(), QStringLiteral("03")).front().DNo, QStringLiteral("0301"));
-    EXPECT_EQ(EmployeesOfDepartment(db(), QStringLiteral("03")).front().DName, QStringLiteral("车间"));
+    EXPECT_EQ(EmployeeFromRecord(EmployeesOfDepartment(db(), QStringLiteral("03")).front()).DNo, QStringLiteral("0301"));
+    EXPECT_EQ(EmployeeFromRecord(EmployeesOfDepartment(db(), QStringLiteral("03")).front()).DName, QStringLiteral("车间"));
     EXPECT_TRUE(deps.remove(QStringLiteral("0101"), &refusal));
 }
 
