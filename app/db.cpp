@@ -9,9 +9,10 @@ namespace qf {
 
 namespace {
 // Open transactions per connection name, so nested guards join the outer one.
+// A connection lives in the thread that opened it, so each thread keeps its own.
 QHash<QString, int>& transactionDepth()
 {
-    static QHash<QString, int> depth;
+    thread_local QHash<QString, int> depth;
     return depth;
 }
 }  // namespace

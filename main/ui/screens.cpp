@@ -13,6 +13,12 @@
 
 #include "main/ui/screenregistry.h"
 
+#include "main/ui/frmavepriceset.h"
+#include "main/ui/frmcompinfoset.h"
+#include "main/ui/maintenancecommands.h"
+#include "session/ui/frmmodipassword.h"
+#include "session/ui/frmusermanager.h"
+
 #include <QWidget>
 
 namespace qf {
@@ -29,7 +35,14 @@ void RegisterScreens(ScreenRegistry& r)
     (void)regAction;
 
     // 系统
+    reg("N21", 0, [](QWidget* p) { return new TfrmModiPassword(p); }).modal();
+    regAction("N40", 0, CompactDatabaseCommand);
+    regAction("N36", 0, SqlUpdateCommand);
+    regAction("N1", 0, BackupDatabaseCommand);
     // 系统管理
+    reg("mnuUser", 102, [](QWidget* p) { return new TfrmUserManager(p); });
+    reg("N43", 106, [](QWidget* p) { return new TfrmAvePriceSet(p); }).modal();
+    reg("N47", 106, [](QWidget* p) { return new TfrmCompInfoSet(p); }).modal();
     // 仓库管理
     // 财务
     // 统计

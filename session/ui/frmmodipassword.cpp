@@ -1,6 +1,7 @@
 #include "session/ui/frmmodipassword.h"
 
 #include "app/datamodule.h"
+#include "common/ui/enterkey.h"
 #include "common/ui/messages.h"
 #include "session/currentoperator.h"
 #include "session/operators.h"
@@ -38,6 +39,7 @@ TfrmModiPassword::TfrmModiPassword(QWidget* parent) : QDialog(parent)
     main->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &TfrmModiPassword::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    EnterMovesFocus(this);
 }
 
 void TfrmModiPassword::btnOKClick()

@@ -1,10 +1,10 @@
 #include "session/ui/frmrightset.h"
 
 #include "app/datamodule.h"
+#include "common/ui/busycursor.h"
 #include "common/ui/messages.h"
 #include "session/operators.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -101,15 +101,15 @@ void TfrmRightSet::btnSaveClick()
         for (int i = 0; i < list->count(); ++i)
             if (list->item(i)->checkState() == Qt::Checked)
                 ticked.insert(list->item(i)->data(kRightNoRole).toInt());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     try {
         SaveOperatorRights(DM().AdoConn, m_uno, ticked);
     } catch (const SqlError& e) {
-        QApplication::restoreOverrideCursor();
+        busy.restore();
         ShowInfo(e.text(), this);
         return;
     }
-    QApplication::restoreOverrideCursor();
+    busy.restore();
     if (ticked.isEmpty()) {
         ShowInfo(QStringLiteral("请先选择权限！"), this);
         return;

@@ -1,6 +1,7 @@
 #include "session/ui/frmusermanager.h"
 
 #include "app/datamodule.h"
+#include "common/ui/enterkey.h"
 #include "common/ui/messages.h"
 #include "session/operators.h"
 #include "session/ui/passwordedit.h"
@@ -110,7 +111,7 @@ TfrmUserManager::TfrmUserManager(QWidget* parent) : QWidget(parent)
     }
     memRemark = new QPlainTextEdit(AddBox);
     memRemark->setObjectName(QStringLiteral("memRemark"));
-    memRemark->setTabChangesFocus(true);
+    memRemark->setTabChangesFocus(true);  // Enter stays in the memo
     auto* chkGuest = new QCheckBox(QStringLiteral("客人用户"), AddBox);
     chkGuest->setObjectName(QStringLiteral("chkGuest"));
     chkGuest->hide();
@@ -151,6 +152,7 @@ TfrmUserManager::TfrmUserManager(QWidget* parent) : QWidget(parent)
     connect(cboEmployeeNO, &QComboBox::currentTextChanged, this, &TfrmUserManager::cboEmployeeNOChange);
     connect(cboEmployeeName, &QComboBox::currentTextChanged, this, &TfrmUserManager::cboEmployeeNameChange);
     connect(levelButtons, &QButtonGroup::idClicked, this, &TfrmUserManager::rgpUserLevelClick);
+    EnterMovesFocus(this);
     FormCreate();
 }
 

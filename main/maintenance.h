@@ -1,0 +1,69 @@
+#pragma once
+// Database maintenance: compaction, backup, and the SQL console's script
+// runner and ad-hoc table.  All of it is for full-rights operators only;
+// the commands check that before calling in here.
+
+#include "app/db.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <vector>
+
+namespace qf {
+
+// ---------------------------------------------------------------- scripts
+
+// The statements of a console script: lines beginning with "/*" are left
+// out, the other lines are joined as they are (without a separator, so a
+// statement spread over lines carries its own blanks), and a statement ends
+// at each ";" outside a quoted text.  Text after the last ";" is not a
+// statement.
+QStringList SplitSqlScript(const QString& script);
+
+struct ScriptResult {
+    int executed = 0;     // statements run (all rolled back when failed)
+    bool failed = false;
+    QString statement;    // the failing statement
+    QString error;        // and the engine's message
+};
+// Runs the statements in one transaction: all of them or none.
+ScriptResult RunSqlScript(const Db& db, const QString& script);
+
+// ---------------------------------------------------------------- ad-hoc table
+
+// The rows of a query typed into the console.  When it reads plain columns
+// of one table ("select ... from Table [where ...]"), the rows can be
+// changed and deleted: a row is found again by all of its values.
+struct AdHocTable {
+    QStringList columns;
+    std::vector<QVariantList> rows;
+    QString table;  // empty: read-only
+    bool editable() const { return !table.isEmpty(); }
+};
+// Throws SqlError.
+AdHocTable RunAdHocQuery(const Db& db, const QString& sql);
+// Changes one value of row `row` (found again by all the values shown) and
+// keeps the stored value in the table.  Returns the refusal, empty when
+// exactly one row changed; nothing changes otherwise.
+QString UpdateAdHocRow(const Db& db, AdHocTable& t, int row, int column, const QVariant& value);
+// Deletes row `row` the same way and drops it from the table.
+QString DeleteAdHocRow(const Db& db, AdHocTable& t, int row);
+
+// ---------------------------------------------------------------- files
+
+struct MaintenanceResult {
+    bool ok = false;
+    QString message;  // the failure, for the operator
+};
+// Rewrites the database compactly in place (VACUUM).
+MaintenanceResult CompactDatabase(const Db& db);
+// The backup file for a name chosen by the operator: ".bak" is added when
+// the name does not end with it.
+QString BackupFileName(const QString& chosen);
+// A consistent copy of the database while other workstations keep working:
+// SQLite's VACUUM INTO, or pg_dump for PostgreSQL.  An existing file is
+// replaced only when the new copy is complete.
+MaintenanceResult BackupDatabase(const Db& db, const QString& target);
+
+}  // namespace qf

@@ -1,0 +1,100 @@
+#include "main/systemsettings.h"
+
+#include "common/numbering.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+
+namespace qf {
+
+SysSettings LoadSysSettings(const Db& db)
+{
+    SysSettings s;
+    QSqlQuery q = db.exec(QStringLiteral("Select AvePriceDays,XJTag from SysSet") + db.dialect().limit(1));
+    if (q.next()) {
+        s.aveDays = q.value(0).toInt();
+        s.xjTag = q.value(1).toInt();
+    }
+    return s;
+}
+
+void SaveSysSettings(const Db& db, const SysSettings& s, int oldDays)
+{
+    Transaction tx(db);
+    if (db.execute(QStringLiteral("Update SysSet Set AvePriceDays=?,XJTag=?"), {s.aveDays, s.xjTag}) == 0)
+        db.execute(QStringLiteral("Insert into SysSet(AvePriceDays,XJTag) values(?,?)"), {s.aveDays, s.xjTag});
+    if (s.aveDays != oldDays) {
+        db.execute(QStringLiteral("Update Goods Set AvePrice=InPrice"));
+        QStringList goods;
+        QSqlQuery q = db.exec(QStringLiteral("Select GNo from Goods Order by GNo"));
+        while (q.next())
+            goods << q.value(0).toString();
+        CalcAvePrices(db, s.aveDays, goods);
+    }
+    tx.commit();
+}
+
+CompanyRecord LoadCompanyRecord(const Db& db)
+{
+    CompanyRecord r;
+    QSqlQuery q = db.exec(QStringLiteral("Select CompName,JianName,Tell,Fax,Email,Address,Logo from CompInfo") +
+                          db.dialect().limit(1));
+    if (q.next()) {
+        r.fields = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                    q.value(3).toString(), q.value(4).toString(), q.value(5).toString()};
+        r.logoBlob = q.value(6).toByteArray();
+    }
+    return r;
+}
+
+void SaveCompanyRecord(const Db& db, const CompanyFields& f, LogoChange logo, const QByteArray& jpeg)
+{
+    const QVariantList values{f.CompName, f.JianName, f.Tell, f.Fax, f.Email, f.Address};
+    Transaction tx(db);
+    if (db.execute(QStringLiteral("Update CompInfo Set CompName=?,JianName=?,Tell=?,Fax=?,Email=?,Address=?"),
+                   values) == 0)
+        db.execute(QStringLiteral("Insert into CompInfo(CompName,JianName,Tell,Fax,Email,Address) values(?,?,?,?,?,?)"),
+                   values);
+    if (logo == LogoChange::Replace)
+        db.execute(QStringLiteral("Update CompInfo Set Logo=?"), {jpeg});
+    else if (logo == LogoChange::Remove)
+        db.execute(QStringLiteral("Update CompInfo Set Logo=NULL"));
+    tx.commit();
+}
+
+QByteArray ReadLogoFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return {};
+    }
+    const QByteArray data = file.readAll();
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        if (error)
+            *error = reader.errorString();
+        return {};
+    }
+    if (format == "jpeg")
+        return data;
+    QByteArray jpeg;
+    QBuffer out(&jpeg);
+    out.open(QIODevice::WriteOnly);
+    if (!image.convertToFormat(QImage::Format_RGB32).save(&out, "JPEG", 90)) {
+        if (error)
+            *error = QStringLiteral("JPEG");
+        return {};
+    }
+    return jpeg;
+}
+
+}  // namespace qf

@@ -1,0 +1,128 @@
+#include "main/ui/frmavepriceset.h"
+
+#include "app/datamodule.h"
+#include "common/ui/busycursor.h"
+#include "common/ui/editchecks.h"
+#include "common/ui/enterkey.h"
+#include "common/ui/messages.h"
+#include "main/cashdefault.h"
+#include "main/systemsettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qf {
+
+TfrmAvePriceSet::TfrmAvePriceSet(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAvePriceSet"));
+    setWindowTitle(QStringLiteral("系统设置"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    resize(675, 245);
+
+    edAvePriceDays = new QLineEdit(this);
+    edAvePriceDays->setObjectName(QStringLiteral("edAvePriceDays"));
+    Label3 = new QLabel(QStringLiteral("（说明：系统默认为90天，表示以最近3个月的平均进价当做成本价）"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label4 = new QLabel(QStringLiteral("（设置为0天，表示以最后一次进货价当做成本价）"), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    cboISXJ = new QComboBox(this);
+    cboISXJ->setObjectName(QStringLiteral("cboISXJ"));
+    cboISXJ->addItems({QStringLiteral("否"), QStringLiteral("是")});
+    BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    Button1 = new QPushButton(QStringLiteral("导入原数据"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->hide();
+    chkAll = new QCheckBox(QStringLiteral("导入全部单据"), this);
+    chkAll->setObjectName(QStringLiteral("chkAll"));
+    chkAll->hide();
+
+    auto* grid = new QGridLayout;
+    auto* daysLabel = new QLabel(QStringLiteral("成本价计算天数："), this);
+    daysLabel->setBuddy(edAvePriceDays);
+    grid->addWidget(daysLabel, 0, 0, Qt::AlignRight);
+    auto* days = new QHBoxLayout;
+    days->addWidget(edAvePriceDays);
+    days->addWidget(new QLabel(QStringLiteral("天"), this));
+    days->addStretch();
+    grid->addLayout(days, 0, 1);
+    grid->addWidget(Label3, 1, 1);
+    grid->addWidget(Label4, 2, 1);
+    auto* cashLabel = new QLabel(QStringLiteral("系统默认是否现金单:"), this);
+    cashLabel->setBuddy(cboISXJ);
+    grid->addWidget(cashLabel, 3, 0, Qt::AlignRight);
+    auto* cash = new QHBoxLayout;
+    cash->addWidget(cboISXJ);
+    cash->addStretch();
+    grid->addLayout(cash, 3, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Button1);
+    buttons->addWidget(chkAll);
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(grid);
+    main->addStretch();
+    main->addLayout(buttons);
+
+    connect(edAvePriceDays, &QLineEdit::editingFinished, this,
+            [this] { CheckEditNumber(edAvePriceDays, true, true); });
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmAvePriceSet::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    EnterMovesFocus(this);
+    FormShow();
+}
+
+void TfrmAvePriceSet::FormShow()
+{
+    try {
+        const SysSettings s = LoadSysSettings(DM().AdoConn);
+        m_oldDays = s.aveDays;
+        edAvePriceDays->setText(QString::number(s.aveDays));
+        cboISXJ->setCurrentIndex(s.xjTag == 1 ? 1 : 0);
+    } catch (const SqlError& e) {
+        ShowError(e.text(), this);
+    }
+}
+
+void TfrmAvePriceSet::BitBtn1Click()
+{
+    if (edAvePriceDays->text().trimmed().isEmpty()) {
+        ShowInfo(QStringLiteral("请输入天数！"), this);
+        edAvePriceDays->setFocus();
+        return;
+    }
+    // Leaving the edit has told the operator what is wrong with it.
+    bool isNumber = false;
+    const int days = edAvePriceDays->text().trimmed().toInt(&isNumber);
+    if (!isNumber || days < 0) {
+        edAvePriceDays->setFocus();
+        return;
+    }
+    const SysSettings s{days, cboISXJ->currentIndex()};
+    BusyCursor busy;
+    try {
+        SaveSysSettings(DM().AdoConn, s, m_oldDays);
+    } catch (const SqlError& e) {
+        busy.restore();
+        ShowError(e.text(), this);
+        return;
+    }
+    CashDefault() = s.xjTag;
+    busy.restore();
+    ShowInfo(QStringLiteral("设置成功！"), this);
+    accept();
+}
+
+}  // namespace qf

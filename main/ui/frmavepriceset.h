@@ -1,0 +1,36 @@
+#pragma once
+// "系统设置": the day window of the average cost price and the default of
+// the cash-settlement flag of new documents.
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qf {
+
+class TfrmAvePriceSet : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmAvePriceSet(QWidget* parent = nullptr);
+
+    QLineEdit* edAvePriceDays;
+    QLabel* Label3;
+    QLabel* Label4;
+    QComboBox* cboISXJ;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    QPushButton* Button1;
+    QCheckBox* chkAll;
+
+private:
+    void FormShow();
+    void BitBtn1Click();
+
+    int m_oldDays = 0;
+};
+
+}  // namespace qf

@@ -1,0 +1,24 @@
+#pragma once
+// The maintenance commands of the main menu: "数据库压缩", "数据库备份" and
+// "数据库更新".  Each is for full-rights operators (level 0) only.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace qf {
+
+// True for a full-rights operator; otherwise the refusal is shown.
+bool RequireFullRights(QWidget* parent);
+
+void CompactDatabaseCommand(QWidget* mainWindow);
+void BackupDatabaseCommand(QWidget* mainWindow);
+// Shows the one SQL console, creating it on first use.
+void SqlUpdateCommand(QWidget* mainWindow);
+
+// Tests choose the backup file instead of the save dialog.
+using BackupFileChooser = std::function<QString(QWidget* parent)>;
+void setBackupFileChooser(BackupFileChooser chooser);
+
+}  // namespace qf

@@ -1,0 +1,116 @@
+#include "admintest.h"
+#include "main/systemsettings.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+
+using namespace qf;
+using admintest::addGoods;
+using admintest::addReceipt;
+using admintest::avePrice;
+using qftest::TestDb;
+
+namespace {
+QByteArray encoded(const char* format, QColor color = Qt::red)
+{
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(color);
+    QByteArray data;
+    QBuffer buf(&data);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return data;
+}
+}  // namespace
+
+class SettingsTest : public admintest::EngineTest {};
+
+TEST_P(SettingsTest, AverageCostIsRecomputedOnlyWhenTheDayWindowChanges)
+{
+    TestDb t(engine());
+    QF_REQUIRE_DB(t);
+    const Db& db = t.db();
+    addGoods(db, QStringLiteral("G1"), 1.0, 2.5);
+    addGoods(db, QStringLiteral("G2"), 1.2, 2.5);
+    addReceipt(db, QStringLiteral("00000001"), QDate(2026, 4, 1), QStringLiteral("供应商甲"),
+               {{QStringLiteral("G1"), 10, 2.0}, {QStringLiteral("G1"), 30, 3.0}});
+    addReceipt(db, QStringLiteral("00000002"), QDate(2026, 1, 1), QStringLiteral("供应商甲"),
+               {{QStringLiteral("G1"), 40, 1.0}});
+
+    // Only the cash default changes: every average cost stays.
+    SaveSysSettings(db, {90, 1}, 90);
+    EXPECT_EQ(LoadSysSettings(db).xjTag, 1);
+    EXPECT_DOUBLE_EQ(avePrice(db, QStringLiteral("G1")), 2.5);
+    EXPECT_DOUBLE_EQ(avePrice(db, QStringLiteral("G2")), 2.5);
+
+    // A new window: recomputed from the receipts, purchase price without any.
+    SaveSysSettings(db, {30, 1}, 90);
+    EXPECT_EQ(LoadSysSettings(db).aveDays, 30);
+    EXPECT_DOUBLE_EQ(avePrice(db, QStringLiteral("G1")), 2.75);
+    EXPECT_DOUBLE_EQ(avePrice(db, QStringLiteral("G2")), 1.2);
+    SaveSysSettings(db, {0, 0}, 30);  // zero days is a window too
+    EXPECT_EQ(LoadSysSettings(db).aveDays, 0);
+    SaveSysSettings(db, {120, 0}, 0);
+    EXPECT_DOUBLE_EQ(avePrice(db, QStringLiteral("G1")), 1.875);
+
+    // A database without its settings row gets one.
+    db.execute(QStringLiteral("Delete from SysSet"));
+    EXPECT_EQ(LoadSysSettings(db).aveDays, 90);
+    SaveSysSettings(db, {45, 1}, 90);
+    EXPECT_EQ(db.scalar(QStringLiteral("Select count(*) from SysSet")).toInt(), 1);
+    EXPECT_EQ(LoadSysSettings(db).aveDays, 45);
+}
+
+TEST_P(SettingsTest, CompanyHeaderIsSavedWithAndWithoutANewLogo)
+{
+    TestDb t(engine());
+    QF_REQUIRE_DB(t);
+    const Db& db = t.db();
+    const QByteArray jpeg = encoded("JPEG");
+    CompanyFields f{QStringLiteral("晴枫'贸易"), QStringLiteral("晴枫"), QStringLiteral("0755-1"), QStringLiteral("fax"),
+                    QStringLiteral("a@b.c"), QStringLiteral("深圳")};
+    SaveCompanyRecord(db, f, LogoChange::Replace, jpeg);
+    CompanyRecord r = LoadCompanyRecord(db);
+    EXPECT_EQ(r.fields.CompName, f.CompName);
+    EXPECT_EQ(r.fields.Address, f.Address);
+    EXPECT_EQ(r.logoBlob, jpeg);
+
+    f.Tell = QStringLiteral("0755-2");
+    SaveCompanyRecord(db, f, LogoChange::Keep);
+    r = LoadCompanyRecord(db);
+    EXPECT_EQ(r.fields.Tell, QStringLiteral("0755-2"));
+    EXPECT_EQ(r.logoBlob, jpeg);
+
+    SaveCompanyRecord(db, f, LogoChange::Remove);
+    EXPECT_TRUE(LoadCompanyRecord(db).logoBlob.isEmpty());
+
+    // An empty CompInfo gets its row.
+    db.execute(QStringLiteral("Delete from CompInfo"));
+    SaveCompanyRecord(db, f, LogoChange::Keep);
+    EXPECT_EQ(db.scalar(QStringLiteral("Select count(*) from CompInfo")).toInt(), 1);
+    EXPECT_EQ(LoadCompanyRecord(db).fields.JianName, QStringLiteral("晴枫"));
+}
+
+TEST(LogoFile, PicturesBecomeJpegAndOtherFilesAreRefused)
+{
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const QByteArray& data) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        f.open(QIODevice::WriteOnly);
+        f.write(data);
+        return f.fileName();
+    };
+    const QByteArray jpeg = encoded("JPEG");
+    EXPECT_EQ(ReadLogoFile(write("logo.jpg", jpeg)), jpeg);
+    const QByteArray fromPng = ReadLogoFile(write("logo.png", encoded("PNG")));
+    ASSERT_GE(fromPng.size(), 2);
+    EXPECT_EQ(quint8(fromPng[0]), 0xFF);
+    EXPECT_EQ(quint8(fromPng[1]), 0xD8);
+    QString error;
+    EXPECT_TRUE(ReadLogoFile(write("notes.txt", "not a picture"), &error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(ReadLogoFile(dir.filePath(QStringLiteral("missing.jpg")), &error).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SettingsTest, testing::ValuesIn(qftest::kEngines));
