@@ -11,8 +11,6 @@ namespace qf {
 
 namespace {
 
-const char* const kHeaders[] = {"单位编号", "单位名称", "电话", "传真", "联系人", "手机", "地址", "期初数"};
-constexpr int kColumns = 8;
 constexpr int kOpeningColumn = 7;
 
 struct SheetRow {
@@ -29,7 +27,7 @@ Refusal rowRefusal(int row, const QString& message)
 // Every data row of the sheet, checked on its own and against the others.
 std::vector<SheetRow> readRows(CompanyKind kind, const SheetData& sheet)
 {
-    if (sheet.rows.isEmpty() || sheet.rows.front().size() != kColumns)
+    if (sheet.rows.isEmpty() || sheet.rows.front().size() != qsizetype(CompanySheetColumns().size()))
         throw Refusal(QStringLiteral("Excel文件中的列数不对！"));
     std::vector<SheetRow> out;
     QHash<QString, int> numbers;
@@ -100,21 +98,17 @@ void mergeStored(SheetRow& r, const Company* stored, bool maySetOpening, bool im
 
 }  // namespace
 
-ExportSheet CompanyExportSheet(const std::vector<Company>& companies, bool withOpening)
+const std::vector<CompanySheetColumn>& CompanySheetColumns()
 {
-    ExportSheet s;
-    s.sheetName = QLatin1String(kCompanySheet);
-    s.layout = SheetLayout::ListWithoutTitle;
-    for (const char* h : kHeaders)
-        s.headers << QString::fromUtf8(h);
-    // Numbers and phone numbers stay text, so leading zeros survive.
-    s.textColumns = {1, 2, 3, 4, 5, 6, 7};
-    for (const Company& c : companies) {
-        s.rows << QStringList{c.CNo,    c.CName,   c.Phone,
-                              c.Fax,    c.LinkMan, c.Mobel,
-                              c.Address, withOpening ? FormatMoney(c.QiChuS) : QString()};
-    }
-    return s;
+    static const std::vector<CompanySheetColumn> columns{
+        {"单位编号", "CNo"}, {"单位名称", "CName"}, {"电话", "Phone"},   {"传真", "Fax"},
+        {"联系人", "LinkMan"}, {"手机", "Mobel"},  {"地址", "Address"}, {"期初数", "QiChuS"}};
+    return columns;
+}
+
+QList<int> CompanySheetTextColumns()
+{
+    return {1, 2, 3, 4, 5, 6, 7};
 }
 
 int ImportCompanies(const Db& db, CompanyKind kind, const QString& path, bool maySetOpening)

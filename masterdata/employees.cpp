@@ -156,13 +156,19 @@ void ModifyEmployee(const Db& db, Employee e)
 void DeleteEmployee(const Db& db, qint64 eid)
 {
     Transaction tx(db);
-    const std::optional<Employee> stored = EmployeeById(db, eid);
-    if (!stored)
-        return;
-    if (db.exists(QStringLiteral("Select UNo from TUser where UNo=?"), {stored->ENo}))
-        throw Refusal(QStringLiteral("“%1”是系统操作员，不能删除！请先在用户管理中删除此操作员。").arg(stored->EName));
+    const QString refusal = EmployeeDeleteRefusal(db, eid);
+    if (!refusal.isEmpty())
+        throw Refusal(refusal);
     db.execute(QStringLiteral("Delete from Employee where EID=?"), {eid});
     tx.commit();
+}
+
+QString EmployeeDeleteRefusal(const Db& db, qint64 eid)
+{
+    const std::optional<Employee> stored = EmployeeById(db, eid);
+    if (stored && db.exists(QStringLiteral("Select UNo from TUser where UNo=?"), {stored->ENo}))
+        return QStringLiteral("“%1”是系统操作员，不能删除！请先在用户管理中删除此操作员。").arg(stored->EName);
+    return {};
 }
 
 bool EmployeeNumberInUse(const Db& db, const QString& eno)

@@ -52,6 +52,8 @@ qint64 AddEmployee(const Db& db, Employee e);
 void ModifyEmployee(const Db& db, Employee e);
 // Refused while the employee is an operator.
 void DeleteEmployee(const Db& db, qint64 eid);
+// Why the employee may not be deleted; empty when he may.
+QString EmployeeDeleteRefusal(const Db& db, qint64 eid);
 
 // True when an operator, payroll or wage row uses the number.
 bool EmployeeNumberInUse(const Db& db, const QString& eno);

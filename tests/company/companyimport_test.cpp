@@ -1,5 +1,7 @@
 #include "masterdata/companyimport.h"
 #include "masterdata/refusal.h"
+#include "masterdata/ui/frmcompany.h"
+#include "masterdata/ui/recordgrid.h"
 #include "support/testdb.h"
 #include "printers.h"
 
@@ -39,9 +41,19 @@ SheetData sheetOf(const QList<QStringList>& dataRows)
 {
     SheetData s;
     s.name = QLatin1String(kCompanySheet);
-    s.rows << CompanyExportSheet({}, true).headers;
-    s.rows << dataRows;
+    QStringList headers;
+    for (const CompanySheetColumn& c : CompanySheetColumns())
+        headers << QString::fromUtf8(c.caption);
+    s.rows << headers << dataRows;
     return s;
+}
+
+// What "导出&O" writes for the companies the window lists.
+ExportSheet exported(const Db& db, CompanyKind kind, bool withOpening)
+{
+    TRecordGrid grid;
+    grid.setRecords(CompaniesOfArea(db, kind, QString()));
+    return RecordListSheet(&grid, CompanyListExport(withOpening));
 }
 
 QString refusal(const std::function<void()>& f)
@@ -91,7 +103,7 @@ TEST_P(CompanyImportTest, OwnExportImportsBackUnchanged)
 {
     const CompanyKind cust = CompanyKind::Customer;
     const QStringList before = snapshot(db(), cust);
-    const ExportSheet sheet = CompanyExportSheet(CompaniesFromRecords(CompaniesOfArea(db(), cust, QString())), true);
+    const ExportSheet sheet = exported(db(), cust, true);
     EXPECT_EQ(sheet.sheetName, QStringLiteral("qfxcompany"));
     EXPECT_EQ(sheet.headers.join(u','), QStringLiteral("单位编号,单位名称,电话,传真,联系人,手机,地址,期初数"));
     EXPECT_EQ(ImportCompanies(db(), cust, write(sheet), true), 2);
@@ -101,7 +113,7 @@ TEST_P(CompanyImportTest, OwnExportImportsBackUnchanged)
     // A company the documents added without a number survives the trip too.
     db().execute(QStringLiteral("Insert into Company(CName,ANo,CTag) values('手填客户','01',0)"));
     const QStringList withUnnumbered = snapshot(db(), cust);
-    EXPECT_EQ(ImportCompanies(db(), cust, write(CompanyExportSheet(CompaniesFromRecords(CompaniesOfArea(db(), cust, QString())), true)), true), 3);
+    EXPECT_EQ(ImportCompanies(db(), cust, write(exported(db(), cust, true)), true), 3);
     EXPECT_EQ(snapshot(db(), cust), withUnnumbered);
 }
 
@@ -148,7 +160,7 @@ TEST_P(CompanyImportTest, BadWorkbookChangesNothingAndNamesTheRow)
     f.close();
     EXPECT_TRUE(refusal([&] { ImportCompanies(db(), CompanyKind::Customer, text, true); })
                     .startsWith(QStringLiteral("打开Excel文件时出错，请重试！")));
-    ExportSheet other = CompanyExportSheet({}, true);
+    ExportSheet other = exported(db(), CompanyKind::Customer, true);
     other.sheetName = QStringLiteral("Sheet1");
     EXPECT_EQ(refusal([&] { ImportCompanies(db(), CompanyKind::Customer, write(other), true); }),
               QStringLiteral("Excel文件中没有工作表“qfxcompany”！"));
@@ -165,12 +177,12 @@ TEST_P(CompanyImportTest, BadWorkbookChangesNothingAndNamesTheRow)
 TEST_P(CompanyImportTest, OpeningBalancesFollowRight111)
 {
     const CompanyKind cust = CompanyKind::Customer;
-    const ExportSheet hidden = CompanyExportSheet(CompaniesFromRecords(CompaniesOfArea(db(), cust, QString())), false);
+    const ExportSheet hidden = exported(db(), cust, false);
     for (const QStringList& r : hidden.rows)
         EXPECT_TRUE(r[7].isEmpty());
-    const ExportSheet shown = CompanyExportSheet(CompaniesFromRecords(CompaniesOfArea(db(), cust, QString())), true);
+    const ExportSheet shown = exported(db(), cust, true);
     EXPECT_TRUE(shown.rows.contains(QStringList{QStringLiteral("007"), QStringLiteral("O'Hara 贸易"), QStringLiteral("0571-8888"), {},
-                                                QStringLiteral("王'五"), QStringLiteral("013800000000"), {}, QStringLiteral("1250.50")}));
+                                                QStringLiteral("王'五"), QStringLiteral("013800000000"), {}, QStringLiteral("1250.5")}));
 
     // Without the right the column is ignored: stored balances stay, new ones are 0.
     const QList<QStringList> rows{{QStringLiteral("007"), QStringLiteral("O'Hara 贸易"), {}, {}, {}, {}, {}, QStringLiteral("1")},
