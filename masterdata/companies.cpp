@@ -55,11 +55,16 @@ std::optional<Company> first(const std::vector<QSqlRecord>& rows)
     return CompanyFromRecord(rows.front());
 }
 
+// Trimmed texts, and never null: an empty field is stored as an empty text.
 void trimFields(Company& c)
 {
     for (QString* s : {&c.CNo, &c.CName, &c.Phone, &c.Fax, &c.LinkMan, &c.Mobel, &c.EMail, &c.Address,
                        &c.ANo, &c.PriceType})
         *s = s->trimmed();
+    for (QString* s : {&c.CNo, &c.CName, &c.Phone, &c.Fax, &c.LinkMan, &c.Mobel, &c.EMail, &c.Address,
+                       &c.ANo, &c.PriceType, &c.Remark})
+        if (s->isNull())
+            *s = QLatin1String("");
 }
 
 Refusal numberTaken()
@@ -228,8 +233,9 @@ qint64 AddCompany(const Db& db, Company c, bool maySetOpening)
     return id;
 }
 
-qint64 InsertCompanyRow(const Db& db, const Company& c)
+qint64 InsertCompanyRow(const Db& db, Company c)
 {
+    trimFields(c);
     const QVariant number = c.CNo.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(c.CNo);
     return db.insertReturningId(
         QStringLiteral("Insert into Company(CNo,CName,Phone,Fax,LinkMan,Mobel,EMail,Address,Remark,ANo,CTag,"

@@ -89,7 +89,7 @@ bool OpeningBalanceLocked(double stored);
 qint64 AddCompany(const Db& db, Company c, bool maySetOpening);
 // Writes the row as given (an empty number stored as null); the callers
 // have checked it.  Returns the new CID.
-qint64 InsertCompanyRow(const Db& db, const Company& c);
+qint64 InsertCompanyRow(const Db& db, Company c);
 // Saves the company c.CID (its kind and price category stay as stored); a
 // new name is carried into the documents of the kind in one transaction.
 void ModifyCompany(const Db& db, Company c, bool maySetOpening);

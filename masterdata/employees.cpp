@@ -39,6 +39,9 @@ void checkFields(const Db& db, Employee& e)
 {
     for (QString* s : {&e.ENo, &e.EName, &e.Sex, &e.Phone, &e.Address, &e.DNo})
         *s = s->trimmed();
+    for (QString* s : {&e.Sex, &e.Phone, &e.Address, &e.Remark})
+        if (s->isNull())
+            *s = QLatin1String("");  // stored as an empty text, never null
     if (e.DNo.isEmpty())
         throw Refusal(QStringLiteral("请输入部门！"), QStringLiteral("cboDep"));
     if (e.ENo.isEmpty())

@@ -74,16 +74,16 @@ void WithModal(const std::function<void()>& open, const std::function<void(Dialo
             return;
         drive(d);
         if (d->isVisible())
-            d->reject();
+            static_cast<QDialog*>(d)->reject();
     });
     open();
 }
 
-// The text of a PDF file as poppler reads it.
+// The text of a PDF file as poppler reads it (raw: "第 1 页" keeps its spaces).
 inline QString PdfText(const QString& path)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
