@@ -47,7 +47,7 @@ public:
     ~Writer()
     {
         if (m_book)
-            workbook_close(m_book);
+            lxw_workbook_free(m_book);  // not written: nothing reaches the disk
     }
 
     bool write(const ExportSheet& s, QString* error)

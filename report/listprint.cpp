@@ -44,7 +44,9 @@ Report BuildListReport(const ListPrint& lp)
     r.title = lp.reportTitle;
     r.page = lp.landscape ? PageSetup::a4Landscape() : PageSetup::a4();
     r.page.marginsMm = lp.marginsMm;
+    r.columns = std::max(1, lp.pageColumns);
     const double width = r.page.printableWidth();
+    const double columnWidth = r.columnWidth();
     const Style text{.pt = lp.fontPt};
 
     const double headerHeight = lp.subtitle.isEmpty() ? 20 : 26;
@@ -55,27 +57,29 @@ Report BuildListReport(const ListPrint& lp)
     if (!lp.subtitle.isEmpty())
         header.label(lp.subtitle, {0, 19, width, 6}, text).named("qrlSubTitle");
 
-    const std::vector<QRectF> heads = columnCells(lp.columns, width, 7);
+    // a gap of 4 mm between page columns
+    const double tableWidth = r.columns > 1 ? columnWidth - 4 : columnWidth;
+    const std::vector<QRectF> heads = columnCells(lp.columns, tableWidth, 7);
     Band& columnHeader = r.add(BandKind::ColumnHeader, 7);
-    columnHeader.hline(0, 0, width, 0.3);
-    columnHeader.hline(7, 0, width, 0.3);
+    columnHeader.hline(0, 0, tableWidth, 0.3);
+    columnHeader.hline(7, 0, tableWidth, 0.3);
     for (size_t i = 0; i < lp.columns.size(); ++i)
         columnHeader.label(lp.columns[i].title, padded(heads[i]), {.pt = lp.fontPt, .bold = true, .align = kCenter});
 
-    const std::vector<QRectF> cells = columnCells(lp.columns, width, 6);
+    const std::vector<QRectF> cells = columnCells(lp.columns, tableWidth, 6);
     Band& detail = r.add(BandKind::Detail, 6);
     for (size_t i = 0; i < lp.columns.size(); ++i) {
         const ListColumn& c = lp.columns[i];
         detail.field(c.field, padded(cells[i]), {.pt = lp.fontPt, .align = c.align}).masked(c.mask).wrapping();
     }
-    detail.hline(6, 0, width, 0.1);
+    detail.hline(6, 0, tableWidth, 0.1);
 
     bool anySum = false;
     for (const ListColumn& c : lp.columns)
         anySum = anySum || c.sum;
     if (anySum) {
         Band& summary = r.add(BandKind::Summary, 7);
-        summary.hline(0, 0, width, 0.3);
+        summary.hline(0, 0, tableWidth, 0.3);
         double labelRight = 0;
         for (size_t i = 0; i < lp.columns.size() && !lp.columns[i].sum; ++i)
             labelRight = cells[i].right();

@@ -48,6 +48,7 @@ struct ListPrint {
     DataSource* source = nullptr;  // when set, rows come from here instead of `rows`
     QString sumLabel = QStringLiteral("合计：");  // caption of the total line
     bool landscape = false;
+    int pageColumns = 1;  // the rows flow down this many columns across the page
     QMarginsF marginsMm{10, 10, 10, 10};
     double titlePt = 16;
     double fontPt = 10;

@@ -79,16 +79,6 @@ LevelChoice CheckLevelChoice(const Actor& me, const QString& editedUno, int chos
     return {chosen, {}};
 }
 
-std::vector<OperatorEntry> ListOperators(const Db& db)
-{
-    std::vector<OperatorEntry> out;
-    QSqlQuery q = db.exec(QStringLiteral(
-        "select a.rid,b.ENo,b.EName from TUser a join Employee b on a.UNo=b.ENo order by a.rid"));
-    while (q.next())
-        out.push_back({q.value(0).toLongLong(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
-    return out;
-}
-
 std::vector<EmployeeEntry> ListEmployees(const Db& db)
 {
     std::vector<EmployeeEntry> out;
@@ -171,15 +161,6 @@ std::vector<RightEntry> RightsOfGroup(const Db& db, int group)
                           {group * 100, (group + 1) * 100});
     while (q.next())
         out.push_back({q.value(0).toInt(), q.value(1).toString()});
-    return out;
-}
-
-QSet<int> OperatorRights(const Db& db, const QString& uno)
-{
-    QSet<int> out;
-    QSqlQuery q = db.exec(QStringLiteral("select RNo from UserRight where UNo=?"), {uno.trimmed()});
-    while (q.next())
-        out.insert(q.value(0).toInt());
     return out;
 }
 

@@ -42,14 +42,6 @@ struct LevelChoice {
 };
 LevelChoice CheckLevelChoice(const Actor& me, const QString& editedUno, int chosen);
 
-// Operators with their employee, in the order they were created.
-struct OperatorEntry {
-    qint64 rid = 0;
-    QString uno;
-    QString name;
-};
-std::vector<OperatorEntry> ListOperators(const Db& db);
-
 struct EmployeeEntry {
     QString eno;
     QString name;
@@ -94,7 +86,6 @@ struct RightEntry {
 };
 // The rights of one group (first digit 1, 2 or 3) in number order.
 std::vector<RightEntry> RightsOfGroup(const Db& db, int group);
-QSet<int> OperatorRights(const Db& db, const QString& uno);
 // Replaces the operator's rights in one transaction.  Throws SqlError.
 void SaveOperatorRights(const Db& db, const QString& uno, const QSet<int>& rights);
 

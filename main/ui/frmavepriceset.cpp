@@ -29,6 +29,7 @@ TfrmAvePriceSet::TfrmAvePriceSet(QWidget* parent) : QDialog(parent)
 
     edAvePriceDays = new QLineEdit(this);
     edAvePriceDays->setObjectName(QStringLiteral("edAvePriceDays"));
+    edAvePriceDays->setMaximumWidth(120);
     Label3 = new QLabel(QStringLiteral("（说明：系统默认为90天，表示以最近3个月的平均进价当做成本价）"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label4 = new QLabel(QStringLiteral("（设置为0天，表示以最后一次进货价当做成本价）"), this);

@@ -51,6 +51,7 @@ TfrmCompInfoSet::TfrmCompInfoSet(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmCompInfoSet"));
     setWindowTitle(QStringLiteral("单据抬头设置"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    resize(620, 320);
 
     edCName = headerEdit(this, "edCName", 100);
     edJianName = headerEdit(this, "edJianName", 20);

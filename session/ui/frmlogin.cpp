@@ -152,7 +152,7 @@ bool TfrmLogin::connectDatabase()
     QString error;
     if (DM().ConnectDatabase(&error))
         return true;
-    ShowInfo(QLatin1String(kNoConnection) + (error.isEmpty() ? QString() : u'\n' + error), this);
+    ShowInfo(QString::fromUtf8(kNoConnection) + (error.isEmpty() ? QString() : u'\n' + error), this);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "common/ui/busycursor.h"
 #include "common/ui/messages.h"
+#include "session/login.h"
 #include "session/operators.h"
 
 #include <QCheckBox>
@@ -77,7 +78,7 @@ void TfrmRightSet::FormShow()
 {
     try {
         const Db& db = DM().AdoConn;
-        const QSet<int> granted = OperatorRights(db, m_uno);
+        const QSet<int> granted = LoadUserRights(db, m_uno);
         for (int k = 0; k < 3; ++k) {
             for (const RightEntry& r : RightsOfGroup(db, k + 1)) {
                 auto* item = new QListWidgetItem(r.name, chkl[k]);

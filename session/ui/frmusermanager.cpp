@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "common/ui/enterkey.h"
 #include "common/ui/messages.h"
+#include "session/login.h"
 #include "session/operators.h"
 #include "session/ui/passwordedit.h"
 #include "session/ui/frmrightset.h"
@@ -53,7 +54,10 @@ void showBeside(QWidget* anchor, QWidget* w)
 {
     for (QWidget* p = anchor; p; p = p->parentWidget()) {
         if (auto* area = qobject_cast<QMdiArea*>(p)) {
-            area->addSubWindow(w)->setAttribute(Qt::WA_DeleteOnClose);
+            QMdiSubWindow* sub = area->addSubWindow(w);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            // A window that closes itself takes its frame with it.
+            QObject::connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
             w->show();
             return;
         }
@@ -149,8 +153,11 @@ TfrmUserManager::TfrmUserManager(QWidget* parent) : QWidget(parent)
     main->addWidget(groTop);
     main->addLayout(body, 1);
 
-    connect(cboEmployeeNO, &QComboBox::currentTextChanged, this, &TfrmUserManager::cboEmployeeNOChange);
-    connect(cboEmployeeName, &QComboBox::currentTextChanged, this, &TfrmUserManager::cboEmployeeNameChange);
+    // A number chosen selects the name at its position, and the other way round.
+    connect(cboEmployeeNO, &QComboBox::currentTextChanged, this,
+            [this] { syncEmployeeCombo(cboEmployeeNO, cboEmployeeName); });
+    connect(cboEmployeeName, &QComboBox::currentTextChanged, this,
+            [this] { syncEmployeeCombo(cboEmployeeName, cboEmployeeNO); });
     connect(levelButtons, &QButtonGroup::idClicked, this, &TfrmUserManager::rgpUserLevelClick);
     EnterMovesFocus(this);
     FormCreate();
@@ -201,9 +208,9 @@ void TfrmUserManager::FormCreate()
         cboEmployeeName->setCurrentIndex(-1);
         m_syncing = false;
         m_root = new QTreeWidgetItem(tvwUsers, {QStringLiteral("用户列表")});
-        for (const OperatorEntry& op : ListOperators(db)) {
-            auto* item = new QTreeWidgetItem(m_root, {op.uno + u' ' + op.name});
-            item->setData(0, kUnoRole, op.uno);
+        for (const UserListEntry& op : GetUser(db)) {
+            auto* item = new QTreeWidgetItem(m_root, {op.ENo.trimmed() + u' ' + op.EName.trimmed()});
+            item->setData(0, kUnoRole, op.ENo.trimmed());
         }
         tvwUsers->expandAll();
     } catch (const SqlError& e) {
@@ -247,27 +254,15 @@ void TfrmUserManager::TreeViewOnClick(QTreeWidgetItem* item)
     Tag = 0;
 }
 
-void TfrmUserManager::cboEmployeeNOChange()
+void TfrmUserManager::syncEmployeeCombo(QComboBox* chosen, QComboBox* other)
 {
     if (m_syncing)
         return;
     m_syncing = true;
-    const int i = cboEmployeeNO->findText(cboEmployeeNO->currentText());
-    cboEmployeeName->setCurrentIndex(i);
+    const int i = chosen->findText(chosen->currentText());
+    other->setCurrentIndex(i);
     if (i < 0)
-        cboEmployeeName->setEditText(QString());
-    m_syncing = false;
-}
-
-void TfrmUserManager::cboEmployeeNameChange()
-{
-    if (m_syncing)
-        return;
-    m_syncing = true;
-    const int i = cboEmployeeName->findText(cboEmployeeName->currentText());
-    cboEmployeeNO->setCurrentIndex(i);
-    if (i < 0)
-        cboEmployeeNO->setEditText(QString());
+        other->setEditText(QString());
     m_syncing = false;
 }
 

@@ -62,8 +62,7 @@ private:
     void btnSaveClick();
     void btnRightSetClick();
     void rgpUserLevelClick();
-    void cboEmployeeNOChange();
-    void cboEmployeeNameChange();
+    void syncEmployeeCombo(QComboBox* chosen, QComboBox* other);
     void setEditing(bool on);
     void clearPasswords();
     QString number() const;

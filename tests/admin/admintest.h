@@ -5,7 +5,12 @@
 #include "app/passwordhash.h"
 #include "support/testdb.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QImage>
 #include <QString>
 #include <gtest/gtest.h>
 #include <vector>
@@ -52,6 +57,27 @@ inline void addReceipt(const qf::Db& db, const QString& orderNo, const QDate& da
     for (const Line& l : lines)
         db.execute(QStringLiteral("Insert into InOrderCSub(OrderNo,GNo,GCount,GPrice) values(?,?,?,?)"),
                    {orderNo, l.gno, l.count, l.price});
+}
+
+// A small one-colour picture in the given format ("JPEG", "PNG").
+inline QByteArray encodedPicture(const char* format, const QColor& color)
+{
+    QImage img(60, 40, QImage::Format_RGB32);
+    img.fill(color);
+    QByteArray data;
+    QBuffer buf(&data);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return data;
+}
+
+// Writes a file into the folder and returns its path.
+inline QString writeFile(const QTemporaryDir& dir, const char* name, const QByteArray& data)
+{
+    QFile f(dir.filePath(QLatin1String(name)));
+    f.open(QIODevice::WriteOnly);
+    f.write(data);
+    return f.fileName();
 }
 
 // Employees e01..e04; e01 a full-rights operator, e02 and e03 general ones,

@@ -1,5 +1,6 @@
 #include "admintest.h"
 #include "app/passwordhash.h"
+#include "session/login.h"
 #include "session/operators.h"
 
 using namespace qf;
@@ -114,7 +115,7 @@ TEST_P(OperatorsTest, AddingChecksItsInputAndStoresAHash)
     EXPECT_FALSE(stored.contains(QStringLiteral("it's")));
     EXPECT_TRUE(VerifyPassword(QStringLiteral("it's \"x\""), stored));
     EXPECT_EQ(storedLevel(db, "e04"), 1);
-    EXPECT_EQ(ListOperators(db).back().uno, QStringLiteral("e04"));
+    EXPECT_EQ(GetUser(db).back().ENo, QStringLiteral("e04"));
 }
 
 TEST_P(OperatorsTest, ChangingNeedsAPasswordAndRespectsLevels)
@@ -150,7 +151,7 @@ TEST_P(OperatorsTest, DeletingProtectsT01AndRemovesRightsTogether)
 
     EXPECT_EQ(DeleteOperator(db, kT01, QStringLiteral("e01")), QString());
     EXPECT_EQ(storedLevel(db, "e01"), -1);
-    EXPECT_TRUE(OperatorRights(db, QStringLiteral("e01")).isEmpty());
+    EXPECT_TRUE(LoadUserRights(db, QStringLiteral("e01")).isEmpty());
 }
 
 TEST_P(OperatorsTest, RightsAreStoredByTheirNumber)
@@ -166,9 +167,9 @@ TEST_P(OperatorsTest, RightsAreStoredByTheirNumber)
     EXPECT_EQ(RightsOfGroup(db, 3).front().no, 301);
 
     SaveOperatorRights(db, QStringLiteral("e02"), {system[2].no, 210, 321});
-    EXPECT_EQ(OperatorRights(db, QStringLiteral("e02")), (QSet<int>{104, 210, 321}));
+    EXPECT_EQ(LoadUserRights(db, QStringLiteral("e02")), (QSet<int>{104, 210, 321}));
     SaveOperatorRights(db, QStringLiteral("e02"), {});
-    EXPECT_TRUE(OperatorRights(db, QStringLiteral("e02")).isEmpty());
+    EXPECT_TRUE(LoadUserRights(db, QStringLiteral("e02")).isEmpty());
 }
 
 TEST_P(OperatorsTest, PasswordChangeVerifiesTheOldOneAndReportsOnlyARealChange)

@@ -1,4 +1,5 @@
 #include "admintest.h"
+#include "session/login.h"
 #include "session/operators.h"
 #include "session/ui/frmmodipassword.h"
 #include "session/ui/frmrightset.h"
@@ -186,7 +187,7 @@ TEST(OperatorScreens, RightsAreTickedAndSavedByNumber)
     system->item(2)->setCheckState(Qt::Checked);
     f->btnSave->click();
     EXPECT_EQ(ScreenFixture::lastMessage(), QStringLiteral("用户权限记录已保存！"));
-    EXPECT_EQ(OperatorRights(db, QStringLiteral("e02")), (QSet<int>{104, 205}));
+    EXPECT_EQ(LoadUserRights(db, QStringLiteral("e02")), (QSet<int>{104, 205}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull());
 
@@ -199,7 +200,7 @@ TEST(OperatorScreens, RightsAreTickedAndSavedByNumber)
     }
     f->btnSave->click();
     EXPECT_EQ(ScreenFixture::lastMessage(), QStringLiteral("请先选择权限！"));
-    EXPECT_TRUE(OperatorRights(db, QStringLiteral("e02")).isEmpty());
+    EXPECT_TRUE(LoadUserRights(db, QStringLiteral("e02")).isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(f.isNull());
     delete f;

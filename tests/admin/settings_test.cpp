@@ -9,20 +9,9 @@ using namespace qf;
 using admintest::addGoods;
 using admintest::addReceipt;
 using admintest::avePrice;
+using admintest::encodedPicture;
+using admintest::writeFile;
 using qftest::TestDb;
-
-namespace {
-QByteArray encoded(const char* format, QColor color = Qt::red)
-{
-    QImage img(40, 30, QImage::Format_RGB32);
-    img.fill(color);
-    QByteArray data;
-    QBuffer buf(&data);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, format);
-    return data;
-}
-}  // namespace
 
 class SettingsTest : public admintest::EngineTest {};
 
@@ -67,7 +56,7 @@ TEST_P(SettingsTest, CompanyHeaderIsSavedWithAndWithoutANewLogo)
     TestDb t(engine());
     QF_REQUIRE_DB(t);
     const Db& db = t.db();
-    const QByteArray jpeg = encoded("JPEG");
+    const QByteArray jpeg = encodedPicture("JPEG", Qt::red);
     CompanyFields f{QStringLiteral("晴枫'贸易"), QStringLiteral("晴枫"), QStringLiteral("0755-1"), QStringLiteral("fax"),
                     QStringLiteral("a@b.c"), QStringLiteral("深圳")};
     SaveCompanyRecord(db, f, LogoChange::Replace, jpeg);
@@ -95,20 +84,14 @@ TEST_P(SettingsTest, CompanyHeaderIsSavedWithAndWithoutANewLogo)
 TEST(LogoFile, PicturesBecomeJpegAndOtherFilesAreRefused)
 {
     QTemporaryDir dir;
-    auto write = [&](const char* name, const QByteArray& data) {
-        QFile f(dir.filePath(QLatin1String(name)));
-        f.open(QIODevice::WriteOnly);
-        f.write(data);
-        return f.fileName();
-    };
-    const QByteArray jpeg = encoded("JPEG");
-    EXPECT_EQ(ReadLogoFile(write("logo.jpg", jpeg)), jpeg);
-    const QByteArray fromPng = ReadLogoFile(write("logo.png", encoded("PNG")));
+    const QByteArray jpeg = encodedPicture("JPEG", Qt::red);
+    EXPECT_EQ(ReadLogoFile(writeFile(dir, "logo.jpg", jpeg)), jpeg);
+    const QByteArray fromPng = ReadLogoFile(writeFile(dir, "logo.png", encodedPicture("PNG", Qt::red)));
     ASSERT_GE(fromPng.size(), 2);
     EXPECT_EQ(quint8(fromPng[0]), 0xFF);
     EXPECT_EQ(quint8(fromPng[1]), 0xD8);
     QString error;
-    EXPECT_TRUE(ReadLogoFile(write("notes.txt", "not a picture"), &error).isEmpty());
+    EXPECT_TRUE(ReadLogoFile(writeFile(dir, "notes.txt", "not a picture"), &error).isEmpty());
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(ReadLogoFile(dir.filePath(QStringLiteral("missing.jpg")), &error).isEmpty());
 }

@@ -16,29 +16,12 @@
 
 using namespace qf;
 using admintest::avePrice;
+using admintest::encodedPicture;
+using admintest::writeFile;
 using admintest::ScreenFixture;
 using qftest::TestDb;
 
 namespace {
-QByteArray picture(const char* format, QColor color)
-{
-    QImage img(60, 40, QImage::Format_RGB32);
-    img.fill(color);
-    QByteArray data;
-    QBuffer buf(&data);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, format);
-    return data;
-}
-
-QString writeFile(const QTemporaryDir& dir, const char* name, const QByteArray& data)
-{
-    QFile f(dir.filePath(QLatin1String(name)));
-    f.open(QIODevice::WriteOnly);
-    f.write(data);
-    return f.fileName();
-}
-
 QByteArray storedLogo(const Db& db)
 {
     return LoadCompanyRecord(db).logoBlob;
@@ -100,7 +83,7 @@ TEST(SettingsScreens, CompanyHeaderWithAndWithoutANewLogo)
     const Db& db = t.db();
     QTemporaryDir dir;
     ScreenFixture screen(t);
-    const QByteArray oldLogo = picture("JPEG", Qt::blue);
+    const QByteArray oldLogo = encodedPicture("JPEG", Qt::blue);
     // Stored with a foreign header in front of the JPEG data.
     db.execute(QStringLiteral("Update CompInfo set Logo=?"), {QByteArray("OLE-PICTURE-HEADER\x01\x02", 21) + oldLogo});
     {
@@ -127,7 +110,7 @@ TEST(SettingsScreens, CompanyHeaderWithAndWithoutANewLogo)
     EXPECT_FALSE(companyHeader().Logo.isNull());
 
     // A new logo is stored even with "不显示公司Logo" ticked.
-    const QString png = writeFile(dir, "logo.png", picture("PNG", Qt::green));
+    const QString png = writeFile(dir, "logo.png", encodedPicture("PNG", Qt::green));
     TfrmCompInfoSet::setFileChooser([png](QWidget*) { return png; });
     {
         TfrmCompInfoSet d;

@@ -1,10 +1,13 @@
 #include "common/xlsx.h"
 #include "printers.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <zip.h>
 
 using namespace qf;
@@ -176,4 +179,70 @@ TEST(Xlsx, FailuresAreReported)
         EXPECT_TRUE(sheets.isEmpty());
     }
     EXPECT_FALSE(ReadWorkbook(dir.filePath(QStringLiteral("missing.xlsx")), &sheets, &error));
+}
+
+// A legacy workbook written by another program (data/make_sample_xls.py).
+TEST(Xlsx, ReadsLegacyXlsWorkbooks)
+{
+#ifdef QF_HAVE_FREEXL
+    const QString path = QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("data/sample.xls"));
+    QList<SheetData> sheets;
+    QString error;
+    ASSERT_TRUE(ReadWorkbook(path, &sheets, &error)) << error.toStdString();
+    ASSERT_EQ(sheets.size(), 2);
+    EXPECT_EQ(sheets[0].name, QStringLiteral("货物"));
+    EXPECT_EQ(sheets[0].rows,
+              (QList<QStringList>{{QStringLiteral("编号"), QStringLiteral("品名"), QStringLiteral("单价")},
+                                  {QStringLiteral("000123"), QStringLiteral("螺丝 M3"), QStringLiteral("12.5")},
+                                  {QStringLiteral("0099"), QString(), QStringLiteral("8")},
+                                  {QString(), QStringLiteral("2024-02-29"), QString()}}));
+    ASSERT_NE(FindSheet(sheets, QStringLiteral("qfxcompany")), nullptr);
+    EXPECT_EQ(FindSheet(sheets, QStringLiteral("qfxcompany"))->rows, QList<QStringList>{{QStringLiteral("单位编号")}});
+    EXPECT_EQ(FindSheet(sheets, QStringLiteral("none")), nullptr);
+#else
+    GTEST_SKIP() << "built without FreeXL: legacy .xls workbooks cannot be read";
+#endif
+}
+
+// A workbook as other programs write it: inline strings, rich text, phonetic
+// runs, cells without references, booleans and formula results.
+TEST(Xlsx, ReadsWorkbooksOfOtherPrograms)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("other.xlsx"));
+    const std::pair<const char*, const char*> parts[] = {
+        {"_rels/.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+            <Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="book/main.xml"/></Relationships>)"},
+        {"book/main.xml",
+         R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:rel="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
+            <sheets><sheet name="客户" sheetId="1" rel:id="s1"/></sheets></workbook>)"},
+        {"book/_rels/main.xml.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+            <Relationship Id="s1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/book/sheets/one.xml"/>
+            <Relationship Id="ss" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="strings.xml"/></Relationships>)"},
+        {"book/strings.xml",
+         R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>单位</t></si>
+            <si><r><rPr><b/></rPr><t>晴枫</t></r><r><t xml:space="preserve"> 贸易</t></r><rPh sb="0" eb="2"><t>qingfeng</t></rPh></si></sst>)"},
+        {"book/sheets/one.xml",
+         R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+            <row r="1"><c r="A1" t="s"><v>0</v></c><c t="inlineStr"><is><t>0012</t></is></c></row>
+            <row><c t="s"><v>1</v></c><c><v>0.10000000000000001</v></c><c r="D2" t="b"><v>1</v></c></row>
+            <row r="4"><c r="B4" t="str"><f>A1</f><v>单位</v></c></row></sheetData></worksheet>)"},
+    };
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, xml] : parts) {
+        zip_source_t* src = zip_source_buffer(z, xml, std::strlen(xml), 0);
+        ASSERT_GE(zip_file_add(z, name, src, ZIP_FL_ENC_UTF_8), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+
+    const QList<SheetData> sheets = readBack(path);
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets[0].name, QStringLiteral("客户"));
+    EXPECT_EQ(sheets[0].rows, (QList<QStringList>{{QStringLiteral("单位"), QStringLiteral("0012"), QString(), QString()},
+                                                  {QStringLiteral("晴枫 贸易"), QStringLiteral("0.1"), QString(), QStringLiteral("TRUE")},
+                                                  {QString(), QString(), QString(), QString()},
+                                                  {QString(), QStringLiteral("单位"), QString(), QString()}}));
 }

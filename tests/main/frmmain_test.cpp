@@ -1,6 +1,12 @@
-#include "mainwindow_fixture.h"
-
 #include "app/datamodule.h"
+#include "main/ui/frmmain.h"
+#include "main/ui/screenregistry.h"
+#include "session/currentoperator.h"
+#include "support/uicapture.h"
+#include "support/workstation.h"
+
+#include <gtest/gtest.h>
+
 #include "main/menutree.h"
 #include "main/ui/frmbutton.h"
 #include "main/ui/screenhost.h"
@@ -44,21 +50,27 @@ public slots:
     void open(const QUrl& u) { urls << u; }
 };
 
+void setOperator(int level, QSet<int> rights = {})
+{
+    CurrentOperator op;
+    op.UNo = QStringLiteral("t01");
+    op.EName = QStringLiteral("系统管理员");
+    op.ULevel = level;
+    op.rights = std::move(rights);
+    currentOperator() = op;
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        captureMessagesAndExit();
         setOperator(0);
         g_created = 0;
         main = std::make_unique<TfrmMain>(registry);
     }
     void TearDown() override
     {
-        if (main)
-            main->functionPanel() ? main->functionPanel()->setClosable(true) : void();
         main.reset();
-        releaseMessagesAndExit();
         currentOperator() = CurrentOperator{};
     }
     int subWindows() const
@@ -70,6 +82,7 @@ protected:
         return n;
     }
 
+    UiCapture capture;
     ScreenRegistry registry;
     std::unique_ptr<TfrmMain> main;
 };
@@ -191,8 +204,8 @@ TEST_F(MainWindowTest, RefusedRightShowsMessageAndLeavesTagUnchanged)
     main->RunCommand(QStringLiteral("mnuOutOrder"));
     EXPECT_EQ(main->Tag(), 1);
     EXPECT_EQ(g_created, 1);
-    ASSERT_EQ(shownMessages().size(), 1);
-    EXPECT_TRUE(shownMessages().first().endsWith(QStringLiteral("对不起，你没有权限操作此项！")));
+    ASSERT_EQ(UiCapture::messages().size(), 1);
+    EXPECT_TRUE(UiCapture::messages().first().endsWith(QStringLiteral("对不起，你没有权限操作此项！")));
 }
 
 TEST_F(MainWindowTest, ModalDialogRunsAndIsFreed)
@@ -229,7 +242,7 @@ TEST_F(MainWindowTest, HelpCommandsOpenGuideAndConfiguredPage)
 
     main->RunCommand(QStringLiteral("N52"));  // no guide yet
     EXPECT_TRUE(catcher.urls.isEmpty());
-    EXPECT_TRUE(shownMessages().last().contains(QStringLiteral("找不到帮助文档")));
+    EXPECT_TRUE(UiCapture::messages().last().contains(QStringLiteral("找不到帮助文档")));
     QFile f(dir.filePath(QString::fromUtf8(kHelpDocument)));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();

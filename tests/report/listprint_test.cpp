@@ -119,6 +119,34 @@ TEST(ListPrint, LongTextWrapsAndTotalsAndSubtitlePrint)
     EXPECT_NEAR(amount->mm.height(), longCell->mm.height(), 0.01);  // the row's cells grow together
 }
 
+TEST(ListPrint, RowsFlowInTwoColumnsAcrossThePage)
+{
+    ListPrint lp;
+    lp.title = QStringLiteral("销售统计总表");
+    lp.pageColumns = 2;
+    lp.columns = {{"客户", "Company", 60}, {"销售金额", "Money", 30, "0.00", kRight, true}};
+    lp.rows = RowSet({"Company", "Money"});
+    for (int i = 1; i <= 60; ++i)
+        lp.rows.addRow({QStringLiteral("客户%1").arg(i), 1.0});
+    const Document doc = RenderListPrint(lp);
+    // 40 lines a column; the total goes below the longer column, here on a page of its own
+    ASSERT_EQ(doc.pageCount(), 2);
+    double firstColumnRight = 0, secondColumnLeft = 1000;
+    int titles = 0;
+    for (const DrawItem& it : doc.pages[0].items) {
+        if (it.text == u"客户1")
+            firstColumnRight = it.mm.right();
+        if (it.text == u"客户41")
+            secondColumnLeft = it.mm.left();
+        titles += it.text == u"销售金额";
+    }
+    EXPECT_EQ(titles, 2);  // each column has its titles
+    EXPECT_GT(secondColumnLeft, 105);
+    EXPECT_LT(firstColumnRight, 105);
+    EXPECT_TRUE(doc.pageText(0).contains("客户60"));
+    EXPECT_TRUE(doc.pageText(1).contains("60.00"));
+}
+
 TEST(ListPrint, CompanyDefaultsToTheCompanyHeader)
 {
     ListPrint lp = goodsList(1);

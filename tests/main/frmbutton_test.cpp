@@ -1,0 +1,128 @@
+#include "main/ui/frmbutton.h"
+#include "main/ui/frmmain.h"
+#include "main/ui/screenhost.h"
+#include "main/ui/screenregistry.h"
+#include "session/currentoperator.h"
+#include "support/uicapture.h"
+#include "support/workstation.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace qf;
+using qftest::UiCapture;
+
+namespace {
+
+class FunctionPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ws.ok());
+        currentOperator().ULevel = 0;
+        registry.reg(QStringLiteral("mnuOutOrder"), 202, [](QWidget* p) { return new QWidget(p); }).tagBefore(6);
+        main = std::make_unique<TfrmMain>(registry);
+        main->show();
+        panel = main->functionPanel();
+        ASSERT_TRUE(panel);
+    }
+    void TearDown() override
+    {
+        main.reset();
+        currentOperator() = CurrentOperator{};
+    }
+    QToolButton* button(const char* name) const { return panel->findChild<QToolButton*>(QLatin1String(name)); }
+
+    UiCapture capture;
+    qftest::TestDb t;
+    qftest::Workstation ws{t};
+    ScreenRegistry registry;
+    std::unique_ptr<TfrmMain> main;
+    TfrmButton* panel = nullptr;
+};
+
+TEST_F(FunctionPanelTest, GroupButtonsChooseTheirPages)
+{
+    struct Group {
+        const char* button;
+        const char* caption;
+        int page;
+        const char* pageName;
+        bool visible;
+    };
+    const Group groups[] = {
+        {"SpeedButton5", "材料仓管理", 1, "Pan1", false}, {"SpeedButton2", "仓库管理", 2, "Pan2", true},
+        {"SpeedButton3", " 财务管理", 3, "Pan3", true},   {"SpeedButton17", " 统计报表", 4, "pan4", true},
+        {"SpeedButton4", " 系统管理", 5, "Pan5", true},
+    };
+    EXPECT_EQ(panel->currentPage(), 2);
+    auto* pages = panel->findChild<QStackedWidget*>();
+    for (const Group& g : groups) {
+        QToolButton* b = button(g.button);
+        ASSERT_TRUE(b) << g.button;
+        EXPECT_EQ(b->text(), QString::fromUtf8(g.caption));
+        EXPECT_EQ(b->isVisible(), g.visible) << g.button;
+        EXPECT_EQ(b->property("Tag").toInt(), g.page);
+        panel->SelectGroup(b);
+        EXPECT_EQ(panel->currentPage(), g.page);
+        EXPECT_EQ(pages->currentWidget()->objectName(), QLatin1String(g.pageName));
+    }
+    QToolButton* finance = button("SpeedButton3");
+    QTest::mouseClick(finance, Qt::LeftButton);
+    EXPECT_EQ(panel->currentPage(), 3);
+    auto* marker = panel->findChild<QWidget*>(QStringLiteral("speMove"));
+    const int buttonMiddle = finance->mapTo(panel, QPoint(0, finance->height() / 2)).y();
+    EXPECT_NEAR(marker->geometry().center().y(), buttonMiddle, 2);
+}
+
+TEST_F(FunctionPanelTest, PageButtonsRunTheirMenuCommands)
+{
+    QToolButton* sales = button("SpeedButton14");
+    ASSERT_TRUE(sales);
+    EXPECT_EQ(sales->text(), QStringLiteral("销售单"));
+    EXPECT_TRUE(sales->isEnabled());
+    EXPECT_FALSE(button("SpeedButton13")->isEnabled());  // no screen registered
+    EXPECT_FALSE(button("SpeedButton38")->isVisibleTo(panel));
+    EXPECT_FALSE(button("SpeedButton31")->isVisibleTo(panel));
+
+    QTest::mouseClick(sales, Qt::LeftButton);
+    EXPECT_TRUE(main->screens().openScreen(QStringLiteral("mnuOutOrder")));
+    EXPECT_EQ(main->Tag(), 6);
+
+    // The button follows the state of its menu item.
+    main->action(QStringLiteral("mnuOutOrder"))->setEnabled(false);
+    EXPECT_FALSE(sales->isEnabled());
+}
+
+TEST_F(FunctionPanelTest, PanelCannotBeClosedAndExitAsksFirst)
+{
+    EXPECT_FALSE(main->functionPanelWindow()->close());
+    EXPECT_TRUE(panel->isVisible());
+
+    UiCapture::answer() = QMessageBox::No;
+    QTest::mouseClick(button("SpeedButton6"), Qt::LeftButton);
+    EXPECT_TRUE(UiCapture::lastMessage().endsWith(QStringLiteral("确定要退出系统吗？")));
+    EXPECT_TRUE(main->isVisible());
+    UiCapture::answer() = QMessageBox::Yes;
+    QTest::mouseClick(button("SpeedButton6"), Qt::LeftButton);
+    EXPECT_FALSE(main->isVisible());
+}
+
+TEST_F(FunctionPanelTest, DraggingThePictureMovesThePanel)
+{
+    QMdiSubWindow* frame = main->functionPanelWindow();
+    const QPoint before = frame->pos();
+    QWidget* picture = panel->findChild<QWidget*>(QStringLiteral("Image1"));
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(5, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(25, 15), picture->mapToGlobal(QPointF(25, 15)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(picture, &move);
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(25, 15));
+    EXPECT_EQ(frame->pos() - before, QPoint(20, 10));
+}
+
+}  // namespace
