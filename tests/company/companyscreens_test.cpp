@@ -25,18 +25,12 @@
 using namespace qf;
 using companytest::ScreenFixture;
 using companytest::WithModal;
+using companytest::column;
 
 namespace {
 
 const QString kQuoted = QStringLiteral("O'Neil 商行");
 
-QStringList column(const TRecordGrid* grid, const char* field)
-{
-    QStringList out;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        out << grid->cellText(r, QLatin1String(field));
-    return out;
-}
 
 void fill(TfrmCompanySet* d, const char* no, const QString& name, const char* opening = "")
 {

@@ -22,18 +22,11 @@
 using namespace qf;
 using companytest::ScreenFixture;
 using companytest::WithModal;
+using companytest::column;
 
 namespace {
 
 const QString kQuoted = QStringLiteral("O'Brien");
-
-QStringList column(const TRecordGrid* grid, const char* field)
-{
-    QStringList out;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        out << grid->cellText(r, QLatin1String(field));
-    return out;
-}
 
 }  // namespace
 
@@ -114,7 +107,7 @@ TEST(EmployeeScreen, DepartmentsEmployeesFindPrintAndThePicker)
     EXPECT_EQ(window.grid()->currentRecord().value(QStringLiteral("Phone")).toString(), QStringLiteral("0571'8"));
 
     // Delete: the operator is refused before the question.
-    ScreenFixture::messages().clear();
+    ScreenFixture::clearMessages();
     window.btnDelGoodsClick();
     EXPECT_EQ(ScreenFixture::messages(),
               QStringList{QStringLiteral("“O'Brien”是系统操作员，不能删除！请先在用户管理中删除此操作员。")});

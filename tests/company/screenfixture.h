@@ -1,11 +1,12 @@
 #pragma once
 // Screens under test: the workstation's connection on a test database, an
-// operator logged in, message boxes answered and remembered, modal dialogs
-// driven from a callback, prints read back from PDF.
+// operator logged in, message boxes answered (support/uicapture.h), modal
+// dialogs driven from a callback, prints read back from PDF.
 
-#include "common/ui/messages.h"
+#include "masterdata/ui/recordgrid.h"
 #include "session/currentoperator.h"
 #include "support/testdb.h"
+#include "support/uicapture.h"
 #include "support/workstation.h"
 
 #include <QApplication>
@@ -20,21 +21,8 @@ namespace companytest {
 
 class ScreenFixture {
 public:
-    explicit ScreenFixture(qftest::TestDb& t) : m_ws(t)
-    {
-        login(0, {});
-        messages().clear();
-        answer() = QMessageBox::Yes;
-        qf::setMessageHook([](QMessageBox::Icon, const QString&, const QString& text) {
-            messages() << text.trimmed();
-            return answer();
-        });
-    }
-    ~ScreenFixture()
-    {
-        qf::setMessageHook(nullptr);
-        qf::currentOperator() = qf::CurrentOperator();
-    }
+    explicit ScreenFixture(qftest::TestDb& t) : m_ws(t) { login(0, {}); }
+    ~ScreenFixture() { qf::currentOperator() = qf::CurrentOperator(); }
     bool ok() const { return m_ws.ok(); }
     // Level 0 has every right; level 1 only those given.
     static void login(int level, const QSet<int>& rights)
@@ -47,21 +35,30 @@ public:
         op.rights = rights;
         op.loggedIn = true;
     }
-    static QStringList& messages()
+    // The texts of the message boxes shown, oldest first (captions left out).
+    static QStringList messages()
     {
-        static QStringList m;
-        return m;
+        QStringList out;
+        for (const QString& m : qftest::UiCapture::messages())
+            out << m.section(u'|', 1);
+        return out;
     }
-    static QString lastMessage() { return messages().isEmpty() ? QString() : messages().last(); }
-    static QMessageBox::StandardButton& answer()
-    {
-        static QMessageBox::StandardButton a = QMessageBox::Yes;
-        return a;
-    }
+    static void clearMessages() { qftest::UiCapture::messages().clear(); }
+    static QString lastMessage() { return qftest::UiCapture::lastMessage().section(u'|', 1); }
 
 private:
     qftest::Workstation m_ws;
+    qftest::UiCapture m_capture;
 };
+
+// The texts a record grid shows in one column, top to bottom.
+inline QStringList column(const qf::TRecordGrid* grid, const char* field)
+{
+    QStringList out;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        out << grid->cellText(r, QLatin1String(field));
+    return out;
+}
 
 // Runs `open` (which shows a modal dialog) and, once the dialog is up,
 // `drive` with it; a dialog the callback leaves open is cancelled.
