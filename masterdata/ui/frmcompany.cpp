@@ -152,13 +152,7 @@ void TfrmCompany::nodeSelected(const QString& code, bool isRoot)
 void TfrmCompany::btnAddClick()
 {
     Tag = 1;
-    TfrmCompanySet* dlg = companyDialog();
-    dlg->clearFields();
-    dlg->setMode(TCodeItemDialog::Add);
-    dlg->fillAreas();
-    if (!selectedCode().isEmpty())
-        dlg->setArea(selectedCode(), selectedName());
-    dlg->exec();
+    companyDialog()->openAdd(selectedCode(), selectedName());
 }
 
 void TfrmCompany::btnEditClick()
@@ -166,25 +160,13 @@ void TfrmCompany::btnEditClick()
     if (grid()->isEmpty())
         return;
     Tag = 2;
-    TfrmCompanySet* dlg = companyDialog();
-    {
-        BusyCursor busy;
-        dlg->clearFields();
-        dlg->setMode(TCodeItemDialog::Modify);
-        dlg->fillAreas();
-        dlg->setRecord(grid()->currentRecord());
-    }
-    dlg->exec();
+    companyDialog()->openModify(grid()->currentRecord());
 }
 
 void TfrmCompany::btnFindClick()
 {
     Tag = 3;
-    TfrmCompanySet* dlg = companyDialog();
-    dlg->clearFields();
-    dlg->setMode(TCodeItemDialog::Find);
-    dlg->fillAreas();
-    dlg->exec();
+    companyDialog()->openFind();
 }
 
 void TfrmCompany::btnDelClick()

@@ -2,7 +2,6 @@
 
 #include "app/datamodule.h"
 #include "common/format.h"
-#include "common/ui/busycursor.h"
 #include "common/ui/labelededit.h"
 #include "common/ui/messages.h"
 #include "masterdata/areas.h"
@@ -71,12 +70,12 @@ void TfrmCompanySet::showEvent(QShowEvent* e)
     TCodeItemDialog::showEvent(e);
 }
 
-void TfrmCompanySet::fillAreas()
+void TfrmCompanySet::fillLists()
 {
     cboArea->fill();
 }
 
-void TfrmCompanySet::setArea(const QString& code, const QString& name)
+void TfrmCompanySet::setNode(const QString& code, const QString& name)
 {
     cboArea->setEditText(name);
     cboArea->setCode(code);
@@ -101,12 +100,6 @@ void TfrmCompanySet::setRecord(const QSqlRecord& row)
     ledQiChuS->setText(FormatNumber(2, 0, c.QiChuS));
     ledQiChuS->setEnabled(!OpeningBalanceLocked(c.QiChuS));
     ledPriceType->setText(c.PriceType);
-}
-
-void TfrmCompanySet::focusSelect(TLabeledEdit* e)
-{
-    e->edit()->setFocus();
-    e->edit()->selectAll();
 }
 
 bool TfrmCompanySet::checkOpeningBalance()
@@ -141,15 +134,7 @@ Company TfrmCompanySet::input() const
 
 bool TfrmCompanySet::refused(const Refusal& r)
 {
-    if (r.isWarning())
-        ShowWarning(r.message(), this);
-    else
-        ShowInfo(r.message(), this);
-    if (auto* e = findChild<TLabeledEdit*>(r.field()))
-        focusSelect(e);
-    else if (auto* w = findChild<QWidget*>(r.field()))
-        w->setFocus();
-    return false;
+    return refuse(r.message(), r.field(), r.isWarning());
 }
 
 bool TfrmCompanySet::btnSaveClick()
@@ -177,7 +162,7 @@ bool TfrmCompanySet::add()
     }
     const QString areaText = cboArea->currentText();
     clearFields();
-    setArea(c.ANo, areaText);
+    setNode(c.ANo, areaText);
     m_owner->showArea(c.ANo);
     focusSelect(ledCNo);
     return true;
@@ -216,24 +201,7 @@ bool TfrmCompanySet::find()
     if (ledQiChuS->isVisible() && !ledQiChuS->text().trimmed().isEmpty())
         f.QiChuS = input().QiChuS;
     const CompanyKind kind = m_owner->kind();
-    std::vector<QSqlRecord> rows;
-    {
-        BusyCursor busy;
-        try {
-            rows = FindCompanies(DM().AdoConn, kind, f);
-        } catch (const SqlError& e) {
-            busy.restore();
-            ShowError(e.text(), this);
-            return false;
-        }
-    }
-    if (rows.empty()) {
-        ShowInfo(QStringLiteral("没有找到记录！"), this);
-        return false;
-    }
-    m_owner->showMembers([kind, f] { return FindCompanies(DM().AdoConn, kind, f); });
-    btnCancelClick();
-    return true;
+    return showFound(m_owner, [kind, f] { return FindCompanies(DM().AdoConn, kind, f); });
 }
 
 }  // namespace qf

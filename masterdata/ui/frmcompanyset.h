@@ -12,6 +12,7 @@ class QPlainTextEdit;
 
 namespace qf {
 
+class Refusal;
 class TfrmCompany;
 class TCodeNameField;
 class TLabeledEdit;
@@ -21,11 +22,10 @@ class TfrmCompanySet : public TCodeItemDialog {
 public:
     explicit TfrmCompanySet(TfrmCompany* owner);
 
-    void fillAreas();
-    // Add mode: the area selected in the tree.
-    void setArea(const QString& code, const QString& name);
-    // Modify mode: the fields from a grid row.
-    void setRecord(const QSqlRecord& row);
+    // The area combo; the area selected in the tree (add); a grid row (modify).
+    void fillLists() override;
+    void setNode(const QString& code, const QString& name) override;
+    void setRecord(const QSqlRecord& row) override;
     bool btnSaveClick() override;
 
     TCodeNameField* cboArea;
@@ -50,8 +50,7 @@ private:
     bool add();
     bool modify();
     bool find();
-    bool refused(const class Refusal& r);
-    void focusSelect(TLabeledEdit* e);
+    bool refused(const Refusal& r);
 
     TfrmCompany* m_owner;
     QLabel* m_openingNote;

@@ -86,13 +86,7 @@ void TfrmEmployee::nodeSelected(const QString& code, bool isRoot)
 void TfrmEmployee::btnAddGoodsClick()
 {
     Tag = 1;
-    TfrmEmpSet* dlg = employeeDialog();
-    dlg->clearFields();
-    dlg->setMode(TCodeItemDialog::Add);
-    dlg->fillDepartments();
-    if (!selectedCode().isEmpty())
-        dlg->setDepartment(selectedCode(), selectedName());
-    dlg->exec();
+    employeeDialog()->openAdd(selectedCode(), selectedName());
 }
 
 void TfrmEmployee::btnModiGoodsClick()
@@ -100,22 +94,13 @@ void TfrmEmployee::btnModiGoodsClick()
     if (grid()->isEmpty())
         return;
     Tag = 2;
-    TfrmEmpSet* dlg = employeeDialog();
-    dlg->clearFields();
-    dlg->setMode(TCodeItemDialog::Modify);
-    dlg->fillDepartments();
-    dlg->setRecord(grid()->currentRecord());
-    dlg->exec();
+    employeeDialog()->openModify(grid()->currentRecord());
 }
 
 void TfrmEmployee::btnFindClick()
 {
     Tag = 3;
-    TfrmEmpSet* dlg = employeeDialog();
-    dlg->clearFields();
-    dlg->setMode(TCodeItemDialog::Find);
-    dlg->fillDepartments();
-    dlg->exec();
+    employeeDialog()->openFind();
 }
 
 void TfrmEmployee::btnDelGoodsClick()

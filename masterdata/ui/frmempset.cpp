@@ -2,7 +2,6 @@
 
 #include "app/datamodule.h"
 #include "common/format.h"
-#include "common/ui/busycursor.h"
 #include "common/ui/editchecks.h"
 #include "common/ui/labelededit.h"
 #include "common/ui/messages.h"
@@ -41,12 +40,12 @@ TfrmEmpSet::TfrmEmpSet(TfrmEmployee* owner) : TCodeItemDialog(owner), m_owner(ow
     connect(this, &TCodeItemDialog::cancelled, this, [this] { m_owner->Tag = 0; });
 }
 
-void TfrmEmpSet::fillDepartments()
+void TfrmEmpSet::fillLists()
 {
     cboDep->fill();
 }
 
-void TfrmEmpSet::setDepartment(const QString& code, const QString& name)
+void TfrmEmpSet::setNode(const QString& code, const QString& name)
 {
     cboDep->setEditText(name);
     cboDep->setCode(code);
@@ -68,12 +67,6 @@ void TfrmEmpSet::setRecord(const QSqlRecord& row)
     meRemark->setPlainText(e.Remark);
 }
 
-void TfrmEmpSet::focusSelect(TLabeledEdit* e)
-{
-    e->edit()->setFocus();
-    e->edit()->selectAll();
-}
-
 Employee TfrmEmpSet::input() const
 {
     Employee e;
@@ -91,15 +84,7 @@ Employee TfrmEmpSet::input() const
 
 bool TfrmEmpSet::refused(const Refusal& r)
 {
-    if (r.isWarning())
-        ShowWarning(r.message(), this);
-    else
-        ShowInfo(r.message(), this);
-    if (auto* e = findChild<TLabeledEdit*>(r.field()))
-        focusSelect(e);
-    else if (auto* w = findChild<QWidget*>(r.field()))
-        w->setFocus();
-    return false;
+    return refuse(r.message(), r.field(), r.isWarning());
 }
 
 bool TfrmEmpSet::btnSaveClick()
@@ -131,7 +116,7 @@ bool TfrmEmpSet::add()
     }
     const QString depText = cboDep->currentText();
     clearFields();
-    setDepartment(e.DNo, depText);
+    setNode(e.DNo, depText);
     m_owner->showDepartment(e.DNo);
     focusSelect(ledENo);
     return true;
@@ -160,24 +145,7 @@ bool TfrmEmpSet::find()
     f.ENo = ledENo->text();
     f.EName = ledEName->text();
     f.Sex = cboSex->currentText();
-    std::vector<QSqlRecord> rows;
-    {
-        BusyCursor busy;
-        try {
-            rows = FindEmployees(DM().AdoConn, f);
-        } catch (const SqlError& err) {
-            busy.restore();
-            ShowError(err.text(), this);
-            return false;
-        }
-    }
-    if (rows.empty()) {
-        ShowInfo(QStringLiteral("没有找到记录！"), this);
-        return false;
-    }
-    m_owner->showMembers([f] { return FindEmployees(DM().AdoConn, f); });
-    btnCancelClick();
-    return true;
+    return showFound(m_owner, [f] { return FindEmployees(DM().AdoConn, f); });
 }
 
 }  // namespace qf

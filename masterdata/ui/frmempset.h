@@ -23,11 +23,11 @@ class TfrmEmpSet : public TCodeItemDialog {
 public:
     explicit TfrmEmpSet(TfrmEmployee* owner);
 
-    void fillDepartments();
-    // Add mode: the department selected in the tree.
-    void setDepartment(const QString& code, const QString& name);
-    // Modify mode: the fields from a grid row.
-    void setRecord(const QSqlRecord& row);
+    // The department combo; the department selected in the tree (add); a
+    // grid row (modify).
+    void fillLists() override;
+    void setNode(const QString& code, const QString& name) override;
+    void setRecord(const QSqlRecord& row) override;
     bool btnSaveClick() override;
 
     TCodeNameField* cboDep;
@@ -45,7 +45,6 @@ private:
     bool modify();
     bool find();
     bool refused(const Refusal& r);
-    void focusSelect(TLabeledEdit* e);
 
     TfrmEmployee* m_owner;
     qint64 m_eid = 0;
