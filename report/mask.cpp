@@ -223,8 +223,8 @@ QString FormatFloatMask(double value, const QString& mask)
 
 QString FormatPrintfMask(double value, const QString& mask)
 {
-    static const QRegularExpression spec(QStringLiteral("%(-?)(0?)(\\d*)(?:\\.(\\d+))?([dfnsemgDFNSEMG])"));
-    const QRegularExpressionMatch m = spec.match(mask);
+    static const QRegularExpression conversion(QStringLiteral("%(-?)(0?)(\\d*)(?:\\.(\\d+))?([dfnsemgDFNSEMG])"));
+    const QRegularExpressionMatch m = conversion.match(mask);
     if (!m.hasMatch())
         return mask;
     const QChar type = m.captured(5).at(0).toLower();

@@ -240,6 +240,8 @@ private:
             case Element::Kind::Line:
             case Element::Kind::Box: break;
             }
+            if (e.onPrint && (it.kind == Element::Kind::Label || it.kind == Element::Kind::RichText))
+                e.onPrint(it.text, it.style);
             if (e.stretch && e.wrap) {
                 const double h = it.kind == Element::Kind::RichText
                     ? RichTextHeightMm(it.text, it.style, e.rect.width())

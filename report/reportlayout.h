@@ -26,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 namespace qf::report {
 
@@ -70,6 +71,9 @@ struct Element {
     QImage image;
     bool keepAspect = true;  // images: scaled to fit, centred
     bool visible = true;
+    // Called for each printing of a text element with the text about to print
+    // and its style, which it may change (a long goods name in a smaller size).
+    std::function<void(QString& text, Style& style)> onPrint;
 
     Element& named(const QString& n) { name = n; return *this; }
     Element& masked(const QString& m) { mask = m; return *this; }

@@ -107,7 +107,7 @@ QImage MakeBackgroundPicture(const QSize& size)
         const qreal s = unit * (0.012 + 0.03 * rnd.generateDouble());
         drawLeaf(g, QPointF(x, y), s, rnd.bounded(360), colors[rnd.bounded(4)]);
     }
-    drawLeaf(g, QPointF(w * 0.14, h * 0.30), unit * 0.09, -15, QColor(0xd8, 0x3a, 0x1f, 235));
+    drawLeaf(g, QPointF(w * 0.14, h * 0.16), unit * 0.09, -15, QColor(0xd8, 0x3a, 0x1f, 235));
 
     if (w >= 300) {
         QFont f(QStringLiteral("WenQuanYi Micro Hei"));
@@ -115,7 +115,7 @@ QImage MakeBackgroundPicture(const QSize& size)
         f.setBold(true);
         g.setFont(f);
         g.setPen(QColor(255, 255, 255, 200));
-        g.drawText(QRectF(w * 0.22, h * 0.22, w * 0.7, h * 0.14), Qt::AlignLeft | Qt::AlignVCenter,
+        g.drawText(QRectF(w * 0.24, h * 0.07, w * 0.7, h * 0.14), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("晴枫进销存系统"));
     }
     return img;

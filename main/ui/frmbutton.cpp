@@ -81,11 +81,13 @@ const std::vector<Page>& pages()
 
 const char* const kSkyBlue = "#87ceeb";
 
-QWidget* skyBlueFrame(QWidget* inner, QWidget* parent)
+QWidget* skyBlueFrame(const char* name, QWidget* inner, QWidget* parent)
 {
     auto* frame = new QWidget(parent);
+    frame->setObjectName(QLatin1String(name));
     frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(QLatin1String(kSkyBlue)));
+    frame->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 4px; }")
+                             .arg(QLatin1String(name), QLatin1String(kSkyBlue)));
     auto* l = new QVBoxLayout(frame);
     l->setContentsMargins(4, 4, 4, 4);
     l->addWidget(inner);
@@ -125,8 +127,13 @@ TfrmButton::TfrmButton(const QImage& background, std::function<QAction*(const QS
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 14, 14, 14);
     row->setSpacing(18);
-    row->addWidget(skyBlueFrame(buildGroups(), this));
-    row->addWidget(skyBlueFrame(buildPages(), this), 1);
+    row->addWidget(skyBlueFrame("GroupFrame", buildGroups(), this));
+    row->addWidget(skyBlueFrame("PageFrame", buildPages(), this), 1);
+    setStyleSheet(QStringLiteral(
+        "QToolButton { border: 1px solid transparent; border-radius: 4px; padding: 2px; }"
+        "QToolButton:hover { background: #e6f4fb; border-color: %1; }"
+        "QToolButton:checked { background: #cfe8f7; border-color: #5aa9d6; }"
+        "QToolButton:disabled { color: #9aa5ad; }").arg(QLatin1String(kSkyBlue)));
 
     speMove = new QLabel(this);
     speMove->setObjectName(QStringLiteral("speMove"));

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QTranslator>
 
 namespace qf {
@@ -46,6 +47,9 @@ int RunApplication(QApplication& app)
     TfrmMain main(screenRegistry());
     if (!RunLogin())
         return 0;  // the login dialog has ended the program already
+    // Without a window manager a maximised window keeps its size: fill the screen first.
+    if (QScreen* screen = main.screen())
+        main.setGeometry(screen->availableGeometry());
     main.showMaximized();
     return app.exec();
 }

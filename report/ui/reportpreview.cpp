@@ -201,6 +201,7 @@ void TReportPreview::zoomOut()
 bool TReportPreview::printReport()
 {
     QPrinter& printer = *m_printer;
+    printer.setPrintRange(QPrinter::AllPages);
     printer.setFromTo(0, 0);
     bool accepted = false;
     if (printDialogHook()) {

@@ -1,11 +1,12 @@
 #pragma once
 // Screens under test: the workstation's connection points at the test
-// database, an operator is logged in and message boxes are answered.
+// database, an operator is logged in and message boxes are answered
+// (support/uicapture.h).
 
 #include "app/datamodule.h"
-#include "common/ui/messages.h"
 #include "session/currentoperator.h"
 #include "support/testdb.h"
+#include "support/uicapture.h"
 
 #include <QStringList>
 
@@ -17,16 +18,9 @@ public:
     {
         qf::DM().AdoConn = t.db();
         login(uno, level);
-        messages().clear();
-        answer() = QMessageBox::Yes;
-        qf::setMessageHook([](QMessageBox::Icon, const QString&, const QString& text) {
-            messages() << text.trimmed();
-            return answer();
-        });
     }
     ~ScreenFixture()
     {
-        qf::setMessageHook(nullptr);
         qf::DM().AdoConn = qf::Db();
         qf::currentOperator() = qf::CurrentOperator();
     }
@@ -38,19 +32,15 @@ public:
         op.ULevel = level;
         op.loggedIn = true;
     }
-    // Texts of the message boxes shown, oldest first.
-    static QStringList& messages()
-    {
-        static QStringList m;
-        return m;
-    }
-    static QString lastMessage() { return messages().isEmpty() ? QString() : messages().last(); }
+    // Boxes shown so far ("caption|text"), oldest first.
+    static QStringList& messages() { return qftest::UiCapture::messages(); }
+    // The text of the last box, without its caption.
+    static QString lastMessage() { return qftest::UiCapture::lastMessage().section(u'|', 1, -1); }
     // The button every question is answered with.
-    static QMessageBox::StandardButton& answer()
-    {
-        static QMessageBox::StandardButton a = QMessageBox::Yes;
-        return a;
-    }
+    static QMessageBox::StandardButton& answer() { return qftest::UiCapture::answer(); }
+
+private:
+    qftest::UiCapture m_capture;
 };
 
 }  // namespace admintest

@@ -149,6 +149,12 @@ TEST_F(MainWindowTest, ScreenOpensOnceAndComesForward)
     EXPECT_EQ(subWindows(), 1);
     main->RunCommand(QStringLiteral("mnuOutOrder"));
     EXPECT_EQ(g_created, 3);
+
+    // Closing the child window's frame frees the screen as well.
+    main->findChild<QMdiArea*>()->activeSubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(main->screens().openScreen(QStringLiteral("mnuOutOrder")));
+    EXPECT_EQ(subWindows(), 1);
 }
 
 TEST_F(MainWindowTest, TagFollowsTheActiveDocumentWindow)

@@ -3,6 +3,7 @@
 #include "app/companyinfo.h"
 #include "pdftext.h"
 #include "report/datasource.h"
+#include "report/digitboxes.h"
 #include "report/renderer.h"
 #include "support/testdb.h"
 
@@ -207,7 +208,8 @@ TEST(ReportRender, RuledVoucherWithDigitBoxesAndLogoOnACustomPage)
     qf::companyHeader().Logo = sampleLogo();
     ASSERT_FALSE(qf::companyHeader().Logo.isNull());
     Report r = voucher();
-    const QStringList digits = {"", "", "", "￥", "叁", "叁", "柒", "玖", "壹", "伍"};
+    QStringList digits;
+    ASSERT_TRUE(VoucherDigitBoxes(3379.15, 10, &digits));
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(r.setText(QStringLiteral("lblDigit%1").arg(i), digits[i]));
     RowSet one({"OrderDate", "OrderNo", "Customer", "Money"},
@@ -226,6 +228,47 @@ TEST(ReportRender, RuledVoucherWithDigitBoxesAndLogoOnACustomPage)
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
     EXPECT_TRUE(text.contains(QRegularExpression("￥\\s*叁\\s*叁\\s*柒\\s*玖\\s*壹\\s*伍")));
     EXPECT_TRUE(text.contains(QRegularExpression("仟\\s*佰\\s*拾\\s*万\\s*仟\\s*佰\\s*拾\\s*元\\s*角\\s*分")));
+}
+
+TEST(ReportRender, DigitBoxesShowTheAmountFromItsFirstDigit)
+{
+    struct Case {
+        double amount;
+        int boxes;
+        bool ok;
+        const char* printed;  // the boxes joined by '|'
+    } cases[] = {
+        {3379.15, 10, true, "|||￥|叁|叁|柒|玖|壹|伍"},
+        {0, 10, true, "零|零|零|零|零|零|零|零|零|零"},
+        {0.05, 9, true, "|||||||￥|伍"},
+        {10.5, 9, true, "||||￥|壹|零|伍|零"},
+        {12345678.9, 10, true, "壹|贰|叁|肆|伍|陆|柒|捌|玖|零"},  // no room for "￥"
+        {2345678.9, 9, true, "贰|叁|肆|伍|陆|柒|捌|玖|零"},
+        {10000000, 9, false, "||||||||"},  // too wide: empty boxes, never a wrong amount
+        {-1, 10, false, "|||||||||"},
+    };
+    for (const Case& c : cases) {
+        QStringList digits;
+        EXPECT_EQ(VoucherDigitBoxes(c.amount, c.boxes, &digits), c.ok) << c.amount;
+        EXPECT_EQ(digits.join(u'|'), QString::fromUtf8(c.printed)) << c.amount;
+    }
+}
+
+TEST(ReportRender, OnPrintAdjustsTextAndStylePerRow)
+{
+    Report r;
+    Element& name = r.add(BandKind::Detail, 6).field("GName", {0, 0, 100, 6}, {.pt = 11});
+    name.onPrint = [](QString& text, Style& s) {
+        if (text.toUtf8().size() > 30)
+            s.pt = 9;
+        text = text.trimmed();
+    };
+    RowSet rows({"GName"}, {{QStringLiteral(" 短名 ")}, {QStringLiteral("一个相当长的品名规格型号说明")}});
+    const Document doc = Render(r, &rows);
+    ASSERT_EQ(doc.pages[0].items.size(), 2u);
+    EXPECT_EQ(doc.pages[0].items[0].text, "短名");
+    EXPECT_EQ(doc.pages[0].items[0].style.pt, 11);
+    EXPECT_EQ(doc.pages[0].items[1].style.pt, 9);
 }
 
 TEST(ReportRender, PageLayoutMatchesThePaper)
