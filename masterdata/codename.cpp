@@ -22,22 +22,4 @@ std::optional<CodeName> ResolveCodeOrName(const Db& db, const CodeNameSource& s,
     return CodeName{q.value(0).toString(), q.value(1).toString()};
 }
 
-QStringList CodeNameItems(const Db& db, const CodeNameSource& s)
-{
-    QStringList out;
-    const bool indent = !s.levelColumn.isEmpty();
-    QSqlQuery q = db.exec(QStringLiteral("select %1%2 from %3 order by %4")
-                              .arg(s.nameColumn, indent ? u',' + s.levelColumn : QString(), s.table, s.codeColumn));
-    while (q.next()) {
-        QString name = q.value(0).toString();
-        if (indent) {
-            const int level = q.value(1).toInt();
-            if (level >= 2)
-                name.prepend(QString((level - 1) * 3, u' '));
-        }
-        out << name;
-    }
-    return out;
-}
-
 }  // namespace qf

@@ -12,7 +12,6 @@
 #include "app/db.h"
 
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 namespace qf {
@@ -36,7 +35,5 @@ const CodeNameSource& goodsCategorySource();
 // The trimmed text matched against code or name (case as typed); the first
 // row in code order when several match.
 std::optional<CodeName> ResolveCodeOrName(const Db& db, const CodeNameSource& source, const QString& text);
-// Every name in code order, indented when the source has a level column.
-QStringList CodeNameItems(const Db& db, const CodeNameSource& source);
 
 }  // namespace qf

@@ -103,8 +103,17 @@ bool GoodsNumberExists(const Db& db, const QString& gNo)
     return db.exists(QStringLiteral("select 1 from Goods where GNo = ?"), {gNo});
 }
 
+namespace {
+bool incomplete(const GoodsInput& in)
+{
+    return in.gNo.trimmed().isEmpty() || in.gName.trimmed().isEmpty() || in.typeNo.isEmpty();
+}
+}  // namespace
+
 GoodsSaveResult AddGoods(const Db& db, const GoodsInput& in, qint64* newGid)
 {
+    if (incomplete(in))
+        return GoodsSaveResult::Incomplete;
     Transaction tx(db);
     if (GoodsNumberExists(db, in.gNo))
         return GoodsSaveResult::DuplicateNumber;
@@ -130,6 +139,8 @@ GoodsSaveResult AddGoods(const Db& db, const GoodsInput& in, qint64* newGid)
 
 GoodsSaveResult ModifyGoods(const Db& db, qint64 gid, const GoodsInput& in)
 {
+    if (incomplete(in))
+        return GoodsSaveResult::Incomplete;
     Transaction tx(db);
     const auto old = GoodsByGid(db, gid);
     if (!old)

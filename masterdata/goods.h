@@ -58,7 +58,8 @@ struct GoodsSearch {
     bool materialsOnly = false;      // categories whose code begins with "A"
 };
 
-enum class GoodsSaveResult { Saved, DuplicateNumber, Gone };
+// Incomplete: an empty number, name or category (never stored).
+enum class GoodsSaveResult { Saved, DuplicateNumber, Gone, Incomplete };
 
 // Document line tables and the columns they copy from Goods.
 struct GoodsCopyTable {

@@ -17,6 +17,9 @@
 #include "main/ui/frmcompinfoset.h"
 #include "main/ui/maintenancecommands.h"
 #include "session/ui/frmmodipassword.h"
+#include "masterdata/ui/frmstockset.h"
+#include "masterdata/ui/frmstoremanage.h"
+#include "masterdata/ui/frmtype.h"
 #include "session/ui/frmusermanager.h"
 
 #include <QWidget>
@@ -41,9 +44,18 @@ void RegisterScreens(ScreenRegistry& r)
     regAction("N1", 0, BackupDatabaseCommand);
     // 系统管理
     reg("mnuUser", 102, [](QWidget* p) { return new TfrmUserManager(p); });
+    reg("mnuProduct", 104, [](QWidget* p) { return new TfrmType(p); });
+    reg("mnuStock", 106, [](QWidget* p) { return new TfrmStockSet(p); });
     reg("N43", 106, [](QWidget* p) { return new TfrmAvePriceSet(p); }).modal();
     reg("N47", 106, [](QWidget* p) { return new TfrmCompInfoSet(p); }).modal();
+    // 材料仓
+    reg("N13", 205, [](QWidget* p) { return new TfrmStoreManage(p); })
+        .sharedWindow(QStringLiteral("TfrmStoreManage"))
+        .prepare([](QWidget* w) { static_cast<TfrmStoreManage*>(w)->setupMaterialQuery(); });
     // 仓库管理
+    reg("N14", 206, [](QWidget* p) { return new TfrmStoreManage(p); })
+        .sharedWindow(QStringLiteral("TfrmStoreManage"))
+        .prepare([](QWidget* w) { static_cast<TfrmStoreManage*>(w)->setupStockQuery(); });
     // 财务
     // 统计
 }

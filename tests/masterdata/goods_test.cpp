@@ -75,6 +75,8 @@ TEST_P(GoodsTest, AddRefusesADuplicateNumberAndKeepsThePurchasePriceAsCost)
     EXPECT_DOUBLE_EQ(row->value("InPrice").toDouble(), 1.2346);
     EXPECT_DOUBLE_EQ(row->value("AvePrice").toDouble(), 1.2346);
     EXPECT_EQ(AddGoods(db(), in), GoodsSaveResult::DuplicateNumber);
+    in.gNo = QStringLiteral(" ");
+    EXPECT_EQ(AddGoods(db(), in), GoodsSaveResult::Incomplete);
     // Without right 108 the price is not entered: 0, and so is the cost.
     in.gNo = QStringLiteral("B2002");
     in.inPrice.reset();

@@ -1,0 +1,265 @@
+#include "masterdata/ui/codetreewindow.h"
+
+#include "app/datamodule.h"
+#include "common/ui/messages.h"
+#include "common/ui/treeselect.h"
+#include "masterdata/ui/recordgrid.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qf {
+
+TCodeTreeWindow::TCodeTreeWindow(const CodeTreeTable& table, const CodeNodeDialogTexts& nodeTexts, QWidget* parent)
+    : QWidget(parent), m_table(table), m_nodeTexts(nodeTexts)
+{
+    auto* outer = new QHBoxLayout(this);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    outer->addWidget(splitter);
+
+    auto* left = new QWidget(splitter);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    auto* nodeButtons = new QHBoxLayout;
+    m_addType = new QPushButton(QStringLiteral("增加&A"), left);
+    m_addType->setObjectName(QStringLiteral("btnAddType"));
+    m_modiType = new QPushButton(QStringLiteral("修改&E"), left);
+    m_modiType->setObjectName(QStringLiteral("btnModiType"));
+    m_delType = new QPushButton(QStringLiteral("删除&D"), left);
+    m_delType->setObjectName(QStringLiteral("btnDelType"));
+    for (QPushButton* b : {m_addType, m_modiType, m_delType})
+        nodeButtons->addWidget(b);
+    leftLayout->addLayout(nodeButtons);
+    m_tree = new QTreeWidget(left);
+    m_tree->setObjectName(QStringLiteral("trvType"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    leftLayout->addWidget(m_tree);
+
+    auto* right = new QWidget(splitter);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    m_commands = new QHBoxLayout;
+    rightLayout->addLayout(m_commands);
+    m_grid = new TRecordGrid(right);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    rightLayout->addWidget(m_grid);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({240, 760});
+
+    m_popup = new QMenu(this);
+    m_popup->addAction(QStringLiteral("新增"), this, [this] { btnAddTypeClick(); });
+    m_popupModify = m_popup->addAction(QStringLiteral("修改"), this, [this] { btnModiTypeClick(); });
+    m_popup->addAction(QStringLiteral("删除"), this, [this] { btnDelTypeClick(); });
+    connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (QTreeWidgetItem* item = m_tree->itemAt(pos))
+            m_tree->setCurrentItem(item);
+        m_popupModify->setEnabled(!isRootSelected() && selectedItem());
+        m_popup->popup(m_tree->viewport()->mapToGlobal(pos));
+    });
+
+    connect(m_addType, &QPushButton::clicked, this, [this] { btnAddTypeClick(); });
+    connect(m_modiType, &QPushButton::clicked, this, [this] { btnModiTypeClick(); });
+    connect(m_delType, &QPushButton::clicked, this, [this] { btnDelTypeClick(); });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        m_nodeCommandsOff = false;
+        updateNodeCommands();
+        if (current)
+            nodeSelected(selectedCode(), isRootSelected());
+    });
+    auto icon = [this](QTreeWidgetItem* item, bool open) {
+        item->setIcon(0, style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon));
+    };
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [icon](QTreeWidgetItem* i) { icon(i, true); });
+    connect(m_tree, &QTreeWidget::itemCollapsed, this, [icon](QTreeWidgetItem* i) { icon(i, false); });
+    updateNodeCommands();
+}
+
+CodeTreeStore TCodeTreeWindow::store() const
+{
+    return CodeTreeStore(DM().AdoConn, m_table);
+}
+
+std::unique_ptr<TCodeNodeDialog> TCodeTreeWindow::createNodeDialog()
+{
+    return std::make_unique<TCodeNodeDialog>(m_table, m_nodeTexts, this);
+}
+
+QPushButton* TCodeTreeWindow::addCommand(const QString& objectName, const QString& caption)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(objectName);
+    m_commands->addWidget(b);
+    return b;
+}
+
+void TCodeTreeWindow::addCommandWidget(QWidget* w)
+{
+    m_commands->addWidget(w);
+}
+
+void TCodeTreeWindow::loadTree()
+{
+    CodeTree tree;
+    try {
+        tree = store().load();
+    } catch (const SqlError& e) {
+        ShowError(e.text(), this);
+    }
+    const QSignalBlocker block(m_tree);
+    m_tree->clear();
+    auto* root = new QTreeWidgetItem(m_tree, QStringList{QStringLiteral(" ") + m_table.rootCaption});
+    root->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
+    std::vector<QTreeWidgetItem*> items;
+    items.reserve(tree.nodes.size());
+    for (const CodeNode& n : tree.nodes) {
+        QTreeWidgetItem* parent = n.parent < 0 ? root : items[n.parent];
+        auto* item = new QTreeWidgetItem(parent, QStringList{nodeCaption(n.code, n.name)});
+        item->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
+        if (n.orphan)
+            item->setToolTip(0, QStringLiteral("上级已不存在，暂列在最上层"));
+        items.push_back(item);
+    }
+    root->setExpanded(true);
+    root->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon));
+    m_tree->setCurrentItem(nullptr);
+    m_nodeCommandsOff = false;
+    updateNodeCommands();
+}
+
+QTreeWidgetItem* TCodeTreeWindow::rootItem() const
+{
+    return m_tree->topLevelItemCount() > 0 ? m_tree->topLevelItem(0) : nullptr;
+}
+
+QTreeWidgetItem* TCodeTreeWindow::selectedItem() const
+{
+    return m_tree->currentItem();
+}
+
+bool TCodeTreeWindow::isRootSelected() const
+{
+    QTreeWidgetItem* item = selectedItem();
+    return item && !item->parent();
+}
+
+QString TCodeTreeWindow::selectedCode() const
+{
+    QTreeWidgetItem* item = selectedItem();
+    return item && item->parent() ? codeOfCaption(item->text(0)) : QString();
+}
+
+QString TCodeTreeWindow::selectedName() const
+{
+    QTreeWidgetItem* item = selectedItem();
+    return item && item->parent() ? nameOfCaption(item->text(0)) : QString();
+}
+
+bool TCodeTreeWindow::selectNodeText(const QString& caption)
+{
+    return SelectTreeNode(m_tree, caption) != nullptr;
+}
+
+void TCodeTreeWindow::updateNodeCommands()
+{
+    const bool any = selectedItem() != nullptr;
+    const bool root = isRootSelected();
+    m_addType->setEnabled(any);
+    m_modiType->setEnabled(any && !root && !m_nodeCommandsOff);
+    m_delType->setEnabled(any && (!root || m_deleteOnRoot) && !m_nodeCommandsOff);
+}
+
+void TCodeTreeWindow::afterNodeChange(const QString& selectText)
+{
+    loadTree();
+    if ((selectText.isEmpty() || !selectNodeText(selectText)) && rootItem())
+        m_tree->setCurrentItem(rootItem());
+}
+
+void TCodeTreeWindow::btnAddTypeClick()
+{
+    QTreeWidgetItem* item = selectedItem();
+    if (!item)
+        return;
+    const QString parentCode = selectedCode();
+    const QString text = item->text(0);
+    auto dlg = createNodeDialog();
+    dlg->setupAdd(parentCode);
+    if (dlg->exec() == QDialog::Accepted)
+        afterNodeChange(text);
+}
+
+void TCodeTreeWindow::btnModiTypeClick()
+{
+    QTreeWidgetItem* item = selectedItem();
+    if (!item || !item->parent() || !m_modiType->isEnabled())
+        return;
+    const QString oldCode = selectedCode();
+    const QString oldName = selectedName();
+    QTreeWidgetItem* parent = item->parent();
+    const QString parentCode = parent->parent() ? codeOfCaption(parent->text(0)) : QString();
+    const QString parentText = parent->text(0);
+    double extra = 0;
+    try {
+        extra = store().extraNumber(oldCode);
+    } catch (const SqlError& e) {
+        ShowError(e.text(), this);
+        return;
+    }
+    auto dlg = createNodeDialog();
+    dlg->setupModify(parentCode, oldCode, oldName, extra);
+    if (dlg->exec() == QDialog::Accepted)
+        afterNodeChange(parentText);
+}
+
+void TCodeTreeWindow::btnDelTypeClick()
+{
+    QTreeWidgetItem* item = selectedItem();
+    if (!item || !m_delType->isEnabled())
+        return;
+    if (!Confirm(m_table.texts.askDelete, this))
+        return;
+    const bool root = !item->parent();
+    const QString parentText = root ? QString() : item->parent()->text(0);
+    if (!root) {
+        QString refusal;
+        try {
+            if (!store().remove(selectedCode(), &refusal)) {
+                ShowInfo(refusal, this);
+                return;
+            }
+        } catch (const SqlError& e) {
+            ShowError(e.text(), this);
+            return;
+        }
+    }
+    afterNodeChange(parentText);
+    m_nodeCommandsOff = true;
+    updateNodeCommands();
+}
+
+void TCodeTreeWindow::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        loadTree();
+    }
+    QTimer::singleShot(0, this, [this] {
+        m_tree->setFocus();
+        if (!selectedItem() && rootItem())
+            m_tree->setCurrentItem(rootItem());
+    });
+}
+
+}  // namespace qf

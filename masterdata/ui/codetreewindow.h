@@ -1,0 +1,95 @@
+#pragma once
+// TCodeTreeWindow: the window of a code-prefix tree beside the list of its
+// members - goods under categories (TfrmType), companies under areas
+// (TfrmCompany), employees under departments (TfrmEmployee).
+//
+// What it does for every such screen: the tree on the left (root caption,
+// nodes "code name", depth-first in code order, orphans at the top), with
+// the node commands "增加&A" / "修改&E" / "删除&D" (buttons btnAddType,
+// btnModiType, btnDelType and the popup "新增" / "修改" / "删除"), the node
+// dialog, reloading and reselecting after a change, and the member list
+// DBGrid1 on the right under a bar of the screen's own commands.
+//
+// How to configure: derive, pass the tree's CodeTreeTable and the node
+// dialog's texts (or override createNodeDialog()); add the screen's commands with addCommand() (they appear
+// in the order added); set the grid's columns; override nodeSelected() to
+// fill the list for the selected code (the root: an empty code).
+// The tree is named "trvType"; rename it with tree()->setObjectName().
+// deleteOnRoot says whether "删除&D" stays enabled on the root (it then
+// does nothing but reload the tree).
+
+#include "masterdata/codetree.h"
+#include "masterdata/ui/codenodedialog.h"
+
+#include <QWidget>
+#include <memory>
+
+class QHBoxLayout;
+class QMenu;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace qf {
+
+class TRecordGrid;
+
+class TCodeTreeWindow : public QWidget {
+    Q_OBJECT
+public:
+    TCodeTreeWindow(const CodeTreeTable& table, const CodeNodeDialogTexts& nodeTexts, QWidget* parent = nullptr);
+
+    QTreeWidget* tree() const { return m_tree; }
+    TRecordGrid* grid() const { return m_grid; }
+    QPushButton* btnAddType() const { return m_addType; }
+    QPushButton* btnModiType() const { return m_modiType; }
+    QPushButton* btnDelType() const { return m_delType; }
+
+    // Fills the tree from the database; the selection is lost.
+    void loadTree();
+    QTreeWidgetItem* rootItem() const;
+    QTreeWidgetItem* selectedItem() const;
+    bool isRootSelected() const;
+    // Code and name of the selected node (empty when none or the root).
+    QString selectedCode() const;
+    QString selectedName() const;
+    // Selects the last node with that caption ("A01 原料"); false when none.
+    bool selectNodeText(const QString& caption);
+
+    // The node commands (also the popup's items).
+    void btnAddTypeClick();
+    void btnModiTypeClick();
+    void btnDelTypeClick();
+
+protected:
+    QPushButton* addCommand(const QString& objectName, const QString& caption);
+    void addCommandWidget(QWidget* w);
+    // The list for the selected node; code is empty for the root.
+    virtual void nodeSelected(const QString& code, bool isRoot) = 0;
+    void setDeleteOnRoot(bool on) { m_deleteOnRoot = on; }
+    // The node dialog (a screen may use a derived one, e.g. TfrmEdit).
+    virtual std::unique_ptr<TCodeNodeDialog> createNodeDialog();
+
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void updateNodeCommands();
+    void afterNodeChange(const QString& selectText);
+    CodeTreeStore store() const;
+
+    CodeTreeTable m_table;
+    CodeNodeDialogTexts m_nodeTexts;
+    QTreeWidget* m_tree;
+    TRecordGrid* m_grid;
+    QPushButton* m_addType;
+    QPushButton* m_modiType;
+    QPushButton* m_delType;
+    QHBoxLayout* m_commands;
+    QMenu* m_popup;
+    QAction* m_popupModify;
+    bool m_deleteOnRoot = false;
+    bool m_nodeCommandsOff = false;  // after a deletion, until another node is chosen
+    bool m_shown = false;
+};
+
+}  // namespace qf

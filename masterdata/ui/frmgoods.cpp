@@ -1,0 +1,269 @@
+#include "masterdata/ui/frmgoods.h"
+
+#include "app/datamodule.h"
+#include "common/format.h"
+#include "common/ui/busycursor.h"
+#include "common/ui/editchecks.h"
+#include "common/ui/labelededit.h"
+#include "common/ui/messages.h"
+#include "masterdata/codename.h"
+#include "masterdata/ui/codenamefield.h"
+#include "masterdata/ui/frmtype.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace qf {
+
+namespace {
+std::optional<double> numberOf(const TLabeledEdit* e)
+{
+    const QString t = e->text().trimmed();
+    double v = 0;
+    if (t.isEmpty() || !ParseNumberText(t, &v))
+        return std::nullopt;
+    return v;
+}
+}  // namespace
+
+TfrmGoods::TfrmGoods(TfrmType* owner) : TCodeItemDialog(owner), m_owner(owner)
+{
+    setWindowTitle(QStringLiteral("货物管理"));
+    setTabTexts(QStringLiteral("增加货物"), QStringLiteral("修改货物资料"), QStringLiteral("货物查询"));
+    cboType = addCodeName(QStringLiteral("cboType"), QStringLiteral("货物类别："), goodsCategorySource());
+    ledGNo = addEdit(QStringLiteral("ledGNo"), QStringLiteral("货物编号："), 20);
+    ledGName = addEdit(QStringLiteral("ledGName"), QStringLiteral("品名规格："), 50);
+    ledGColor = addEdit(QStringLiteral("ledGColor"), QStringLiteral("颜色："), 10);
+    cboGUnit = addCombo(QStringLiteral("cboGUnit"), QStringLiteral("单位:"),
+                        {QStringLiteral("根"), QStringLiteral("支"), QStringLiteral("把"), QStringLiteral("粒"),
+                         QStringLiteral("块"), QStringLiteral("片")});
+    ledInPrice = addEdit(QStringLiteral("ledInPrice"), QStringLiteral("进价："), 20);
+    ledPrice = addEdit(QStringLiteral("ledPrice"), QStringLiteral("售价："), 20);
+    ledUStock = addEdit(QStringLiteral("ledUStock"), QStringLiteral("库存上限："), 20);
+    ledLStock = addEdit(QStringLiteral("ledLStock"), QStringLiteral("库存下限："), 20);
+    meRemark = addMemo(QStringLiteral("meRemark"), QStringLiteral("备注："), 200);
+    ledGSpec = addEdit(QStringLiteral("ledGSpec"), QStringLiteral("规格："), 20);
+    ledGEName = addEdit(QStringLiteral("ledGEName"), QStringLiteral("英文名称："), 100);
+    setHiddenField(ledGSpec);
+    setHiddenField(ledGEName);
+    m_numbers = {{ledInPrice, false}, {ledPrice, false}, {ledUStock, true}, {ledLStock, true}};
+    for (const NumberField& n : m_numbers) {
+        connect(n.edit, &TLabeledEdit::editingFinished, this, [this, n] {
+            if (isVisible())
+                CheckEditNumber(n.edit, n.integerOnly, true);
+        });
+        n.edit->edit()->installEventFilter(this);
+    }
+    connect(cboType, &TCodeNameField::resolved, this, [this](const QString& code, const QString&) {
+        const QString number = mode() == Add ? m_owner->autoNumberFor(code) : QString();
+        if (!number.isEmpty())
+            ledGNo->setText(number);
+    });
+    connect(this, &TCodeItemDialog::cancelled, this, [this] { m_owner->Tag = 0; });
+}
+
+bool TfrmGoods::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(e)->modifiers() & Qt::AltModifier)) {
+        for (const NumberField& n : m_numbers)
+            if (watched == n.edit->edit())
+                CheckEditNumber(n.edit, n.integerOnly, true);
+    }
+    return TCodeItemDialog::eventFilter(watched, e);
+}
+
+void TfrmGoods::showEvent(QShowEvent* e)
+{
+    setFieldVisible(ledInPrice, m_owner->canSeePurchasePrice());
+    cboType->setResolveOnLeave(mode() != Find);
+    TCodeItemDialog::showEvent(e);
+}
+
+void TfrmGoods::fillCategories()
+{
+    cboType->fill();
+}
+
+void TfrmGoods::setCategory(const QString& code, const QString& name, const QString& autoNumber)
+{
+    cboType->setEditText(name);
+    cboType->setCode(code);
+    ledGNo->setText(autoNumber);
+}
+
+void TfrmGoods::setRecord(const QSqlRecord& row)
+{
+    auto text = [&row](const char* field) { return row.value(QLatin1String(field)).toString(); };
+    auto number = [&row](const char* field) { return FormatNumber(4, 0, row.value(QLatin1String(field)).toDouble()); };
+    m_gid = row.value(QStringLiteral("GID")).toLongLong();
+    cboType->setEditText(text("TypeNo"));
+    cboType->setCode(text("TypeNo"));
+    cboType->resolve();
+    ledGNo->setText(text("GNo"));
+    ledGName->setText(text("GName"));
+    ledGColor->setText(text("GColor"));
+    cboGUnit->setEditText(text("GUnit"));
+    ledInPrice->setText(m_owner->canSeePurchasePrice() ? number("InPrice") : QString());
+    ledPrice->setText(number("Price"));
+    ledUStock->setText(number("UStock"));
+    ledLStock->setText(number("LStock"));
+    meRemark->setPlainText(text("Remark"));
+    ledGSpec->setText(text("GSpec"));
+    ledGEName->setText(text("GEName"));
+}
+
+void TfrmGoods::focusSelect(TLabeledEdit* e)
+{
+    e->edit()->setFocus();
+    e->edit()->selectAll();
+}
+
+bool TfrmGoods::checkNumbers()
+{
+    for (const NumberField& n : m_numbers) {
+        if (n.edit == ledInPrice && !m_owner->canSeePurchasePrice())
+            continue;
+        if (!CheckEditNumber(n.edit, n.integerOnly, true))
+            return false;
+    }
+    return true;
+}
+
+GoodsInput TfrmGoods::input() const
+{
+    GoodsInput in;
+    in.typeNo = cboType->code();
+    in.gNo = ledGNo->text().trimmed();
+    in.gName = ledGName->text().trimmed();
+    in.gSpec = ledGSpec->text();
+    in.gUnit = cboGUnit->currentText();
+    in.gColor = ledGColor->text();
+    in.remark = meRemark->toPlainText();
+    if (m_owner->canSeePurchasePrice())
+        in.inPrice = numberOf(ledInPrice).value_or(0);
+    in.price = numberOf(ledPrice).value_or(0);
+    in.uStock = numberOf(ledUStock).value_or(0);
+    in.lStock = numberOf(ledLStock).value_or(0);
+    return in;
+}
+
+bool TfrmGoods::btnSaveClick()
+{
+    if (mode() == Find)
+        return find();
+    if (cboType->currentText().trimmed().isEmpty()) {
+        ShowInfo(QStringLiteral("请输入货物类别！"), this);
+        cboType->setFocus();
+        return false;
+    }
+    if (ledGNo->text().trimmed().isEmpty()) {
+        ShowInfo(QStringLiteral("请输入货物编号！"), this);
+        focusSelect(ledGNo);
+        return false;
+    }
+    if (ledGName->text().trimmed().isEmpty()) {
+        ShowInfo(QStringLiteral("请输入规格型号！"), this);
+        focusSelect(ledGName);
+        return false;
+    }
+    if (!cboType->resolve(false) || !checkNumbers())
+        return false;
+    return mode() == Add ? add() : modify();
+}
+
+bool TfrmGoods::add()
+{
+    const GoodsInput in = input();
+    GoodsSaveResult r;
+    try {
+        r = AddGoods(DM().AdoConn, in);
+    } catch (const SqlError& e) {
+        ShowError(e.text(), this);
+        return false;
+    }
+    if (r != GoodsSaveResult::Saved)
+        return refused(r);
+    const QString categoryText = cboType->currentText();
+    clearFields();
+    const QString number = m_owner->autoNumberFor(in.typeNo);
+    setCategory(in.typeNo, categoryText, number);
+    const QString code = in.typeNo;
+    m_owner->showGoods([code] { return GoodsOfCategory(DM().AdoConn, code); });
+    focusSelect(number.isEmpty() ? ledGNo : ledGName);
+    return true;
+}
+
+bool TfrmGoods::modify()
+{
+    GoodsSaveResult r;
+    try {
+        r = ModifyGoods(DM().AdoConn, m_gid, input());
+    } catch (const SqlError& e) {
+        ShowError(e.text(), this);
+        return false;
+    }
+    if (r != GoodsSaveResult::Saved)
+        return refused(r);
+    ShowInfo(QStringLiteral("修改成功！"), this);
+    m_owner->reopenGoods(m_gid);
+    btnCancelClick();
+    return true;
+}
+
+bool TfrmGoods::refused(GoodsSaveResult r)
+{
+    switch (r) {
+    case GoodsSaveResult::DuplicateNumber:
+        ShowWarning(QStringLiteral("此货物编号已经存在！"), this);
+        focusSelect(ledGNo);
+        break;
+    case GoodsSaveResult::Gone:
+        ShowInfo(QStringLiteral("此货物已被其他用户删除！"), this);
+        break;
+    default:
+        ShowInfo(QStringLiteral("请输入货物类别！"), this);
+        cboType->setFocus();
+        break;
+    }
+    return false;
+}
+
+bool TfrmGoods::find()
+{
+    GoodsFind f;
+    f.category = cboType->currentText().trimmed();
+    f.gNo = ledGNo->text().trimmed();
+    f.gName = ledGName->text().trimmed();
+    f.gUnit = cboGUnit->currentText().trimmed();
+    f.gColor = ledGColor->text().trimmed();
+    f.remark = meRemark->toPlainText().trimmed();
+    if (!checkNumbers())
+        return false;
+    if (m_owner->canSeePurchasePrice())
+        f.inPrice = numberOf(ledInPrice);
+    f.price = numberOf(ledPrice);
+    f.uStock = numberOf(ledUStock);
+    f.lStock = numberOf(ledLStock);
+    std::vector<QSqlRecord> rows;
+    {
+        BusyCursor busy;
+        try {
+            rows = FindGoods(DM().AdoConn, f);
+        } catch (const SqlError& e) {
+            busy.restore();
+            ShowInfo(e.text(), this);
+            return false;
+        }
+    }
+    if (rows.empty()) {
+        ShowInfo(QStringLiteral("没有找到记录！"), this);
+        return false;
+    }
+    m_owner->showGoods([f] { return FindGoods(DM().AdoConn, f); });
+    btnCancelClick();
+    return true;
+}
+
+}  // namespace qf

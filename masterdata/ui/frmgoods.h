@@ -1,0 +1,66 @@
+#pragma once
+// TfrmGoods "货物管理": the goods dialog of the goods window, in its three
+// modes - add (stays open for the next goods), modify, find.
+
+#include "masterdata/goods.h"
+#include "masterdata/ui/codeitemdialog.h"
+
+#include <QSqlRecord>
+
+class QComboBox;
+class QPlainTextEdit;
+
+namespace qf {
+
+class TfrmType;
+class TCodeNameField;
+class TLabeledEdit;
+
+class TfrmGoods : public TCodeItemDialog {
+    Q_OBJECT
+public:
+    explicit TfrmGoods(TfrmType* owner);
+
+    void fillCategories();
+    // Add mode: the category chosen in the tree and its automatic number.
+    void setCategory(const QString& code, const QString& name, const QString& autoNumber);
+    // Modify mode: the fields from a grid row.
+    void setRecord(const QSqlRecord& row);
+    bool btnSaveClick() override;
+
+    TCodeNameField* cboType;
+    TLabeledEdit* ledGNo;
+    TLabeledEdit* ledGName;
+    TLabeledEdit* ledGColor;
+    QComboBox* cboGUnit;
+    TLabeledEdit* ledInPrice;
+    TLabeledEdit* ledPrice;
+    TLabeledEdit* ledUStock;
+    TLabeledEdit* ledLStock;
+    QPlainTextEdit* meRemark;
+    TLabeledEdit* ledGSpec;
+    TLabeledEdit* ledGEName;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    struct NumberField {
+        TLabeledEdit* edit;
+        bool integerOnly;
+    };
+    bool checkNumbers();
+    GoodsInput input() const;
+    bool find();
+    bool add();
+    bool modify();
+    bool refused(GoodsSaveResult r);
+    void focusSelect(TLabeledEdit* e);
+
+    TfrmType* m_owner;
+    std::vector<NumberField> m_numbers;
+    qint64 m_gid = 0;
+};
+
+}  // namespace qf

@@ -1,0 +1,238 @@
+#include "masterdata/ui/frmtype.h"
+
+#include "app/datamodule.h"
+#include "common/ui/busycursor.h"
+#include "common/ui/enterkey.h"
+#include "common/ui/messages.h"
+#include "masterdata/goods.h"
+#include "masterdata/ui/frmedit.h"
+#include "masterdata/ui/frmgoods.h"
+#include "masterdata/ui/recordgrid.h"
+#include "masterdata/ui/screenframe.h"
+#include "session/ui/rights.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace qf {
+
+namespace {
+constexpr int kRightPurchasePrice = 108;
+}
+
+TfrmType::TfrmType(QWidget* parent) : TCodeTreeWindow(goodsCategoryTree(), TfrmEdit::texts(), parent)
+{
+    setObjectName(QStringLiteral("frmType"));
+    setWindowTitle(QStringLiteral("货物管理"));
+    auto* add = addCommand(QStringLiteral("btnAddGoods"), QStringLiteral("增加&I"));
+    auto* modify = addCommand(QStringLiteral("btnModiGoods"), QStringLiteral("修改&M"));
+    auto* remove = addCommand(QStringLiteral("btnDelGoods"), QStringLiteral("删除&R"));
+    auto* find = addCommand(QStringLiteral("btnFind"), QStringLiteral("查询&F"));
+    auto* print = addCommand(QStringLiteral("btnPrint"), QStringLiteral("打印预览&P"));
+    auto* exportButton = addCommand(QStringLiteral("SpeedButton2"), QStringLiteral("导出&O"));
+    auto* exit = addCommand(QStringLiteral("btnExit"), QStringLiteral("退出&X"));
+    m_autoNo = new QCheckBox(QStringLiteral("产品编号自动生成"), this);
+    m_autoNo->setObjectName(QStringLiteral("chkAutoNo"));
+    m_autoNo->setChecked(true);
+    addCommandWidget(m_autoNo);
+
+    grid()->setColumns({{QStringLiteral("类别"), QStringLiteral("TypeName"), 129},
+                        {QStringLiteral("货物编号"), QStringLiteral("GNo"), 73},
+                        {QStringLiteral("品名规格"), QStringLiteral("GName"), 167},
+                        {QStringLiteral("颜色"), QStringLiteral("GColor"), 53},
+                        {QStringLiteral("单位"), QStringLiteral("GUnit"), 42},
+                        {QStringLiteral("进价"), QStringLiteral("InPrice"), 72, false},
+                        {QStringLiteral("售价"), QStringLiteral("Price"), 63},
+                        {QStringLiteral("备注"), QStringLiteral("Remark"), 251}});
+
+    connect(add, &QPushButton::clicked, this, &TfrmType::btnAddGoodsClick);
+    connect(modify, &QPushButton::clicked, this, &TfrmType::btnModiGoodsClick);
+    connect(remove, &QPushButton::clicked, this, &TfrmType::btnDelGoodsClick);
+    connect(find, &QPushButton::clicked, this, &TfrmType::btnFindClick);
+    connect(print, &QPushButton::clicked, this, &TfrmType::btnPrintClick);
+    connect(exportButton, &QPushButton::clicked, this, &TfrmType::SpeedButton2Click);
+    connect(exit, &QPushButton::clicked, this, &QWidget::close);
+    connect(grid(), &TRecordGrid::rowActivated, this, [this] { btnModiGoodsClick(); });
+    connect(m_autoNo, &QCheckBox::clicked, this, [this](bool on) {
+        try {
+            WriteAutoNo(DM().AdoConn, on);
+        } catch (const SqlError& e) {
+            ShowError(e.text(), this);
+        }
+    });
+    EnterMovesFocus(this);
+}
+
+TfrmType::~TfrmType() = default;
+
+std::unique_ptr<TCodeNodeDialog> TfrmType::createNodeDialog()
+{
+    return std::make_unique<TfrmEdit>(this);
+}
+
+bool TfrmType::canSeePurchasePrice() const
+{
+    return HasRight(kRightPurchasePrice, true);
+}
+
+void TfrmType::showEvent(QShowEvent* e)
+{
+    TCodeTreeWindow::showEvent(e);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    MaximiseInFrame(this);
+    grid()->setColumnVisible(QStringLiteral("InPrice"), canSeePurchasePrice());
+    try {
+        const QSignalBlocker block(m_autoNo);
+        m_autoNo->setChecked(ReadAutoNo(DM().AdoConn));
+    } catch (const SqlError& e) {
+        ShowError(e.text(), this);
+    }
+}
+
+TfrmGoods* TfrmType::goodsDialog()
+{
+    if (!m_goods)
+        m_goods = new TfrmGoods(this);
+    return m_goods;
+}
+
+QString TfrmType::autoNumberFor(const QString& typeNo) const
+{
+    if (!m_autoNo->isChecked() || typeNo.isEmpty())
+        return {};
+    try {
+        return NextGoodsNumber(DM().AdoConn, typeNo);
+    } catch (const SqlError& e) {
+        ShowError(e.text(), const_cast<TfrmType*>(this));
+        return {};
+    }
+}
+
+void TfrmType::showGoods(std::function<std::vector<QSqlRecord>()> query)
+{
+    m_query = std::move(query);
+    try {
+        grid()->setRecords(m_query ? m_query() : std::vector<QSqlRecord>{});
+    } catch (const SqlError& e) {
+        grid()->clear();
+        ShowInfo(e.text(), this);
+    }
+}
+
+void TfrmType::reopenGoods(const QVariant& gid)
+{
+    const int row = grid()->currentRowIndex();
+    showGoods(m_query);
+    if (!gid.isValid() || !grid()->selectWhere(QStringLiteral("GID"), gid))
+        grid()->setCurrentRowIndex(std::min(row, grid()->rowCount() - 1));
+}
+
+void TfrmType::nodeSelected(const QString& code, bool isRoot)
+{
+    if (isRoot) {
+        m_query = nullptr;
+        grid()->clear();
+        return;
+    }
+    showGoods([code] { return GoodsOfCategory(DM().AdoConn, code); });
+}
+
+void TfrmType::btnAddGoodsClick()
+{
+    Tag = 1;
+    TfrmGoods* dlg = goodsDialog();
+    dlg->clearFields();
+    dlg->setMode(TCodeItemDialog::Add);
+    dlg->fillCategories();
+    if (!selectedCode().isEmpty())
+        dlg->setCategory(selectedCode(), selectedName(), autoNumberFor(selectedCode()));
+    dlg->exec();
+}
+
+void TfrmType::btnModiGoodsClick()
+{
+    if (grid()->isEmpty())
+        return;
+    Tag = 2;
+    TfrmGoods* dlg = goodsDialog();
+    {
+        BusyCursor busy;
+        dlg->clearFields();
+        dlg->setMode(TCodeItemDialog::Modify);
+        dlg->fillCategories();
+        dlg->setRecord(grid()->currentRecord());
+    }
+    dlg->exec();
+}
+
+void TfrmType::btnFindClick()
+{
+    Tag = 3;
+    TfrmGoods* dlg = goodsDialog();
+    dlg->clearFields();
+    dlg->setMode(TCodeItemDialog::Find);
+    dlg->fillCategories();
+    dlg->exec();
+}
+
+void TfrmType::btnDelGoodsClick()
+{
+    if (grid()->isEmpty() || !Confirm(QStringLiteral("确定要删除吗？"), this))
+        return;
+    const QSqlRecord row = grid()->currentRecord();
+    try {
+        const QString refusal = DeleteGoods(DM().AdoConn, row.value(QStringLiteral("GID")).toLongLong());
+        if (!refusal.isEmpty()) {
+            ShowInfo(refusal, this);
+            return;
+        }
+    } catch (const SqlError& e) {
+        ShowError(e.text(), this);
+        return;
+    }
+    reopenGoods(QVariant());
+}
+
+report::ListPrint TfrmType::goodsListPrint() const
+{
+    report::ListPrint lp = RecordListPrint(grid(), QStringLiteral("货物资料报表"),
+                                           {{QStringLiteral("货物编号"), QStringLiteral("GNo"), 73},
+                                            {QStringLiteral("品名规格"), QStringLiteral("GName"), 167},
+                                            {QStringLiteral("类别"), QStringLiteral("TypeName"), 100},
+                                            {QStringLiteral("单位"), QStringLiteral("GUnit"), 42},
+                                            {QStringLiteral("颜色"), QStringLiteral("GColor"), 53},
+                                            {QStringLiteral("备注"), QStringLiteral("Remark"), 200}});
+    lp.reportTitle = QStringLiteral("资料报表");
+    return lp;
+}
+
+void TfrmType::btnPrintClick()
+{
+    if (grid()->isEmpty())
+        return;
+    ShowRecordListPrint(this, goodsListPrint());
+}
+
+ListExport TfrmType::goodsExport() const
+{
+    ListExport x;
+    x.title = QStringLiteral("货物列表");
+    x.sheetName = QStringLiteral("货物列表");
+    x.columns = {{QStringLiteral("类别"), QStringLiteral("TypeName")}, {QStringLiteral("货物编号"), QStringLiteral("GNo")},
+                 {QStringLiteral("品名规格"), QStringLiteral("GName")}, {QStringLiteral("颜色"), QStringLiteral("GColor")},
+                 {QStringLiteral("单位"), QStringLiteral("GUnit")},     {QStringLiteral("进价"), QStringLiteral("InPrice")},
+                 {QStringLiteral("售价"), QStringLiteral("Price")},     {QStringLiteral("备注"), QStringLiteral("Remark")}};
+    x.textColumns = {2};
+    if (!canSeePurchasePrice())
+        x.blankFields = {QStringLiteral("InPrice")};
+    return x;
+}
+
+void TfrmType::SpeedButton2Click()
+{
+    ExportRecordList(this, grid(), goodsExport());
+}
+
+}  // namespace qf

@@ -1,0 +1,61 @@
+#pragma once
+// TfrmType "货物管理": goods categories in a tree, the goods of the selected
+// category (and of its sub-categories) in the grid, the category and goods
+// commands, find, print preview, export and the automatic goods numbers.
+
+#include "masterdata/ui/codetreewindow.h"
+#include "masterdata/ui/listoutput.h"
+
+#include <QSqlRecord>
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+
+namespace qf {
+
+class TfrmGoods;
+
+class TfrmType : public TCodeTreeWindow {
+    Q_OBJECT
+public:
+    explicit TfrmType(QWidget* parent = nullptr);
+    ~TfrmType() override;
+
+    // Mode of the goods dialog: 0 idle, 1 add, 2 modify, 3 find.
+    int Tag = 0;
+
+    TfrmGoods* goodsDialog();
+    QCheckBox* chkAutoNo() const { return m_autoNo; }
+
+    void btnAddGoodsClick();
+    void btnModiGoodsClick();
+    void btnDelGoodsClick();
+    void btnFindClick();
+    void btnPrintClick();
+    void SpeedButton2Click();
+
+    // The automatic number for a category code ("" when switched off).
+    QString autoNumberFor(const QString& typeNo) const;
+    // Lists rows got by a query and keeps the query for later reopening.
+    void showGoods(std::function<std::vector<QSqlRecord>()> query);
+    // Reopens the grid's query and returns to the goods with that GID.
+    void reopenGoods(const QVariant& gid);
+    bool canSeePurchasePrice() const;
+
+    report::ListPrint goodsListPrint() const;
+    ListExport goodsExport() const;
+
+protected:
+    void nodeSelected(const QString& code, bool isRoot) override;
+    std::unique_ptr<TCodeNodeDialog> createNodeDialog() override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QCheckBox* m_autoNo;
+    TfrmGoods* m_goods = nullptr;
+    std::function<std::vector<QSqlRecord>()> m_query;
+    bool m_shownOnce = false;
+};
+
+}  // namespace qf

@@ -1,0 +1,59 @@
+#include "masterdata/ui/listoutput.h"
+
+#include "common/ui/export.h"
+#include "masterdata/ui/recordgrid.h"
+#include "report/ui/reportpreview.h"
+
+namespace qf {
+
+report::ListPrint RecordListPrint(const TRecordGrid* grid, const QString& title, const ListOutputColumns& columns,
+                                  bool landscape)
+{
+    report::ListPrint lp;
+    lp.title = title;
+    lp.landscape = landscape;
+    QStringList fields;
+    for (const ListOutputColumn& c : columns) {
+        lp.columns.emplace_back(c.caption, c.field, c.width);
+        fields << c.field;
+    }
+    std::vector<QVariantList> rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QVariantList row;
+        for (const ListOutputColumn& c : columns)
+            row << grid->cellText(r, c.field);
+        rows.push_back(row);
+    }
+    lp.rows = report::RowSet(fields, std::move(rows));
+    return lp;
+}
+
+void ShowRecordListPrint(QWidget* parent, const report::ListPrint& lp)
+{
+    ShowListPrint(parent, lp);
+}
+
+ExportSheet RecordListSheet(const TRecordGrid* grid, const ListExport& spec)
+{
+    ExportSheet sheet;
+    sheet.title = spec.title;
+    sheet.sheetName = spec.sheetName;
+    sheet.layout = spec.layout;
+    sheet.textColumns = spec.textColumns;
+    for (const ListOutputColumn& c : spec.columns)
+        sheet.headers << c.caption;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList row;
+        for (const ListOutputColumn& c : spec.columns)
+            row << (spec.blankFields.contains(c.field, Qt::CaseInsensitive) ? QString() : grid->cellText(r, c.field));
+        sheet.rows << row;
+    }
+    return sheet;
+}
+
+bool ExportRecordList(QWidget* parent, const TRecordGrid* grid, const ListExport& spec)
+{
+    return ExportToExcel(parent, RecordListSheet(grid, spec));
+}
+
+}  // namespace qf
