@@ -21,7 +21,7 @@ struct SheetRow {
 
 Refusal rowRefusal(int row, const QString& message)
 {
-    return Refusal(QStringLiteral("第%1行：%2").arg(row).arg(message));
+    return Refusal(QStringLiteral("第%1行：%2").arg(QString::number(row), message));
 }
 
 // Every data row of the sheet, checked on its own and against the others.
@@ -63,9 +63,9 @@ std::vector<SheetRow> readRows(CompanyKind kind, const SheetData& sheet)
             throw rowRefusal(row, QStringLiteral("请输入正确的期初数！"));
         c.QiChuS = roundMoney(c.QiChuS);
         if (!c.CNo.isEmpty() && numbers.contains(c.CNo))
-            throw rowRefusal(row, QStringLiteral("单位编号“%1”与第%2行重复！").arg(c.CNo).arg(numbers[c.CNo]));
+            throw rowRefusal(row, QStringLiteral("单位编号“%1”与第%2行重复！").arg(c.CNo, QString::number(numbers[c.CNo])));
         if (names.contains(c.CName))
-            throw rowRefusal(row, QStringLiteral("单位名称“%1”与第%2行重复！").arg(c.CName).arg(names[c.CName]));
+            throw rowRefusal(row, QStringLiteral("单位名称“%1”与第%2行重复！").arg(c.CName, QString::number(names[c.CName])));
         numbers.insert(c.CNo, row);
         names.insert(c.CName, row);
         out.push_back(r);

@@ -136,6 +136,7 @@ TEST_P(CompanyImportTest, BadWorkbookChangesNothingAndNamesTheRow)
         {{eastern, {QString(), QString(), QStringLiteral("123"), {}, {}, {}, {}, {}}}, "第3行：请输入客户名称！"},
         {{eastern, with(1, QString(51, u'长'))}, "第3行：单位名称不能超过50个字符！"},
         {{eastern, with(0, QStringLiteral("C02"))}, "第3行：单位编号“C02”与第2行重复！"},
+        {{with(0, QStringLiteral("A%2")), with(0, QStringLiteral("A%2"))}, "第3行：单位编号“A%2”与第2行重复！"},
         {{eastern, with(0, QStringLiteral("S01"))}, "第3行：此编号已经存在，注意：客户、供应商编号不能相同！"},
         {{eastern, {QStringLiteral("007"), QStringLiteral("O'Hara 贸易"), {}, {}, {}, {}, {}, QStringLiteral("99")}},
          "第3行：期初数设置以后不能修改！"},
