@@ -2,6 +2,7 @@
 #include "masterdata/refusal.h"
 #include "masterdata/ui/frmcompany.h"
 #include "masterdata/ui/recordgrid.h"
+#include "enginetest.h"
 #include "support/testdb.h"
 #include "printers.h"
 
@@ -12,6 +13,8 @@
 
 using namespace qf;
 using qftest::TestDb;
+using companytest::EngineTest;
+using companytest::refusal;
 
 namespace {
 
@@ -56,24 +59,15 @@ ExportSheet exported(const Db& db, CompanyKind kind, bool withOpening)
     return RecordListSheet(&grid, CompanyListExport(withOpening));
 }
 
-QString refusal(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Refusal& r) {
-        return r.message();
-    }
-    return {};
-}
-
 }  // namespace
 
-class CompanyImportTest : public testing::TestWithParam<const char*> {
+class CompanyImportTest : public EngineTest {
 protected:
     void SetUp() override
     {
-        t = std::make_unique<TestDb>(QString::fromLatin1(GetParam()));
-        ASSERT_TRUE(t->ok());
+        EngineTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(dir.isValid());
         db().execute(QStringLiteral("Insert into Area(ANo,AName,PAID,ALevel) values('02','南方',0,1)"));
         Company a = company(QStringLiteral("007"), QStringLiteral("O'Hara 贸易"), CompanyKind::Customer, 1250.5);
@@ -86,7 +80,6 @@ protected:
         AddCompany(db(), company(QStringLiteral("C02"), QStringLiteral("东方商行"), CompanyKind::Customer), true);
         AddCompany(db(), company(QStringLiteral("S01"), QStringLiteral("东方商行"), CompanyKind::Supplier), true);
     }
-    Db& db() { return t->db(); }
     QString write(const ExportSheet& s)
     {
         const QString path = dir.filePath(QStringLiteral("companies%1.xlsx").arg(++files));
@@ -94,7 +87,6 @@ protected:
         EXPECT_TRUE(WriteXlsx(path, s, &error)) << error.toStdString();
         return path;
     }
-    std::unique_ptr<TestDb> t;
     QTemporaryDir dir;
     int files = 0;
 };

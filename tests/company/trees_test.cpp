@@ -2,6 +2,7 @@
 #include "masterdata/companies.h"
 #include "masterdata/departments.h"
 #include "masterdata/employees.h"
+#include "enginetest.h"
 #include "support/testdb.h"
 #include "printers.h"
 
@@ -9,6 +10,7 @@
 
 using namespace qf;
 using qftest::TestDb;
+using companytest::EngineTest;
 
 namespace {
 
@@ -29,16 +31,7 @@ void addNode(const CodeTreeStore& store, const char* parent, const char* code, c
 
 }  // namespace
 
-class TreeTest : public testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override
-    {
-        t = std::make_unique<TestDb>(QString::fromLatin1(GetParam()));
-        ASSERT_TRUE(t->ok());
-    }
-    Db& db() { return t->db(); }
-    std::unique_ptr<TestDb> t;
-};
+class TreeTest : public EngineTest {};
 
 TEST_P(TreeTest, AreasRulesAndCompaniesFollowARecode)
 {
