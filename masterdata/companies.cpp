@@ -15,7 +15,9 @@ const QString kSelect = QStringLiteral(
     "a.CTag,a.PriceType,a.QiChuS,b.AName from Company a left join Area b on a.ANo=b.ANo where a.CTag=?");
 const QString kOrder = QStringLiteral(" order by a.CName,a.CNo");
 
-Company fromRecord(const QSqlRecord& r)
+}  // namespace
+
+Company CompanyFromRecord(const QSqlRecord& r)
 {
     Company c;
     c.CID = r.value(QStringLiteral("CID")).toLongLong();
@@ -36,19 +38,33 @@ Company fromRecord(const QSqlRecord& r)
     return c;
 }
 
-std::vector<Company> load(const Db& db, const QString& sql, const QVariantList& params)
+std::vector<Company> CompaniesFromRecords(const std::vector<QSqlRecord>& rows)
 {
     std::vector<Company> out;
-    for (const QSqlRecord& r : db.records(sql, params))
-        out.push_back(fromRecord(r));
+    for (const QSqlRecord& r : rows)
+        out.push_back(CompanyFromRecord(r));
     return out;
 }
 
+namespace {
+
+std::optional<Company> first(const std::vector<QSqlRecord>& rows)
+{
+    if (rows.empty())
+        return std::nullopt;
+    return CompanyFromRecord(rows.front());
+}
+
+// Trimmed texts, and never null: an empty field is stored as an empty text.
 void trimFields(Company& c)
 {
     for (QString* s : {&c.CNo, &c.CName, &c.Phone, &c.Fax, &c.LinkMan, &c.Mobel, &c.EMail, &c.Address,
                        &c.ANo, &c.PriceType})
         *s = s->trimmed();
+    for (QString* s : {&c.CNo, &c.CName, &c.Phone, &c.Fax, &c.LinkMan, &c.Mobel, &c.EMail, &c.Address,
+                       &c.ANo, &c.PriceType, &c.Remark})
+        if (s->isNull())
+            *s = QLatin1String("");
 }
 
 Refusal numberTaken()
@@ -97,15 +113,15 @@ QString companyKindText(CompanyKind kind)
     return kind == CompanyKind::Supplier ? QStringLiteral("供应商") : QStringLiteral("客户");
 }
 
-std::vector<Company> CompaniesOfArea(const Db& db, CompanyKind kind, const QString& areaCode)
+std::vector<QSqlRecord> CompaniesOfArea(const Db& db, CompanyKind kind, const QString& areaCode)
 {
     if (areaCode.isEmpty())
-        return load(db, kSelect + kOrder, {int(kind)});
+        return db.records(kSelect + kOrder, {int(kind)});
     const SqlCondition inArea = codePrefixCondition(QStringLiteral("a.ANo"), areaCode);
-    return load(db, kSelect + QStringLiteral(" and ") + inArea.sql + kOrder, QVariantList{int(kind)} + inArea.params);
+    return db.records(kSelect + QStringLiteral(" and ") + inArea.sql + kOrder, QVariantList{int(kind)} + inArea.params);
 }
 
-std::vector<Company> FindCompanies(const Db& db, CompanyKind kind, const CompanyFilter& f)
+std::vector<QSqlRecord> FindCompanies(const Db& db, CompanyKind kind, const CompanyFilter& f)
 {
     const Dialect& d = db.dialect();
     QString sql = kSelect;
@@ -136,17 +152,17 @@ std::vector<Company> FindCompanies(const Db& db, CompanyKind kind, const Company
         add(QStringLiteral("a.Remark=?"), f.Remark.trimmed());
     if (f.QiChuS)
         add(QStringLiteral("abs(a.QiChuS-?)<0.005"), roundMoney(*f.QiChuS));
-    return load(db, sql + kOrder, params);
+    return db.records(sql + kOrder, params);
 }
 
-std::vector<Company> PickCompanies(const Db& db, CompanyKind kind, const QString& text)
+std::vector<QSqlRecord> PickCompanies(const Db& db, CompanyKind kind, const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
-        return load(db, kSelect + kOrder, {int(kind)});
+        return db.records(kSelect + kOrder, {int(kind)});
     const Dialect& d = db.dialect();
     const QString pattern = Dialect::containsPattern(t);
-    return load(db,
+    return db.records(
                 kSelect + QStringLiteral(" and (") + d.likeCondition(QStringLiteral("a.CNo")) + QStringLiteral(" or ")
                     + d.likeCondition(QStringLiteral("a.CName")) + QStringLiteral(")") + kOrder,
                 {int(kind), pattern, pattern});
@@ -155,18 +171,12 @@ std::vector<Company> PickCompanies(const Db& db, CompanyKind kind, const QString
 std::optional<Company> CompanyById(const Db& db, qint64 cid)
 {
     const QString sql = QString(kSelect).replace(QStringLiteral("a.CTag=?"), QStringLiteral("a.CID=?"));
-    std::vector<Company> rows = load(db, sql, {cid});
-    if (rows.empty())
-        return std::nullopt;
-    return rows.front();
+    return first(db.records(sql, {cid}));
 }
 
 std::optional<Company> CompanyByName(const Db& db, CompanyKind kind, const QString& name)
 {
-    std::vector<Company> rows = load(db, kSelect + QStringLiteral(" and a.CName=?"), {int(kind), name});
-    if (rows.empty())
-        return std::nullopt;
-    return rows.front();
+    return first(db.records(kSelect + QStringLiteral(" and a.CName=?"), {int(kind), name}));
 }
 
 void CheckCompanyFields(const Company& c, bool numberRequired)
@@ -223,8 +233,9 @@ qint64 AddCompany(const Db& db, Company c, bool maySetOpening)
     return id;
 }
 
-qint64 InsertCompanyRow(const Db& db, const Company& c)
+qint64 InsertCompanyRow(const Db& db, Company c)
 {
+    trimFields(c);
     const QVariant number = c.CNo.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(c.CNo);
     return db.insertReturningId(
         QStringLiteral("Insert into Company(CNo,CName,Phone,Fax,LinkMan,Mobel,EMail,Address,Remark,ANo,CTag,"

@@ -12,6 +12,7 @@
 
 #include "app/db.h"
 
+#include <QSqlRecord>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -53,9 +54,14 @@ struct CompanyLimits {
                          EMail = 50, Address = 100, PriceType = 10;
 };
 
+// The lists give every Company column and AName, as the grids show them;
+// CompanyFromRecord() reads one row.
+Company CompanyFromRecord(const QSqlRecord& r);
+std::vector<Company> CompaniesFromRecords(const std::vector<QSqlRecord>& rows);
+
 // The companies of a kind whose area code begins with areaCode, by name;
 // an empty code lists every company of the kind.
-std::vector<Company> CompaniesOfArea(const Db& db, CompanyKind kind, const QString& areaCode);
+std::vector<QSqlRecord> CompaniesOfArea(const Db& db, CompanyKind kind, const QString& areaCode);
 
 // Find conditions; an empty text is no condition.  Texts are searched as
 // parts (literally, ignoring case), except number and remark, which match
@@ -65,9 +71,9 @@ struct CompanyFilter {
     QString CNo, CName, Phone, Fax, LinkMan, Mobel, EMail, Address, Remark;
     std::optional<double> QiChuS;
 };
-std::vector<Company> FindCompanies(const Db& db, CompanyKind kind, const CompanyFilter& f);
+std::vector<QSqlRecord> FindCompanies(const Db& db, CompanyKind kind, const CompanyFilter& f);
 // The picker's list: every company of the kind whose number or name holds text.
-std::vector<Company> PickCompanies(const Db& db, CompanyKind kind, const QString& text = {});
+std::vector<QSqlRecord> PickCompanies(const Db& db, CompanyKind kind, const QString& text = {});
 
 std::optional<Company> CompanyById(const Db& db, qint64 cid);
 std::optional<Company> CompanyByName(const Db& db, CompanyKind kind, const QString& name);
@@ -83,7 +89,7 @@ bool OpeningBalanceLocked(double stored);
 qint64 AddCompany(const Db& db, Company c, bool maySetOpening);
 // Writes the row as given (an empty number stored as null); the callers
 // have checked it.  Returns the new CID.
-qint64 InsertCompanyRow(const Db& db, const Company& c);
+qint64 InsertCompanyRow(const Db& db, Company c);
 // Saves the company c.CID (its kind and price category stay as stored); a
 // new name is carried into the documents of the kind in one transaction.
 void ModifyCompany(const Db& db, Company c, bool maySetOpening);

@@ -11,8 +11,6 @@ namespace qf {
 
 namespace {
 
-const char* const kHeaders[] = {"单位编号", "单位名称", "电话", "传真", "联系人", "手机", "地址", "期初数"};
-constexpr int kColumns = 8;
 constexpr int kOpeningColumn = 7;
 
 struct SheetRow {
@@ -23,13 +21,13 @@ struct SheetRow {
 
 Refusal rowRefusal(int row, const QString& message)
 {
-    return Refusal(QStringLiteral("第%1行：%2").arg(row).arg(message));
+    return Refusal(QStringLiteral("第%1行：%2").arg(QString::number(row), message));
 }
 
 // Every data row of the sheet, checked on its own and against the others.
 std::vector<SheetRow> readRows(CompanyKind kind, const SheetData& sheet)
 {
-    if (sheet.rows.isEmpty() || sheet.rows.front().size() != kColumns)
+    if (sheet.rows.isEmpty() || sheet.rows.front().size() != qsizetype(CompanySheetColumns().size()))
         throw Refusal(QStringLiteral("Excel文件中的列数不对！"));
     std::vector<SheetRow> out;
     QHash<QString, int> numbers;
@@ -65,9 +63,9 @@ std::vector<SheetRow> readRows(CompanyKind kind, const SheetData& sheet)
             throw rowRefusal(row, QStringLiteral("请输入正确的期初数！"));
         c.QiChuS = roundMoney(c.QiChuS);
         if (!c.CNo.isEmpty() && numbers.contains(c.CNo))
-            throw rowRefusal(row, QStringLiteral("单位编号“%1”与第%2行重复！").arg(c.CNo).arg(numbers[c.CNo]));
+            throw rowRefusal(row, QStringLiteral("单位编号“%1”与第%2行重复！").arg(c.CNo, QString::number(numbers[c.CNo])));
         if (names.contains(c.CName))
-            throw rowRefusal(row, QStringLiteral("单位名称“%1”与第%2行重复！").arg(c.CName).arg(names[c.CName]));
+            throw rowRefusal(row, QStringLiteral("单位名称“%1”与第%2行重复！").arg(c.CName, QString::number(names[c.CName])));
         numbers.insert(c.CNo, row);
         names.insert(c.CName, row);
         out.push_back(r);
@@ -100,21 +98,17 @@ void mergeStored(SheetRow& r, const Company* stored, bool maySetOpening, bool im
 
 }  // namespace
 
-ExportSheet CompanyExportSheet(const std::vector<Company>& companies, bool withOpening)
+const std::vector<CompanySheetColumn>& CompanySheetColumns()
 {
-    ExportSheet s;
-    s.sheetName = QLatin1String(kCompanySheet);
-    s.layout = SheetLayout::ListWithoutTitle;
-    for (const char* h : kHeaders)
-        s.headers << QString::fromUtf8(h);
-    // Numbers and phone numbers stay text, so leading zeros survive.
-    s.textColumns = {1, 2, 3, 4, 5, 6, 7};
-    for (const Company& c : companies) {
-        s.rows << QStringList{c.CNo,    c.CName,   c.Phone,
-                              c.Fax,    c.LinkMan, c.Mobel,
-                              c.Address, withOpening ? FormatMoney(c.QiChuS) : QString()};
-    }
-    return s;
+    static const std::vector<CompanySheetColumn> columns{
+        {"单位编号", "CNo"}, {"单位名称", "CName"}, {"电话", "Phone"},   {"传真", "Fax"},
+        {"联系人", "LinkMan"}, {"手机", "Mobel"},  {"地址", "Address"}, {"期初数", "QiChuS"}};
+    return columns;
+}
+
+QList<int> CompanySheetTextColumns()
+{
+    return {1, 2, 3, 4, 5, 6, 7};
 }
 
 int ImportCompanies(const Db& db, CompanyKind kind, const QString& path, bool maySetOpening)
@@ -134,7 +128,7 @@ int ImportCompanySheet(const Db& db, CompanyKind kind, const SheetData& sheet, b
     std::vector<SheetRow> rows = readRows(kind, sheet);
     Transaction tx(db);
     LockCompanyNames(db);
-    const std::vector<Company> stored = CompaniesOfArea(db, kind, QString());
+    const std::vector<Company> stored = CompaniesFromRecords(CompaniesOfArea(db, kind, QString()));
     // Stored companies by number; those without a number (added by the
     // documents) by name.
     QHash<QString, const Company*> byNumber;

@@ -26,9 +26,15 @@ namespace qf {
 constexpr const char* kCompanySheet = "qfxcompany";
 constexpr const char* kImportArea = "01";
 
-// The export of the listed companies; the opening balances are written only
-// when withOpening (right 111), otherwise their cells stay empty.
-ExportSheet CompanyExportSheet(const std::vector<Company>& companies, bool withOpening);
+// The sheet's columns in order: header and Company column.
+struct CompanySheetColumn {
+    const char* caption;
+    const char* field;
+};
+const std::vector<CompanySheetColumn>& CompanySheetColumns();
+// The columns written as text (1-based): numbers and phone numbers keep
+// their leading zeros.
+QList<int> CompanySheetTextColumns();
 
 // Reads the workbook and imports its sheet; returns the number of companies
 // imported.  Throws Refusal (unreadable file, wrong layout, a bad row named

@@ -15,7 +15,9 @@ const QString kSelect = QStringLiteral(
     "from Employee a left join Department b on a.DNo=b.DNo");
 const QString kOrder = QStringLiteral(" order by a.DNo,a.ENo");
 
-Employee fromRecord(const QSqlRecord& r)
+}  // namespace
+
+Employee EmployeeFromRecord(const QSqlRecord& r)
 {
     Employee e;
     e.EID = r.value(QStringLiteral("EID")).toLongLong();
@@ -31,18 +33,15 @@ Employee fromRecord(const QSqlRecord& r)
     return e;
 }
 
-std::vector<Employee> load(const Db& db, const QString& sql, const QVariantList& params = {})
-{
-    std::vector<Employee> out;
-    for (const QSqlRecord& r : db.records(sql, params))
-        out.push_back(fromRecord(r));
-    return out;
-}
+namespace {
 
 void checkFields(const Db& db, Employee& e)
 {
     for (QString* s : {&e.ENo, &e.EName, &e.Sex, &e.Phone, &e.Address, &e.DNo})
         *s = s->trimmed();
+    for (QString* s : {&e.Sex, &e.Phone, &e.Address, &e.Remark})
+        if (s->isNull())
+            *s = QLatin1String("");  // stored as an empty text, never null
     if (e.DNo.isEmpty())
         throw Refusal(QStringLiteral("请输入部门！"), QStringLiteral("cboDep"));
     if (e.ENo.isEmpty())
@@ -80,13 +79,13 @@ QVariant birthdayValue(const QDate& d)
 
 }  // namespace
 
-std::vector<Employee> EmployeesOfDepartment(const Db& db, const QString& departmentCode)
+std::vector<QSqlRecord> EmployeesOfDepartment(const Db& db, const QString& departmentCode)
 {
     const SqlCondition inDepartment = codePrefixCondition(QStringLiteral("a.DNo"), departmentCode);
-    return load(db, kSelect + QStringLiteral(" where ") + inDepartment.sql + kOrder, inDepartment.params);
+    return db.records(kSelect + QStringLiteral(" where ") + inDepartment.sql + kOrder, inDepartment.params);
 }
 
-std::vector<Employee> FindEmployees(const Db& db, const EmployeeFilter& f)
+std::vector<QSqlRecord> FindEmployees(const Db& db, const EmployeeFilter& f)
 {
     QString sql = kSelect + QStringLiteral(" where 1=1");
     QVariantList params;
@@ -101,20 +100,20 @@ std::vector<Employee> FindEmployees(const Db& db, const EmployeeFilter& f)
             params << c.value.trimmed();
         }
     }
-    return load(db, sql + kOrder, params);
+    return db.records(sql + kOrder, params);
 }
 
-std::vector<Employee> SelectableEmployees(const Db& db)
+std::vector<QSqlRecord> SelectableEmployees(const Db& db)
 {
-    return load(db, kSelect + QStringLiteral(" where a.ENo<>? order by a.ENo"), {QLatin1String(kInitialOperator)});
+    return db.records(kSelect + QStringLiteral(" where a.ENo<>? order by a.ENo"), {QLatin1String(kInitialOperator)});
 }
 
 std::optional<Employee> EmployeeById(const Db& db, qint64 eid)
 {
-    std::vector<Employee> rows = load(db, kSelect + QStringLiteral(" where a.EID=?"), {eid});
+    const std::vector<QSqlRecord> rows = db.records(kSelect + QStringLiteral(" where a.EID=?"), {eid});
     if (rows.empty())
         return std::nullopt;
-    return rows.front();
+    return EmployeeFromRecord(rows.front());
 }
 
 qint64 AddEmployee(const Db& db, Employee e)
@@ -160,13 +159,19 @@ void ModifyEmployee(const Db& db, Employee e)
 void DeleteEmployee(const Db& db, qint64 eid)
 {
     Transaction tx(db);
-    const std::optional<Employee> stored = EmployeeById(db, eid);
-    if (!stored)
-        return;
-    if (db.exists(QStringLiteral("Select UNo from TUser where UNo=?"), {stored->ENo}))
-        throw Refusal(QStringLiteral("“%1”是系统操作员，不能删除！请先在用户管理中删除此操作员。").arg(stored->EName));
+    const QString refusal = EmployeeDeleteRefusal(db, eid);
+    if (!refusal.isEmpty())
+        throw Refusal(refusal);
     db.execute(QStringLiteral("Delete from Employee where EID=?"), {eid});
     tx.commit();
+}
+
+QString EmployeeDeleteRefusal(const Db& db, qint64 eid)
+{
+    const std::optional<Employee> stored = EmployeeById(db, eid);
+    if (stored && db.exists(QStringLiteral("Select UNo from TUser where UNo=?"), {stored->ENo}))
+        return QStringLiteral("“%1”是系统操作员，不能删除！请先在用户管理中删除此操作员。").arg(stored->EName);
+    return {};
 }
 
 bool EmployeeNumberInUse(const Db& db, const QString& eno)

@@ -10,6 +10,7 @@
 #include "app/db.h"
 
 #include <QDate>
+#include <QSqlRecord>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -29,16 +30,20 @@ struct Employee {
     QString DName;  // filled by the lists
 };
 
+// The lists give every Employee column and DName, as the grids show them;
+// EmployeeFromRecord() reads one row.
+Employee EmployeeFromRecord(const QSqlRecord& r);
+
 // The employees of a department and of its sub-departments, by DNo and ENo.
-std::vector<Employee> EmployeesOfDepartment(const Db& db, const QString& departmentCode);
+std::vector<QSqlRecord> EmployeesOfDepartment(const Db& db, const QString& departmentCode);
 
 // Find conditions; an empty field is no condition.  All match whole.
 struct EmployeeFilter {
     QString DName, ENo, EName, Sex;
 };
-std::vector<Employee> FindEmployees(const Db& db, const EmployeeFilter& f);
+std::vector<QSqlRecord> FindEmployees(const Db& db, const EmployeeFilter& f);
 // The payroll's picker: every employee except the initial operator t01.
-std::vector<Employee> SelectableEmployees(const Db& db);
+std::vector<QSqlRecord> SelectableEmployees(const Db& db);
 
 std::optional<Employee> EmployeeById(const Db& db, qint64 eid);
 
@@ -47,6 +52,8 @@ qint64 AddEmployee(const Db& db, Employee e);
 void ModifyEmployee(const Db& db, Employee e);
 // Refused while the employee is an operator.
 void DeleteEmployee(const Db& db, qint64 eid);
+// Why the employee may not be deleted; empty when he may.
+QString EmployeeDeleteRefusal(const Db& db, qint64 eid);
 
 // True when an operator, payroll or wage row uses the number.
 bool EmployeeNumberInUse(const Db& db, const QString& eno);

@@ -17,6 +17,8 @@
 #include "main/ui/frmcompinfoset.h"
 #include "main/ui/maintenancecommands.h"
 #include "session/ui/frmmodipassword.h"
+#include "masterdata/ui/frmcompany.h"
+#include "masterdata/ui/frmemployee.h"
 #include "masterdata/ui/frmstockset.h"
 #include "masterdata/ui/frmstoremanage.h"
 #include "masterdata/ui/frmtype.h"
@@ -43,7 +45,14 @@ void RegisterScreens(ScreenRegistry& r)
     regAction("N36", 0, SqlUpdateCommand);
     regAction("N1", 0, BackupDatabaseCommand);
     // 系统管理
+    reg("mnuEmployee", 101, [](QWidget* p) { return new TfrmEmployee(p); });
     reg("mnuUser", 102, [](QWidget* p) { return new TfrmUserManager(p); });
+    reg("mnuCustomer", 103, [](QWidget* p) { return new TfrmCompany(p); })
+        .sharedWindow(QStringLiteral("TfrmCompany"))
+        .prepare([](QWidget* w) { static_cast<TfrmCompany*>(w)->setKind(CompanyKind::Customer); });
+    reg("N35", 107, [](QWidget* p) { return new TfrmCompany(p); })
+        .sharedWindow(QStringLiteral("TfrmCompany"))
+        .prepare([](QWidget* w) { static_cast<TfrmCompany*>(w)->setKind(CompanyKind::Supplier); });
     reg("mnuProduct", 104, [](QWidget* p) { return new TfrmType(p); });
     reg("mnuStock", 106, [](QWidget* p) { return new TfrmStockSet(p); });
     reg("N43", 106, [](QWidget* p) { return new TfrmAvePriceSet(p); }).modal();

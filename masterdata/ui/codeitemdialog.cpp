@@ -1,6 +1,9 @@
 #include "masterdata/ui/codeitemdialog.h"
 
+#include "app/db.h"
+#include "common/ui/busycursor.h"
 #include "common/ui/enterkey.h"
+#include "common/ui/messages.h"
 #include "common/ui/labelededit.h"
 #include "masterdata/ui/dialogparts.h"
 #include "masterdata/ui/codenamefield.h"
@@ -73,6 +76,79 @@ void TCodeItemDialog::btnCancelClick()
     clearFields();
     QDialog::reject();
     emit cancelled();
+}
+
+void TCodeItemDialog::openAdd(const QString& nodeCode, const QString& nodeName)
+{
+    clearFields();
+    setMode(Add);
+    fillLists();
+    if (!nodeCode.isEmpty())
+        setNode(nodeCode, nodeName);
+    exec();
+}
+
+void TCodeItemDialog::openModify(const QSqlRecord& row)
+{
+    {
+        BusyCursor busy;
+        clearFields();
+        setMode(Modify);
+        fillLists();
+        setRecord(row);
+    }
+    exec();
+}
+
+void TCodeItemDialog::openFind()
+{
+    clearFields();
+    setMode(Find);
+    fillLists();
+    exec();
+}
+
+void TCodeItemDialog::focusSelect(TLabeledEdit* edit)
+{
+    edit->edit()->setFocus();
+    edit->edit()->selectAll();
+}
+
+bool TCodeItemDialog::refuse(const QString& message, const QString& field, bool warning)
+{
+    if (warning)
+        ShowWarning(message, this);
+    else
+        ShowInfo(message, this);
+    if (field.isEmpty())
+        return false;
+    if (auto* e = findChild<TLabeledEdit*>(field))
+        focusSelect(e);
+    else if (auto* w = findChild<QWidget*>(field))
+        w->setFocus();
+    return false;
+}
+
+bool TCodeItemDialog::showFound(TCodeTreeWindow* window, const TCodeTreeWindow::MemberQuery& query)
+{
+    std::vector<QSqlRecord> rows;
+    {
+        BusyCursor busy;
+        try {
+            rows = query();
+        } catch (const SqlError& e) {
+            busy.restore();
+            ShowError(e.text(), this);
+            return false;
+        }
+    }
+    if (rows.empty()) {
+        ShowInfo(QStringLiteral("没有找到记录！"), this);
+        return false;
+    }
+    window->showMembers(query);
+    btnCancelClick();
+    return true;
 }
 
 void TCodeItemDialog::reject()

@@ -15,7 +15,10 @@
 // closes.  Open it with open(mode): the fields are cleared first unless the
 // caller fills them afterwards (modify).
 
+#include "masterdata/ui/codetreewindow.h"
+
 #include <QDialog>
+#include <QSqlRecord>
 #include <QString>
 #include <vector>
 
@@ -51,6 +54,26 @@ public:
     virtual bool btnSaveClick() = 0;
     // "取消[&C]".
     void btnCancelClick();
+
+    // The tree window's commands open the dialog through these: every field
+    // cleared, the mode set, the lists refilled (fillLists), then the node
+    // selected in the tree (setNode, add mode, not for the root) or the
+    // list's current row (setRecord, modify mode), and the dialog run.
+    void openAdd(const QString& nodeCode, const QString& nodeName);
+    void openModify(const QSqlRecord& row);
+    void openFind();
+    virtual void fillLists() {}
+    virtual void setNode(const QString& code, const QString& name) {}
+    virtual void setRecord(const QSqlRecord& row) {}
+
+    // A save refused: the message (ShowInfo, or ShowWarning) and the focus on
+    // the field of that objectName, its text selected.  Returns false.
+    bool refuse(const QString& message, const QString& field = {}, bool warning = false);
+    static void focusSelect(TLabeledEdit* edit);
+    // The end of a find: runs the query (hourglass; a failure shown with
+    // ShowError); no rows: "没有找到记录！" and the dialog stays; rows: the
+    // window lists them, keeping the query, and the dialog closes.
+    bool showFound(TCodeTreeWindow* window, const TCodeTreeWindow::MemberQuery& query);
 
 signals:
     // The mode went back to Idle ("取消[&C]" or closed).

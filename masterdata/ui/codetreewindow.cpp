@@ -173,6 +173,31 @@ bool TCodeTreeWindow::selectNodeText(const QString& caption)
     return SelectTreeNode(m_tree, caption) != nullptr;
 }
 
+void TCodeTreeWindow::showMembers(MemberQuery query)
+{
+    m_memberQuery = std::move(query);
+    try {
+        m_grid->setRecords(m_memberQuery ? m_memberQuery() : std::vector<QSqlRecord>{});
+    } catch (const SqlError& e) {
+        m_grid->clear();
+        ShowInfo(e.text(), this);
+    }
+}
+
+void TCodeTreeWindow::reopenMembers(const QString& keyField, const QVariant& key)
+{
+    const int row = m_grid->currentRowIndex();
+    showMembers(m_memberQuery);
+    if (keyField.isEmpty() || !key.isValid() || !m_grid->selectWhere(keyField, key))
+        m_grid->setCurrentRowIndex(std::min(row, m_grid->rowCount() - 1));
+}
+
+void TCodeTreeWindow::closeMembers()
+{
+    m_memberQuery = nullptr;
+    m_grid->clear();
+}
+
 void TCodeTreeWindow::updateNodeCommands()
 {
     const bool any = selectedItem() != nullptr;

@@ -21,8 +21,11 @@
 #include "masterdata/codetree.h"
 #include "masterdata/ui/codenodedialog.h"
 
+#include <QSqlRecord>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QHBoxLayout;
 class QMenu;
@@ -55,6 +58,17 @@ public:
     QString selectedName() const;
     // Selects the last node with that caption ("A01 原料"); false when none.
     bool selectNodeText(const QString& caption);
+
+    // The member list: the rows a query gives, the query kept so the list can
+    // be reopened after a change.  A failing query empties the list and is
+    // shown with its statement.
+    using MemberQuery = std::function<std::vector<QSqlRecord>()>;
+    void showMembers(MemberQuery query);
+    // Reopens the list and returns to the row whose keyField holds key (the
+    // bookmark); otherwise stays at the same position.
+    void reopenMembers(const QString& keyField, const QVariant& key);
+    // Empties the list and forgets its query.
+    void closeMembers();
 
     // The node commands (also the popup's items).
     void btnAddTypeClick();
@@ -90,6 +104,7 @@ private:
     bool m_deleteOnRoot = false;
     bool m_nodeCommandsOff = false;  // after a deletion, until another node is chosen
     bool m_shown = false;
+    MemberQuery m_memberQuery;
 };
 
 }  // namespace qf

@@ -113,28 +113,18 @@ QString TfrmType::autoNumberFor(const QString& typeNo) const
 
 void TfrmType::showGoods(std::function<std::vector<QSqlRecord>()> query)
 {
-    m_query = std::move(query);
-    try {
-        grid()->setRecords(m_query ? m_query() : std::vector<QSqlRecord>{});
-    } catch (const SqlError& e) {
-        grid()->clear();
-        ShowInfo(e.text(), this);
-    }
+    showMembers(std::move(query));
 }
 
 void TfrmType::reopenGoods(const QVariant& gid)
 {
-    const int row = grid()->currentRowIndex();
-    showGoods(m_query);
-    if (!gid.isValid() || !grid()->selectWhere(QStringLiteral("GID"), gid))
-        grid()->setCurrentRowIndex(std::min(row, grid()->rowCount() - 1));
+    reopenMembers(QStringLiteral("GID"), gid);
 }
 
 void TfrmType::nodeSelected(const QString& code, bool isRoot)
 {
     if (isRoot) {
-        m_query = nullptr;
-        grid()->clear();
+        closeMembers();
         return;
     }
     showGoods([code] { return GoodsOfCategory(DM().AdoConn, code); });

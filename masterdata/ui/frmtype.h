@@ -54,7 +54,6 @@ protected:
 private:
     QCheckBox* m_autoNo;
     TfrmGoods* m_goods = nullptr;
-    std::function<std::vector<QSqlRecord>()> m_query;
     bool m_shownOnce = false;
 };
 

@@ -1,5 +1,6 @@
 #include "masterdata/companies.h"
 #include "masterdata/refusal.h"
+#include "enginetest.h"
 #include "support/testdb.h"
 #include "printers.h"
 
@@ -7,6 +8,8 @@
 
 using namespace qf;
 using qftest::TestDb;
+using companytest::EngineTest;
+using companytest::refusal;
 
 namespace {
 
@@ -20,11 +23,11 @@ Company company(const char* no, const QString& name, CompanyKind kind, const cha
     return c;
 }
 
-QStringList names(const std::vector<Company>& rows)
+QStringList names(const std::vector<QSqlRecord>& rows)
 {
     QStringList out;
-    for (const Company& c : rows)
-        out << c.CName;
+    for (const QSqlRecord& r : rows)
+        out << r.value(QStringLiteral("CName")).toString();
     return out;
 }
 
@@ -33,31 +36,18 @@ int count(const Db& db, const QString& sql, const QVariantList& params = {})
     return db.scalar(sql, params).toInt();
 }
 
-// Refusal message of a call, empty when it passed.
-template <class F>
-QString refusal(F&& f)
-{
-    try {
-        f();
-    } catch (const Refusal& r) {
-        return r.message();
-    }
-    return {};
-}
-
 }  // namespace
 
-class CompanyTest : public testing::TestWithParam<const char*> {
+class CompanyTest : public EngineTest {
 protected:
     void SetUp() override
     {
-        t = std::make_unique<TestDb>(QString::fromLatin1(GetParam()));
-        ASSERT_TRUE(t->ok());
+        EngineTest::SetUp();
+        if (HasFatalFailure())
+            return;
         db().execute(QStringLiteral("Insert into Area(ANo,AName,PAID,ALevel) values('0101','东区',1,2)"));
         db().execute(QStringLiteral("Insert into Area(ANo,AName,PAID,ALevel) values('02','南方',0,1)"));
     }
-    Db& db() { return t->db(); }
-    std::unique_ptr<TestDb> t;
 };
 
 TEST_P(CompanyTest, NumberUniqueOverBothKindsNameUniqueWithinKind)
@@ -127,7 +117,7 @@ TEST_P(CompanyTest, ListsByAreaPrefixAndFind)
     EXPECT_EQ(names(CompaniesOfArea(db(), cust, QStringLiteral("0101"))), QStringList{QStringLiteral("东区商行")});
     EXPECT_EQ(CompaniesOfArea(db(), cust, QString()).size(), 4u);
     EXPECT_EQ(CompaniesOfArea(db(), CompanyKind::Supplier, QString()).size(), 1u);
-    EXPECT_EQ(CompaniesOfArea(db(), cust, QStringLiteral("0101")).front().AName, QStringLiteral("东区"));
+    EXPECT_EQ(CompaniesOfArea(db(), cust, QStringLiteral("0101")).front().value(QStringLiteral("AName")).toString(), QStringLiteral("东区"));
 
     auto filter = [](auto set) {
         CompanyFilter f;

@@ -1,5 +1,8 @@
 #include "masterdata/companyimport.h"
 #include "masterdata/refusal.h"
+#include "masterdata/ui/frmcompany.h"
+#include "masterdata/ui/recordgrid.h"
+#include "enginetest.h"
 #include "support/testdb.h"
 #include "printers.h"
 
@@ -10,6 +13,8 @@
 
 using namespace qf;
 using qftest::TestDb;
+using companytest::EngineTest;
+using companytest::refusal;
 
 namespace {
 
@@ -29,7 +34,7 @@ Company company(const QString& no, const QString& name, CompanyKind kind, double
 QStringList snapshot(const Db& db, CompanyKind kind)
 {
     QStringList out;
-    for (const Company& c : CompaniesOfArea(db, kind, QString()))
+    for (const Company& c : CompaniesFromRecords(CompaniesOfArea(db, kind, QString())))
         out << QStringList{c.CNo, c.CName, c.Phone, c.LinkMan, c.Mobel, c.ANo, c.EMail, QString::number(c.QiChuS)}.join(u'|');
     out.sort();
     return out;
@@ -39,29 +44,30 @@ SheetData sheetOf(const QList<QStringList>& dataRows)
 {
     SheetData s;
     s.name = QLatin1String(kCompanySheet);
-    s.rows << CompanyExportSheet({}, true).headers;
-    s.rows << dataRows;
+    QStringList headers;
+    for (const CompanySheetColumn& c : CompanySheetColumns())
+        headers << QString::fromUtf8(c.caption);
+    s.rows << headers << dataRows;
     return s;
 }
 
-QString refusal(const std::function<void()>& f)
+// What "导出&O" writes for the companies the window lists.
+ExportSheet exported(const Db& db, CompanyKind kind, bool withOpening)
 {
-    try {
-        f();
-    } catch (const Refusal& r) {
-        return r.message();
-    }
-    return {};
+    TRecordGrid grid;
+    grid.setRecords(CompaniesOfArea(db, kind, QString()));
+    return RecordListSheet(&grid, CompanyListExport(withOpening));
 }
 
 }  // namespace
 
-class CompanyImportTest : public testing::TestWithParam<const char*> {
+class CompanyImportTest : public EngineTest {
 protected:
     void SetUp() override
     {
-        t = std::make_unique<TestDb>(QString::fromLatin1(GetParam()));
-        ASSERT_TRUE(t->ok());
+        EngineTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(dir.isValid());
         db().execute(QStringLiteral("Insert into Area(ANo,AName,PAID,ALevel) values('02','南方',0,1)"));
         Company a = company(QStringLiteral("007"), QStringLiteral("O'Hara 贸易"), CompanyKind::Customer, 1250.5);
@@ -74,7 +80,6 @@ protected:
         AddCompany(db(), company(QStringLiteral("C02"), QStringLiteral("东方商行"), CompanyKind::Customer), true);
         AddCompany(db(), company(QStringLiteral("S01"), QStringLiteral("东方商行"), CompanyKind::Supplier), true);
     }
-    Db& db() { return t->db(); }
     QString write(const ExportSheet& s)
     {
         const QString path = dir.filePath(QStringLiteral("companies%1.xlsx").arg(++files));
@@ -82,7 +87,6 @@ protected:
         EXPECT_TRUE(WriteXlsx(path, s, &error)) << error.toStdString();
         return path;
     }
-    std::unique_ptr<TestDb> t;
     QTemporaryDir dir;
     int files = 0;
 };
@@ -91,7 +95,7 @@ TEST_P(CompanyImportTest, OwnExportImportsBackUnchanged)
 {
     const CompanyKind cust = CompanyKind::Customer;
     const QStringList before = snapshot(db(), cust);
-    const ExportSheet sheet = CompanyExportSheet(CompaniesOfArea(db(), cust, QString()), true);
+    const ExportSheet sheet = exported(db(), cust, true);
     EXPECT_EQ(sheet.sheetName, QStringLiteral("qfxcompany"));
     EXPECT_EQ(sheet.headers.join(u','), QStringLiteral("单位编号,单位名称,电话,传真,联系人,手机,地址,期初数"));
     EXPECT_EQ(ImportCompanies(db(), cust, write(sheet), true), 2);
@@ -101,7 +105,7 @@ TEST_P(CompanyImportTest, OwnExportImportsBackUnchanged)
     // A company the documents added without a number survives the trip too.
     db().execute(QStringLiteral("Insert into Company(CName,ANo,CTag) values('手填客户','01',0)"));
     const QStringList withUnnumbered = snapshot(db(), cust);
-    EXPECT_EQ(ImportCompanies(db(), cust, write(CompanyExportSheet(CompaniesOfArea(db(), cust, QString()), true)), true), 3);
+    EXPECT_EQ(ImportCompanies(db(), cust, write(exported(db(), cust, true)), true), 3);
     EXPECT_EQ(snapshot(db(), cust), withUnnumbered);
 }
 
@@ -124,6 +128,7 @@ TEST_P(CompanyImportTest, BadWorkbookChangesNothingAndNamesTheRow)
         {{eastern, {QString(), QString(), QStringLiteral("123"), {}, {}, {}, {}, {}}}, "第3行：请输入客户名称！"},
         {{eastern, with(1, QString(51, u'长'))}, "第3行：单位名称不能超过50个字符！"},
         {{eastern, with(0, QStringLiteral("C02"))}, "第3行：单位编号“C02”与第2行重复！"},
+        {{with(0, QStringLiteral("A%2")), with(0, QStringLiteral("A%2"))}, "第3行：单位编号“A%2”与第2行重复！"},
         {{eastern, with(0, QStringLiteral("S01"))}, "第3行：此编号已经存在，注意：客户、供应商编号不能相同！"},
         {{eastern, {QStringLiteral("007"), QStringLiteral("O'Hara 贸易"), {}, {}, {}, {}, {}, QStringLiteral("99")}},
          "第3行：期初数设置以后不能修改！"},
@@ -148,7 +153,7 @@ TEST_P(CompanyImportTest, BadWorkbookChangesNothingAndNamesTheRow)
     f.close();
     EXPECT_TRUE(refusal([&] { ImportCompanies(db(), CompanyKind::Customer, text, true); })
                     .startsWith(QStringLiteral("打开Excel文件时出错，请重试！")));
-    ExportSheet other = CompanyExportSheet({}, true);
+    ExportSheet other = exported(db(), CompanyKind::Customer, true);
     other.sheetName = QStringLiteral("Sheet1");
     EXPECT_EQ(refusal([&] { ImportCompanies(db(), CompanyKind::Customer, write(other), true); }),
               QStringLiteral("Excel文件中没有工作表“qfxcompany”！"));
@@ -165,12 +170,12 @@ TEST_P(CompanyImportTest, BadWorkbookChangesNothingAndNamesTheRow)
 TEST_P(CompanyImportTest, OpeningBalancesFollowRight111)
 {
     const CompanyKind cust = CompanyKind::Customer;
-    const ExportSheet hidden = CompanyExportSheet(CompaniesOfArea(db(), cust, QString()), false);
+    const ExportSheet hidden = exported(db(), cust, false);
     for (const QStringList& r : hidden.rows)
         EXPECT_TRUE(r[7].isEmpty());
-    const ExportSheet shown = CompanyExportSheet(CompaniesOfArea(db(), cust, QString()), true);
+    const ExportSheet shown = exported(db(), cust, true);
     EXPECT_TRUE(shown.rows.contains(QStringList{QStringLiteral("007"), QStringLiteral("O'Hara 贸易"), QStringLiteral("0571-8888"), {},
-                                                QStringLiteral("王'五"), QStringLiteral("013800000000"), {}, QStringLiteral("1250.50")}));
+                                                QStringLiteral("王'五"), QStringLiteral("013800000000"), {}, QStringLiteral("1250.5")}));
 
     // Without the right the column is ignored: stored balances stay, new ones are 0.
     const QList<QStringList> rows{{QStringLiteral("007"), QStringLiteral("O'Hara 贸易"), {}, {}, {}, {}, {}, QStringLiteral("1")},

@@ -1,5 +1,6 @@
 #include "masterdata/employees.h"
 #include "masterdata/refusal.h"
+#include "enginetest.h"
 #include "support/testdb.h"
 #include "printers.h"
 
@@ -7,6 +8,8 @@
 
 using namespace qf;
 using qftest::TestDb;
+using companytest::EngineTest;
+using companytest::refusal;
 
 namespace {
 
@@ -19,40 +22,28 @@ Employee employee(const char* no, const QString& name, const char* dept = "01")
     return e;
 }
 
-QStringList numbers(const std::vector<Employee>& rows)
+QStringList numbers(const std::vector<QSqlRecord>& rows)
 {
     QStringList out;
-    for (const Employee& e : rows)
-        out << e.ENo;
+    for (const QSqlRecord& r : rows)
+        out << r.value(QStringLiteral("ENo")).toString();
     return out;
-}
-
-template <class F>
-QString refusal(F&& f)
-{
-    try {
-        f();
-    } catch (const Refusal& r) {
-        return r.message();
-    }
-    return {};
 }
 
 }  // namespace
 
-class EmployeeTest : public testing::TestWithParam<const char*> {
+class EmployeeTest : public EngineTest {
 protected:
     void SetUp() override
     {
-        t = std::make_unique<TestDb>(QString::fromLatin1(GetParam()));
-        ASSERT_TRUE(t->ok());
+        EngineTest::SetUp();
+        if (HasFatalFailure())
+            return;
         for (const char* sql : {"Insert into Department(DNo,DName,PDepID,DLevel) values('01','生产部',0,1)",
                                 "Insert into Department(DNo,DName,PDepID,DLevel) values('0101','一车间',1,2)",
                                 "Insert into Department(DNo,DName,PDepID,DLevel) values('02','销售部',0,1)"})
             db().execute(QString::fromUtf8(sql));
     }
-    Db& db() { return t->db(); }
-    std::unique_ptr<TestDb> t;
 };
 
 TEST_P(EmployeeTest, AddChecksAndListsByDepartmentPrefix)

@@ -2,6 +2,7 @@
 #include "masterdata/companies.h"
 #include "masterdata/departments.h"
 #include "masterdata/employees.h"
+#include "enginetest.h"
 #include "support/testdb.h"
 #include "printers.h"
 
@@ -9,6 +10,7 @@
 
 using namespace qf;
 using qftest::TestDb;
+using companytest::EngineTest;
 
 namespace {
 
@@ -29,16 +31,7 @@ void addNode(const CodeTreeStore& store, const char* parent, const char* code, c
 
 }  // namespace
 
-class TreeTest : public testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override
-    {
-        t = std::make_unique<TestDb>(QString::fromLatin1(GetParam()));
-        ASSERT_TRUE(t->ok());
-    }
-    Db& db() { return t->db(); }
-    std::unique_ptr<TestDb> t;
-};
+class TreeTest : public EngineTest {};
 
 TEST_P(TreeTest, AreasRulesAndCompaniesFollowARecode)
 {
@@ -127,8 +120,8 @@ TEST_P(TreeTest, DepartmentsAllowSameNamesAndKeepTheirEmployees)
 
     NodeCheck check;
     ASSERT_TRUE(deps.modify(QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("市场部"), 0, &check));
-    EXPECT_EQ(EmployeesOfDepartment(db(), QStringLiteral("03")).front().DNo, QStringLiteral("0301"));
-    EXPECT_EQ(EmployeesOfDepartment(db(), QStringLiteral("03")).front().DName, QStringLiteral("车间"));
+    EXPECT_EQ(EmployeeFromRecord(EmployeesOfDepartment(db(), QStringLiteral("03")).front()).DNo, QStringLiteral("0301"));
+    EXPECT_EQ(EmployeeFromRecord(EmployeesOfDepartment(db(), QStringLiteral("03")).front()).DName, QStringLiteral("车间"));
     EXPECT_TRUE(deps.remove(QStringLiteral("0101"), &refusal));
 }
 

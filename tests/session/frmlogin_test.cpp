@@ -232,7 +232,7 @@ TEST_F(LoginDialogSqliteTest, EnterMovesToThePasswordAndThenLogsIn)
     EXPECT_TRUE(d.loggedIn());
 }
 
-TEST_F(LoginDialogSqliteTest, ControlsAccelerratorsDatabaseFieldsAndInitialPasswordNote)
+TEST_F(LoginDialogSqliteTest, ControlsAcceleratorsDatabaseFieldsAndInitialPasswordNote)
 {
     Workstation ws(t);
     iniSettings().UID = QStringLiteral("dbuser");

@@ -1,0 +1,25 @@
+#include "masterdata/ui/frmareaset.h"
+
+#include "masterdata/areas.h"
+
+namespace qf {
+
+CodeNodeDialogTexts TfrmAreaSet::texts()
+{
+    CodeNodeDialogTexts t;
+    t.caption = QStringLiteral("区域设置");
+    t.codeObjectName = QStringLiteral("ledAreaNo");
+    t.codeLabel = QStringLiteral("区域编号：");
+    t.nameObjectName = QStringLiteral("ledAreaName");
+    t.nameLabel = QStringLiteral("区域名称：");
+    t.okText = QStringLiteral("确定");
+    t.cancelText = QStringLiteral("取消");
+    t.enterInNamePressesOk = true;
+    return t;
+}
+
+TfrmAreaSet::TfrmAreaSet(QWidget* parent) : TCodeNodeDialog(areaTree(), texts(), parent)
+{
+}
+
+}  // namespace qf

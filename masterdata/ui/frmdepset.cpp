@@ -1,0 +1,25 @@
+#include "masterdata/ui/frmdepset.h"
+
+#include "masterdata/departments.h"
+
+namespace qf {
+
+CodeNodeDialogTexts TfrmDepSet::texts()
+{
+    CodeNodeDialogTexts t;
+    t.caption = QStringLiteral("部门设置");
+    t.codeObjectName = QStringLiteral("ledTypeNo");
+    t.codeLabel = QStringLiteral("部门编号：");
+    t.nameObjectName = QStringLiteral("ledTypeName");
+    t.nameLabel = QStringLiteral("部门名称：");
+    t.okText = QStringLiteral("确定");
+    t.cancelText = QStringLiteral("取消");
+    t.enterInNamePressesOk = true;
+    return t;
+}
+
+TfrmDepSet::TfrmDepSet(QWidget* parent) : TCodeNodeDialog(departmentTree(), texts(), parent)
+{
+}
+
+}  // namespace qf

@@ -1,0 +1,37 @@
+#pragma once
+// Service tests run on each engine: a fresh database per test, and the
+// message of a refused change.
+
+#include "app/db.h"
+#include "masterdata/refusal.h"
+#include "support/testdb.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace companytest {
+
+class EngineTest : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        t = std::make_unique<qftest::TestDb>(QString::fromLatin1(GetParam()));
+        ASSERT_TRUE(t->ok());
+    }
+    qf::Db& db() { return t->db(); }
+    std::unique_ptr<qftest::TestDb> t;
+};
+
+// The message of the Refusal the call throws; empty when it passes.
+template <class F>
+QString refusal(F&& f)
+{
+    try {
+        f();
+    } catch (const qf::Refusal& r) {
+        return r.message();
+    }
+    return {};
+}
+
+}  // namespace companytest
