@@ -2,7 +2,6 @@
 
 #include "app/datamodule.h"
 #include "common/format.h"
-#include "common/ui/busycursor.h"
 #include "common/ui/editchecks.h"
 #include "common/ui/labelededit.h"
 #include "common/ui/messages.h"
@@ -81,16 +80,21 @@ void TfrmGoods::showEvent(QShowEvent* e)
     TCodeItemDialog::showEvent(e);
 }
 
-void TfrmGoods::fillCategories()
+void TfrmGoods::fillLists()
 {
     cboType->fill();
 }
 
-void TfrmGoods::setCategory(const QString& code, const QString& name, const QString& autoNumber)
+void TfrmGoods::setCategory(const QString& code, const QString& name, const QString& number)
 {
     cboType->setEditText(name);
     cboType->setCode(code);
-    ledGNo->setText(autoNumber);
+    ledGNo->setText(number);
+}
+
+void TfrmGoods::setNode(const QString& code, const QString& name)
+{
+    setCategory(code, name, m_owner->autoNumberFor(code));
 }
 
 void TfrmGoods::setRecord(const QSqlRecord& row)
@@ -112,12 +116,6 @@ void TfrmGoods::setRecord(const QSqlRecord& row)
     meRemark->setPlainText(text("Remark"));
     ledGSpec->setText(text("GSpec"));
     ledGEName->setText(text("GEName"));
-}
-
-void TfrmGoods::focusSelect(TLabeledEdit* e)
-{
-    e->edit()->setFocus();
-    e->edit()->selectAll();
 }
 
 bool TfrmGoods::checkNumbers()
@@ -153,21 +151,12 @@ bool TfrmGoods::btnSaveClick()
 {
     if (mode() == Find)
         return find();
-    if (cboType->currentText().trimmed().isEmpty()) {
-        ShowInfo(QStringLiteral("请输入货物类别！"), this);
-        cboType->setFocus();
-        return false;
-    }
-    if (ledGNo->text().trimmed().isEmpty()) {
-        ShowInfo(QStringLiteral("请输入货物编号！"), this);
-        focusSelect(ledGNo);
-        return false;
-    }
-    if (ledGName->text().trimmed().isEmpty()) {
-        ShowInfo(QStringLiteral("请输入规格型号！"), this);
-        focusSelect(ledGName);
-        return false;
-    }
+    if (cboType->currentText().trimmed().isEmpty())
+        return refuse(QStringLiteral("请输入货物类别！"), cboType->objectName());
+    if (ledGNo->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("请输入货物编号！"), ledGNo->objectName());
+    if (ledGName->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("请输入规格型号！"), ledGName->objectName());
     if (!cboType->resolve(false) || !checkNumbers())
         return false;
     return mode() == Add ? add() : modify();
@@ -190,7 +179,7 @@ bool TfrmGoods::add()
     const QString number = m_owner->autoNumberFor(in.typeNo);
     setCategory(in.typeNo, categoryText, number);
     const QString code = in.typeNo;
-    m_owner->showGoods([code] { return GoodsOfCategory(DM().AdoConn, code); });
+    m_owner->showMembers([code] { return GoodsOfCategory(DM().AdoConn, code); });
     focusSelect(number.isEmpty() ? ledGNo : ledGName);
     return true;
 }
@@ -207,7 +196,7 @@ bool TfrmGoods::modify()
     if (r != GoodsSaveResult::Saved)
         return refused(r);
     ShowInfo(QStringLiteral("修改成功！"), this);
-    m_owner->reopenGoods(m_gid);
+    m_owner->reopenMembers(QStringLiteral("GID"), m_gid);
     btnCancelClick();
     return true;
 }
@@ -216,18 +205,12 @@ bool TfrmGoods::refused(GoodsSaveResult r)
 {
     switch (r) {
     case GoodsSaveResult::DuplicateNumber:
-        ShowWarning(QStringLiteral("此货物编号已经存在！"), this);
-        focusSelect(ledGNo);
-        break;
+        return refuse(QStringLiteral("此货物编号已经存在！"), ledGNo->objectName(), true);
     case GoodsSaveResult::Gone:
-        ShowInfo(QStringLiteral("此货物已被其他用户删除！"), this);
-        break;
+        return refuse(QStringLiteral("此货物已被其他用户删除！"));
     default:
-        ShowInfo(QStringLiteral("请输入货物类别！"), this);
-        cboType->setFocus();
-        break;
+        return refuse(QStringLiteral("请输入货物类别！"), cboType->objectName());
     }
-    return false;
 }
 
 bool TfrmGoods::find()
@@ -246,24 +229,7 @@ bool TfrmGoods::find()
     f.price = numberOf(ledPrice);
     f.uStock = numberOf(ledUStock);
     f.lStock = numberOf(ledLStock);
-    std::vector<QSqlRecord> rows;
-    {
-        BusyCursor busy;
-        try {
-            rows = FindGoods(DM().AdoConn, f);
-        } catch (const SqlError& e) {
-            busy.restore();
-            ShowInfo(e.text(), this);
-            return false;
-        }
-    }
-    if (rows.empty()) {
-        ShowInfo(QStringLiteral("没有找到记录！"), this);
-        return false;
-    }
-    m_owner->showGoods([f] { return FindGoods(DM().AdoConn, f); });
-    btnCancelClick();
-    return true;
+    return showFound(m_owner, [f] { return FindGoods(DM().AdoConn, f); });
 }
 
 }  // namespace qf

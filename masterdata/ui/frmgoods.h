@@ -21,11 +21,12 @@ class TfrmGoods : public TCodeItemDialog {
 public:
     explicit TfrmGoods(TfrmType* owner);
 
-    void fillCategories();
+    // The category list.
+    void fillLists() override;
     // Add mode: the category chosen in the tree and its automatic number.
-    void setCategory(const QString& code, const QString& name, const QString& autoNumber);
+    void setNode(const QString& code, const QString& name) override;
     // Modify mode: the fields from a grid row.
-    void setRecord(const QSqlRecord& row);
+    void setRecord(const QSqlRecord& row) override;
     bool btnSaveClick() override;
 
     TCodeNameField* cboType;
@@ -56,7 +57,7 @@ private:
     bool add();
     bool modify();
     bool refused(GoodsSaveResult r);
-    void focusSelect(TLabeledEdit* e);
+    void setCategory(const QString& code, const QString& name, const QString& number);
 
     TfrmType* m_owner;
     std::vector<NumberField> m_numbers;

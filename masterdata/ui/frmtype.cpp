@@ -1,7 +1,6 @@
 #include "masterdata/ui/frmtype.h"
 
 #include "app/datamodule.h"
-#include "common/ui/busycursor.h"
 #include "common/ui/enterkey.h"
 #include "common/ui/messages.h"
 #include "masterdata/goods.h"
@@ -111,35 +110,19 @@ QString TfrmType::autoNumberFor(const QString& typeNo) const
     }
 }
 
-void TfrmType::showGoods(std::function<std::vector<QSqlRecord>()> query)
-{
-    showMembers(std::move(query));
-}
-
-void TfrmType::reopenGoods(const QVariant& gid)
-{
-    reopenMembers(QStringLiteral("GID"), gid);
-}
-
 void TfrmType::nodeSelected(const QString& code, bool isRoot)
 {
     if (isRoot) {
         closeMembers();
         return;
     }
-    showGoods([code] { return GoodsOfCategory(DM().AdoConn, code); });
+    showMembers([code] { return GoodsOfCategory(DM().AdoConn, code); });
 }
 
 void TfrmType::btnAddGoodsClick()
 {
     Tag = 1;
-    TfrmGoods* dlg = goodsDialog();
-    dlg->clearFields();
-    dlg->setMode(TCodeItemDialog::Add);
-    dlg->fillCategories();
-    if (!selectedCode().isEmpty())
-        dlg->setCategory(selectedCode(), selectedName(), autoNumberFor(selectedCode()));
-    dlg->exec();
+    goodsDialog()->openAdd(selectedCode(), selectedName());
 }
 
 void TfrmType::btnModiGoodsClick()
@@ -147,25 +130,13 @@ void TfrmType::btnModiGoodsClick()
     if (grid()->isEmpty())
         return;
     Tag = 2;
-    TfrmGoods* dlg = goodsDialog();
-    {
-        BusyCursor busy;
-        dlg->clearFields();
-        dlg->setMode(TCodeItemDialog::Modify);
-        dlg->fillCategories();
-        dlg->setRecord(grid()->currentRecord());
-    }
-    dlg->exec();
+    goodsDialog()->openModify(grid()->currentRecord());
 }
 
 void TfrmType::btnFindClick()
 {
     Tag = 3;
-    TfrmGoods* dlg = goodsDialog();
-    dlg->clearFields();
-    dlg->setMode(TCodeItemDialog::Find);
-    dlg->fillCategories();
-    dlg->exec();
+    goodsDialog()->openFind();
 }
 
 void TfrmType::btnDelGoodsClick()
@@ -174,7 +145,7 @@ void TfrmType::btnDelGoodsClick()
         return;
     const qint64 gid = grid()->currentRecord().value(QStringLiteral("GID")).toLongLong();
     if (ApplyOrTell(this, [gid] { return DeleteGoods(DM().AdoConn, gid); }))
-        reopenGoods(QVariant());
+        reopenMembers(QString(), QVariant());
 }
 
 report::ListPrint TfrmType::goodsListPrint() const

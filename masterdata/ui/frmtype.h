@@ -6,9 +6,6 @@
 #include "masterdata/ui/codetreewindow.h"
 #include "masterdata/ui/listoutput.h"
 
-#include <QSqlRecord>
-#include <functional>
-#include <vector>
 
 class QCheckBox;
 
@@ -37,10 +34,6 @@ public:
 
     // The automatic number for a category code ("" when switched off).
     QString autoNumberFor(const QString& typeNo) const;
-    // Lists rows got by a query and keeps the query for later reopening.
-    void showGoods(std::function<std::vector<QSqlRecord>()> query);
-    // Reopens the grid's query and returns to the goods with that GID.
-    void reopenGoods(const QVariant& gid);
     bool canSeePurchasePrice() const;
 
     report::ListPrint goodsListPrint() const;
