@@ -33,27 +33,27 @@ void ShowRecordListPrint(QWidget* parent, const report::ListPrint& lp)
     ShowListPrint(parent, lp);
 }
 
-ExportSheet RecordListSheet(const TRecordGrid* grid, const ListExport& spec)
+ExportSheet RecordListSheet(const TRecordGrid* grid, const ListExport& x)
 {
     ExportSheet sheet;
-    sheet.title = spec.title;
-    sheet.sheetName = spec.sheetName;
-    sheet.layout = spec.layout;
-    sheet.textColumns = spec.textColumns;
-    for (const ListOutputColumn& c : spec.columns)
+    sheet.title = x.title;
+    sheet.sheetName = x.sheetName;
+    sheet.layout = x.layout;
+    sheet.textColumns = x.textColumns;
+    for (const ListOutputColumn& c : x.columns)
         sheet.headers << c.caption;
     for (int r = 0; r < grid->rowCount(); ++r) {
         QStringList row;
-        for (const ListOutputColumn& c : spec.columns)
-            row << (spec.blankFields.contains(c.field, Qt::CaseInsensitive) ? QString() : grid->cellText(r, c.field));
+        for (const ListOutputColumn& c : x.columns)
+            row << (x.blankFields.contains(c.field, Qt::CaseInsensitive) ? QString() : grid->cellText(r, c.field));
         sheet.rows << row;
     }
     return sheet;
 }
 
-bool ExportRecordList(QWidget* parent, const TRecordGrid* grid, const ListExport& spec)
+bool ExportRecordList(QWidget* parent, const TRecordGrid* grid, const ListExport& x)
 {
-    return ExportToExcel(parent, RecordListSheet(grid, spec));
+    return ExportToExcel(parent, RecordListSheet(grid, x));
 }
 
 }  // namespace qf

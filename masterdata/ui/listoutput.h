@@ -48,8 +48,8 @@ struct ListExport {
     QList<int> textColumns;
     QStringList blankFields;   // written as empty cells
 };
-ExportSheet RecordListSheet(const TRecordGrid* grid, const ListExport& spec);
+ExportSheet RecordListSheet(const TRecordGrid* grid, const ListExport& x);
 // Exports when the grid has rows (right 109 checked).  True when written.
-bool ExportRecordList(QWidget* parent, const TRecordGrid* grid, const ListExport& spec);
+bool ExportRecordList(QWidget* parent, const TRecordGrid* grid, const ListExport& x);
 
 }  // namespace qf
