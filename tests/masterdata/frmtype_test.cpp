@@ -7,6 +7,7 @@
 #include "masterdata/goods.h"
 #include "masterdata/ui/codenamefield.h"
 #include "masterdata/ui/frmgoods.h"
+#include "masterdata/ui/frmgoods2.h"
 #include "masterdata/ui/frmgoodsqry.h"
 #include "masterdata/ui/frmtype.h"
 #include "masterdata/ui/recordgrid.h"
@@ -279,4 +280,22 @@ TEST_F(FrmTypeTest, GoodsPickerFindsTypedWildcardsLiterallyAndReturnsTheRow)
     });
     picker.exec();
     EXPECT_EQ(UiSession::take(), QStringList{"没有找到记录！"});
+}
+
+TEST_F(FrmTypeTest, GoodsDetailShowsStockAndHidesThePurchasePriceWithoutRight108)
+{
+    addCategory(t.db(), QString(), QStringLiteral("C"), QStringLiteral("成品"));
+    const qint64 gid = addGoods(t.db(), QStringLiteral("C"), QStringLiteral("C001"), QStringLiteral("桌"), 88, 120);
+    setStock(t.db(), gid, QStringLiteral("01"), 4);
+    for (const bool full : {true, false}) {
+        UiSession session(t.db(), full);
+        TfrmGoods2 detail;
+        detail.ledGNo->setText(QStringLiteral("C001"));
+        detail.show();
+        EXPECT_EQ(detail.ledGName->text(), QStringLiteral("桌"));
+        EXPECT_EQ(detail.ledPrice->text(), QStringLiteral("120"));
+        EXPECT_EQ(detail.ledStock->text(), QStringLiteral("4"));
+        EXPECT_EQ(detail.ledInPrice->isVisible(), full);
+        EXPECT_EQ(detail.ledInPrice->text(), full ? QStringLiteral("88") : QString());
+    }
 }
