@@ -4,7 +4,7 @@
 //
 //  * A goods number is unique; the number and name are required.
 //  * Modifying goods rewrites the copies of number, name, unit, colour and
-//    specification that every document line table and the monthly snapshot
+//    model text (GSpec) that every document line table and the monthly snapshot
 //    keep, in the same transaction as the goods row.
 //  * Goods that any document line still names cannot be deleted; otherwise
 //    the goods go together with their stock rows and price rows.
