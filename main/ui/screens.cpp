@@ -36,8 +36,6 @@ void RegisterScreens(ScreenRegistry& r)
     auto regAction = [&r](const char* command, int right, CommandAction action) -> ScreenEntry& {
         return r.regAction(QLatin1String(command), right, std::move(action));
     };
-    (void)reg;
-    (void)regAction;
 
     // 系统
     reg("N21", 0, [](QWidget* p) { return new TfrmModiPassword(p); }).modal();
