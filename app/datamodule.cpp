@@ -1,5 +1,8 @@
 #include "app/datamodule.h"
 
+#include "app/log.h"
+#include "app/schemaupgrade.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -107,7 +110,21 @@ bool TDM::ConnectDatabase(QString* error)
                          {QString::number(qMax(0, seconds) * 1000)});
         else
             AdoConn.exec(QStringLiteral("PRAGMA busy_timeout = ") + QString::number(qMax(1, seconds) * 1000));
+        // A database of an older version is upgraded before anyone logs in;
+        // a newer one, or one that is not ours, is not used at all.
+        QString message;
+        const UpgradeOutcome outcome = UpgradeSchema(AdoConn, &message);
+        if (outcome == UpgradeOutcome::TooNew || outcome == UpgradeOutcome::NotOurs) {
+            qCWarning(lcApp).noquote() << message;
+            if (error)
+                *error = message;
+            AdoConn.close();
+            return false;
+        }
+        if (outcome == UpgradeOutcome::Upgraded)
+            qCInfo(lcApp).noquote() << message;
     } catch (const SqlError& e) {
+        qCWarning(lcSql).noquote() << e.engineMessage() << "|" << e.sql();
         if (error)
             *error = e.engineMessage();
         AdoConn.close();

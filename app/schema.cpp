@@ -1,6 +1,7 @@
 #include "app/schema.h"
 
 #include "app/passwordhash.h"
+#include "app/schemaupgrade.h"
 
 #include <QDate>
 
@@ -205,7 +206,7 @@ QString columnSql(const Dialect& d, const ColumnDef& c)
 
 void seed(const Db& db)
 {
-    db.execute(QStringLiteral("Insert into SchemaInfo(Version) values(?)"), {kSchemaVersion});
+    db.execute(QStringLiteral("Insert into SchemaInfo(Version) values(1)"));
     db.execute(QStringLiteral("Insert into SysSet(AvePriceDays,XJTag,AutoNo) values(90,0,0)"));
     db.execute(QStringLiteral("Insert into CompInfo(CompName,JianName,Tell,Fax,Email,Address) values(?,?,?,?,?,?)"),
                {QStringLiteral("晴枫贸易有限公司"), QStringLiteral("晴枫"), QString(), QString(), QString(), QString()});
@@ -229,6 +230,17 @@ void seed(const Db& db)
 const std::vector<TableDef>& schemaTables()
 {
     static const std::vector<TableDef> t = buildTables();
+    return t;
+}
+
+const TableDef& stockJournalTable()
+{
+    // Kind: the document kind (0 = opening stock, negative codes for changes
+    // made outside documents); Action: 1 posted, 2 reversed, 0 un-posted.
+    static const TableDef t{"StockMove",
+                            {{"rid", Col::Id}, {"GID", Col::Int}, {"StockNo", Col::Text}, {"Kind", Col::Int0},
+                             {"OrderNo", Col::Text}, {"Action", Col::Int0}, {"Qty", Col::Num0},
+                             {"MoveDate", Col::Date}, {"Operator", Col::Text}}};
     return t;
 }
 
@@ -264,7 +276,7 @@ int SchemaVersion(const Db& db)
     }
 }
 
-bool CreateSchema(const Db& db, QString* message)
+bool CreateSchema(const Db& db, QString* message, int version)
 {
     if (DatabaseHasTables(db)) {
         if (message)
@@ -289,6 +301,12 @@ bool CreateSchema(const Db& db, QString* message)
         "a.InPrice, a.Price, a.AvePrice, a.UStock, a.LStock, COALESCE(b.Stock, 0) AS Stock "
         "from Goods a Left Join GoodsStock b on a.GID = b.GID and b.StockNo = '01'"));
     seed(db);
+    if (version > 1) {
+        for (const UpgradeStep& s : upgradeSteps())
+            if (s.version <= version)
+                s.apply(db);
+        db.execute(QStringLiteral("Update SchemaInfo set Version=?"), {qMin(version, kSchemaVersion)});
+    }
     tx.commit();
     if (message)
         *message = QStringLiteral("数据库已初始化。");

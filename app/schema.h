@@ -9,7 +9,9 @@
 
 namespace qf {
 
-constexpr int kSchemaVersion = 1;
+// The catalogue version this program writes and reads (app/schemaupgrade.h
+// holds the steps from one version to the next).
+constexpr int kSchemaVersion = 2;
 // Initial password of the built-in operator t01 (one character; the login
 // dialog shows a note while it is unchanged).
 constexpr const char* kInitialOperator = "t01";
@@ -30,13 +32,17 @@ struct TableDef {
 
 // Permanent tables in creation order.
 const std::vector<TableDef>& schemaTables();
+// The stock movement journal (from version 2).
+const TableDef& stockJournalTable();
 // The report work tables; each run creates its own private copy.
 const std::vector<TableDef>& workTables();
 
 // Creates every table, key, index, the view vGoods and the seed rows in one
-// transaction.  Throws SqlError.  Refuses (returns false with a message)
-// when the database already holds tables.
-bool CreateSchema(const Db& db, QString* message);
+// transaction, at version 1 and then through every upgrade step up to
+// `version` (tests create older databases with a smaller one).  Throws
+// SqlError.  Refuses (returns false with a message) when the database
+// already holds tables.
+bool CreateSchema(const Db& db, QString* message, int version = kSchemaVersion);
 // True when the database holds any table.
 bool DatabaseHasTables(const Db& db);
 // The schema version stored in the database, 0 when absent.

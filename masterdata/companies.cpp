@@ -2,7 +2,7 @@
 
 #include "common/company.h"
 #include "masterdata/codetree.h"
-#include "masterdata/refusal.h"
+#include "common/refusal.h"
 
 #include <QSqlRecord>
 

@@ -2,7 +2,7 @@
 
 #include "common/company.h"
 #include "common/format.h"
-#include "masterdata/refusal.h"
+#include "common/refusal.h"
 
 #include <QHash>
 #include <QSet>

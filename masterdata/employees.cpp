@@ -2,7 +2,7 @@
 
 #include "app/schema.h"
 #include "masterdata/codetree.h"
-#include "masterdata/refusal.h"
+#include "common/refusal.h"
 
 #include <QSqlRecord>
 

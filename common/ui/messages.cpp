@@ -1,8 +1,13 @@
 #include "common/ui/messages.h"
 
+#include "app/db.h"
+#include "app/log.h"
 #include "app/settings.h"
+#include "common/refusal.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
+#include <QWidget>
 
 namespace qf {
 
@@ -44,6 +49,24 @@ void ShowWarning(const QString& text, QWidget* parent)
 QMessageBox::StandardButton AskYesNo(const QString& text, QWidget* parent)
 {
     return show(QMessageBox::Question, "--提示信息", text, QMessageBox::Yes | QMessageBox::No, parent);
+}
+
+void ShowRefusal(const Refusal& r, QWidget* parent)
+{
+    if (r.isWarning())
+        ShowWarning(r.message(), parent);
+    else
+        ShowInfo(r.message(), parent);
+    if (parent && !r.field().isEmpty()) {
+        if (auto* w = parent->findChild<QWidget*>(r.field()))
+            w->setFocus();
+    }
+}
+
+void ShowSqlError(const SqlError& e, QWidget* parent, const QString& context)
+{
+    qCWarning(lcSql).noquote() << context << e.engineMessage() << "|" << e.sql();
+    ShowError(context.isEmpty() ? e.text() : context + QStringLiteral("\n") + e.text(), parent);
 }
 
 }  // namespace qf

@@ -26,3 +26,17 @@ using MessageHook = QMessageBox::StandardButton (*)(QMessageBox::Icon, const QSt
 void setMessageHook(MessageHook hook);
 
 }  // namespace qf
+
+namespace qf {
+class Refusal;
+class SqlError;
+
+// The one way a screen reports what a service said: a refusal as an
+// information (or warning) box with its message, with the focus put on the
+// named child control of `parent` when there is one; a failing statement as
+// an error box with the engine's message and the statement, also written to
+// the log.  `context` prefixes the error text ("无法保存此单,请重试！").
+void ShowRefusal(const Refusal& r, QWidget* parent = nullptr);
+void ShowSqlError(const SqlError& e, QWidget* parent = nullptr, const QString& context = {});
+
+}  // namespace qf

@@ -6,7 +6,7 @@
 #include "common/ui/messages.h"
 #include "masterdata/areas.h"
 #include "masterdata/companyimport.h"
-#include "masterdata/refusal.h"
+#include "common/refusal.h"
 #include "masterdata/ui/frmareaset.h"
 #include "masterdata/ui/frmcompanyset.h"
 #include "masterdata/ui/recordgrid.h"

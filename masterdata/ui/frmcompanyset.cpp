@@ -5,7 +5,7 @@
 #include "common/ui/labelededit.h"
 #include "common/ui/messages.h"
 #include "masterdata/areas.h"
-#include "masterdata/refusal.h"
+#include "common/refusal.h"
 #include "masterdata/ui/codenamefield.h"
 #include "masterdata/ui/frmcompany.h"
 

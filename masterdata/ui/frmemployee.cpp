@@ -6,7 +6,7 @@
 #include "common/ui/messages.h"
 #include "masterdata/departments.h"
 #include "masterdata/employees.h"
-#include "masterdata/refusal.h"
+#include "common/refusal.h"
 #include "masterdata/ui/frmdepset.h"
 #include "masterdata/ui/frmempset.h"
 #include "masterdata/ui/recordgrid.h"

@@ -6,7 +6,7 @@
 #include "common/ui/labelededit.h"
 #include "common/ui/messages.h"
 #include "masterdata/departments.h"
-#include "masterdata/refusal.h"
+#include "common/refusal.h"
 #include "masterdata/ui/codenamefield.h"
 #include "masterdata/ui/frmemployee.h"
 

@@ -1,5 +1,6 @@
 #include "app/schema.h"
 #include "app/passwordhash.h"
+#include "app/schemaupgrade.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,39 @@ TEST_P(SchemaTest, WorkTablesArePrivateToAConnection)
     PrepareWorkTable(t.db(), QStringLiteral("CountTemp"));  // a second run starts empty
     EXPECT_EQ(t.db().scalar(QStringLiteral("Select count(*) from CountTemp")).toInt(), 0);
     other.close();
+}
+
+TEST_P(SchemaTest, VersionOneDatabaseUpgradesOnOpen)
+{
+    TestDb t(QString::fromLatin1(GetParam()), 1);
+    QF_REQUIRE_DB(t);
+    Db& db = t.db();
+    ASSERT_EQ(SchemaVersion(db), 1);
+    db.execute(QStringLiteral("Insert into Goods(GNo,GName) values(?,?)"), {QStringLiteral("B001"), QStringLiteral("螺丝")});
+    const qint64 gid = db.scalar(QStringLiteral("Select GID from Goods")).toLongLong();
+    db.execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,?,?)"), {gid, QStringLiteral("01"), 7.25});
+
+    QString message;
+    EXPECT_EQ(UpgradeSchema(db, &message), UpgradeOutcome::Upgraded);
+    EXPECT_EQ(SchemaVersion(db), kSchemaVersion);
+    // Stock on hand before the journal existed becomes its opening movement.
+    EXPECT_EQ(db.scalar(QStringLiteral("Select sum(Qty) from StockMove where GID=?"), {gid}).toDouble(), 7.25);
+    EXPECT_EQ(UpgradeSchema(db, &message), UpgradeOutcome::Current);
+    EXPECT_EQ(db.scalar(QStringLiteral("Select count(*) from StockMove")).toInt(), 1);
+}
+
+TEST_P(SchemaTest, NewerOrForeignDatabaseIsRefused)
+{
+    TestDb t(QString::fromLatin1(GetParam()));
+    QF_REQUIRE_DB(t);
+    Db& db = t.db();
+    db.execute(QStringLiteral("Update SchemaInfo set Version=?"), {kSchemaVersion + 1});
+    QString message;
+    EXPECT_EQ(UpgradeSchema(db, &message), UpgradeOutcome::TooNew);
+    EXPECT_TRUE(message.contains(QString::number(kSchemaVersion + 1))) << message.toStdString();
+    EXPECT_EQ(SchemaVersion(db), kSchemaVersion + 1);
+    db.execute(QStringLiteral("Delete from SchemaInfo"));
+    EXPECT_EQ(UpgradeSchema(db, &message), UpgradeOutcome::NotOurs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SchemaTest, testing::ValuesIn(qftest::kEngines));

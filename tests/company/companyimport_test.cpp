@@ -1,5 +1,5 @@
 #include "masterdata/companyimport.h"
-#include "masterdata/refusal.h"
+#include "common/refusal.h"
 #include "masterdata/ui/frmcompany.h"
 #include "masterdata/ui/recordgrid.h"
 #include "enginetest.h"

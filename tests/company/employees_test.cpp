@@ -1,5 +1,5 @@
 #include "masterdata/employees.h"
-#include "masterdata/refusal.h"
+#include "common/refusal.h"
 #include "enginetest.h"
 #include "support/testdb.h"
 #include "printers.h"

@@ -3,7 +3,7 @@
 // message of a refused change.
 
 #include "app/db.h"
-#include "masterdata/refusal.h"
+#include "common/refusal.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>

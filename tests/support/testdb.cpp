@@ -162,7 +162,7 @@ void PgServer::shutdown()
     s.dir.reset();
 }
 
-TestDb::TestDb(const QString& kind) : m_kind(kind)
+TestDb::TestDb(const QString& kind, int schemaVersion) : m_kind(kind)
 {
     const QString conn = QStringLiteral("test-%1").arg(++s_counter);
     QString error;
@@ -181,7 +181,7 @@ TestDb::TestDb(const QString& kind) : m_kind(kind)
         return;
     }
     QString message;
-    qf::CreateSchema(m_db, &message);
+    qf::CreateSchema(m_db, &message, schemaVersion > 0 ? schemaVersion : qf::kSchemaVersion);
 }
 
 TestDb::~TestDb()

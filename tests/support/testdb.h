@@ -13,7 +13,9 @@ namespace qftest {
 // A new database with the schema and seed rows.  Kind "sqlite" or "pg".
 class TestDb {
 public:
-    explicit TestDb(const QString& kind = QStringLiteral("sqlite"));
+    // `schemaVersion` below the current one makes a database as an older
+    // program left it (for the upgrade tests).
+    explicit TestDb(const QString& kind = QStringLiteral("sqlite"), int schemaVersion = 0);
     ~TestDb();
     qf::Db& db() { return m_db; }
     // A second connection to the same database (another workstation).

@@ -1,0 +1,79 @@
+#include "app/schemaupgrade.h"
+
+#include "app/log.h"
+#include "app/schema.h"
+
+namespace qf {
+
+namespace {
+
+// Version 2: the stock movement journal.  Every change of a stock level is
+// written here in the transaction that makes it, so a stock level always
+// equals the sum of its movements.  Stock already on hand when the journal
+// starts is written as an opening movement (kind 0).
+void addStockJournal(const Db& db)
+{
+    db.exec(createTableSql(db.dialect(), stockJournalTable()));
+    db.exec(QStringLiteral("CREATE INDEX ix_StockMove_GID ON StockMove (GID, StockNo)"));
+    db.exec(QStringLiteral("CREATE INDEX ix_StockMove_OrderNo ON StockMove (Kind, OrderNo)"));
+    db.exec(QStringLiteral("CREATE INDEX ix_StockMove_MoveDate ON StockMove (MoveDate)"));
+    db.execute(QStringLiteral("Insert into StockMove(GID,StockNo,Kind,OrderNo,Action,Qty,MoveDate,Operator) "
+                              "Select GID,StockNo,0,'',0,Stock,?,'' from GoodsStock where Stock<>0"),
+               {QDateTime::currentDateTime()});
+}
+
+}  // namespace
+
+const std::vector<UpgradeStep>& upgradeSteps()
+{
+    static const std::vector<UpgradeStep> steps{
+        {2, "stock movement journal", addStockJournal},
+    };
+    return steps;
+}
+
+void ApplyUpgradeSteps(const Db& db, int fromVersion)
+{
+    int version = fromVersion;
+    for (const UpgradeStep& s : upgradeSteps()) {
+        if (s.version <= version)
+            continue;
+        qCInfo(lcApp) << "schema upgrade to version" << s.version << ":" << s.what;
+        s.apply(db);
+        version = s.version;
+    }
+    db.execute(QStringLiteral("Update SchemaInfo set Version=?"), {version});
+}
+
+UpgradeOutcome UpgradeSchema(const Db& db, QString* message)
+{
+    const int version = SchemaVersion(db);
+    if (version <= 0) {
+        if (message)
+            *message = QStringLiteral("此数据库不是本系统的数据库（缺少版本信息），不能打开。");
+        return UpgradeOutcome::NotOurs;
+    }
+    if (version > kSchemaVersion) {
+        if (message)
+            *message = QStringLiteral("此数据库的版本（%1）比本程序（%2）新，请先升级程序。")
+                           .arg(version)
+                           .arg(kSchemaVersion);
+        return UpgradeOutcome::TooNew;
+    }
+    if (version == kSchemaVersion)
+        return UpgradeOutcome::Current;
+    Transaction tx(db);
+    // Another workstation may be upgrading the same database: read the
+    // version again under the write lock the transaction holds.
+    if (db.engine() == Engine::PostgreSQL)
+        db.exec(QStringLiteral("LOCK TABLE SchemaInfo IN EXCLUSIVE MODE"));
+    const int locked = SchemaVersion(db);
+    if (locked < kSchemaVersion)
+        ApplyUpgradeSteps(db, locked);
+    tx.commit();
+    if (message)
+        *message = QStringLiteral("数据库已从版本 %1 升级到版本 %2。").arg(version).arg(kSchemaVersion);
+    return UpgradeOutcome::Upgraded;
+}
+
+}  // namespace qf
