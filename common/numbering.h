@@ -13,6 +13,7 @@
 // silently.  The unique key on the number column is what makes this safe.
 
 #include "app/db.h"
+#include "common/documenttables.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,21 +22,6 @@
 
 namespace qf {
 
-// Document kind codes; the main window keeps the same number in its Tag.
-namespace Kind {
-enum : int {
-    InOrderC = 1,    // goods receipt
-    OutOrderC = 2,   // material requisition
-    BackOrderC = 3,  // supplier return
-    InvOrderC = 4,   // material stocktake
-    InOrder = 5,     // goods receipt of the earlier edition
-    OutOrder = 6,    // sales order
-    BackOrder = 7,   // customer return
-    InvOrder = 8,    // stocktake
-    ZCOrder = 9,     // expense voucher
-    JHOrder = 100,   // production notice
-};
-}
 
 // One numbered column.
 struct NumberSeries {
