@@ -77,6 +77,8 @@ struct DocumentKind {
     bool canDelete = false;       // btnDel / btnCancel shown
     bool focusNumberOnAdd = false;
     bool hidesCostWithoutRight = false;  // purchase prices hidden without right 108
+    QString unpostButton = QStringLiteral("SpeedButton1");  // objectName of 反入账
+    QString commandButton;        // caption of a button running the main-menu command of that caption
 
     // Status labels for 0, 1, 2.
     QString statusLabel[3];
@@ -94,6 +96,7 @@ struct DocumentKind {
     GoodsPrice popupPrice = GoodsPrice::Sale;
     QList<int> clearingColumns;              // typing here empties the rest of the row
     int enterWrapColumn = 7;                 // Enter from this column on goes to the next row
+    bool upRemovesEmptyRows = false;         // Up arrow drops the empty rows first
     // CheckLines: messages for empty number, empty name.
     QString emptyNumber;
     QString emptyName;

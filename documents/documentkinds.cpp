@@ -124,6 +124,8 @@ void customerSide(DocumentKind& k)
     k.popupPrice = GoodsPrice::Sale;
     k.levelTwoCannotPost = true;
     setLabels(k, QStringLiteral("账"));
+    k.unpostButton = QStringLiteral("SpeedButton2");
+    k.upRemovesEmptyRows = true;
     k.goodsMissing[0] = k.goodsMissing[1] = k.goodsMissing[2] = QStringLiteral("产品编号没找到！");
 }
 
@@ -176,6 +178,7 @@ DocumentKind salesOrder()
     k.paidLabel = QStringLiteral("实收金额：");
     k.storedCharges = k.shownCharges = Charge::All;
     k.hasOrderType = true;
+    k.commandButton = QStringLiteral("单据抬头设置");
     k.recentCaption = QStringLiteral("货物最近销售记录");
     k.recentTitles = recentTitles(QStringLiteral("销售"), QStringLiteral("客户名称"));
     k.clearingColumns = {1, 2, 3};

@@ -13,6 +13,8 @@
 
 #include "main/ui/screenregistry.h"
 
+#include "documents/ui/documentform.h"
+#include "main/cashdefault.h"
 #include "main/ui/frmavepriceset.h"
 #include "main/ui/frmcompinfoset.h"
 #include "main/ui/maintenancecommands.h"
@@ -56,10 +58,14 @@ void RegisterScreens(ScreenRegistry& r)
     reg("N43", 106, [](QWidget* p) { return new TfrmAvePriceSet(p); }).modal();
     reg("N47", 106, [](QWidget* p) { return new TfrmCompInfoSet(p); }).modal();
     // 材料仓
+    reg("N7", 201, [](QWidget* p) { return new TDocumentForm(Kind::InOrderC, CashDefault, p); }).sharedWindow(QStringLiteral("TfrmInOrderC")).tagAfter(1);
     reg("N13", 205, [](QWidget* p) { return new TfrmStoreManage(p); })
         .sharedWindow(QStringLiteral("TfrmStoreManage"))
         .prepare([](QWidget* w) { static_cast<TfrmStoreManage*>(w)->setupMaterialQuery(); });
     // 仓库管理
+    reg("mnuInOrder", 201, [](QWidget* p) { return new TDocumentForm(Kind::InOrderC, CashDefault, p); }).sharedWindow(QStringLiteral("TfrmInOrderC")).tagAfter(1);
+    reg("mnuOutOrder", 202, [](QWidget* p) { return new TDocumentForm(Kind::OutOrder, CashDefault, p); }).tagBefore(6);
+    reg("mnuBackOrder", 204, [](QWidget* p) { return new TDocumentForm(Kind::BackOrder, CashDefault, p); }).tagBefore(7);
     reg("N14", 206, [](QWidget* p) { return new TfrmStoreManage(p); })
         .sharedWindow(QStringLiteral("TfrmStoreManage"))
         .prepare([](QWidget* w) { static_cast<TfrmStoreManage*>(w)->setupStockQuery(); });

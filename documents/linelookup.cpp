@@ -1,0 +1,55 @@
+#include "documents/linelookup.h"
+
+#include "documents/posting.h"
+
+namespace qf {
+
+std::vector<QSqlRecord> SearchGoodsForLine(const Db& db, GoodsMatch match, const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    const bool byNumber = match == GoodsMatch::NumberPrefix;
+    const QString condition = db.dialect().likeCondition(byNumber ? QStringLiteral("a.GNo") : QStringLiteral("a.GName"));
+    const QString pattern = byNumber ? Dialect::prefixPattern(text) : Dialect::containsPattern(text);
+    return db.records(
+        QStringLiteral("select a.GID, a.GNo, a.GName, a.GSpec, a.GColor, a.GUnit, a.InPrice, a.Price, s.Stock, a.Remark "
+                       "from Goods a inner join GType c on a.TypeNo = c.TypeNo "
+                       "left join GoodsStock s on s.GID = a.GID and s.StockNo = ? "
+                       "where ") +
+            condition + QStringLiteral(" order by a.GNo"),
+        {QLatin1String(kMainWarehouse), pattern});
+}
+
+DocumentLine LineGoods(const QSqlRecord& goods, GoodsPrice price)
+{
+    DocumentLine l;
+    auto text = [&goods](const char* f) { return goods.value(QLatin1String(f)).toString(); };
+    l.gid = goods.value(QStringLiteral("GID")).toLongLong();
+    l.gno = text("GNo");
+    l.gname = text("GName");
+    l.gcolor = text("GColor");
+    l.gunit = text("GUnit");
+    l.gspec = text("GSpec");
+    if (price != GoodsPrice::None) {
+        const double p = roundQty(goods.value(price == GoodsPrice::Purchase ? QStringLiteral("InPrice") : QStringLiteral("Price")).toDouble());
+        if (p != 0)
+            l.price = p;
+    }
+    return l;
+}
+
+std::vector<QSqlRecord> RecentLinesOfGoods(const Db& db, const DocumentKind& kind, const QString& gno,
+                                           const QString& exceptOrderNo, int limit)
+{
+    if (!kind.tables || kind.tables->lines.isEmpty() || gno.isEmpty())
+        return {};
+    const QString company = kind.tables->companyColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("a.") + kind.tables->companyColumn;
+    return db.records(QStringLiteral("select %1 as Company, a.OrderNo, a.OrderDate, b.GNo, b.GName, b.GSpec, b.GColor, "
+                                     "b.GUnit, b.GCount, b.GPrice from %2 a inner join %3 b on a.OrderNo = b.OrderNo "
+                                     "where a.Tag = ? and a.OrderNo <> ? and b.GNo = ? "
+                                     "order by a.OrderDate desc, a.OrderNo desc %4")
+                          .arg(company, kind.tables->header, kind.tables->lines, db.dialect().limit(limit)),
+                      {DocStatus::Posted, exceptOrderNo, gno});
+}
+
+}  // namespace qf
