@@ -62,6 +62,7 @@ struct DocumentKind {
     QString findCaption;   // caption of its finder
     int rightOpen = 0;
     bool levelTwoCannotPost = false;
+    QString levelTwoRefusal;      // what an operator of level 2 is told at 入账
 
     // Header
     QString companyLabel;         // "供应商："

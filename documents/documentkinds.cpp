@@ -123,6 +123,7 @@ void customerSide(DocumentKind& k)
     k.popupColumns = columns(QStringLiteral("货物编号"), QStringLiteral("售价"), true);
     k.popupPrice = GoodsPrice::Sale;
     k.levelTwoCannotPost = true;
+    k.levelTwoRefusal = QStringLiteral("对不起，你无权入账！");
     setLabels(k, QStringLiteral("账"));
     k.unpostButton = QStringLiteral("SpeedButton2");
     k.upRemovesEmptyRows = true;

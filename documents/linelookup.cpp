@@ -44,12 +44,18 @@ std::vector<QSqlRecord> RecentLinesOfGoods(const Db& db, const DocumentKind& kin
     if (!kind.tables || kind.tables->lines.isEmpty() || gno.isEmpty())
         return {};
     const QString company = kind.tables->companyColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("a.") + kind.tables->companyColumn;
+    QVariantList params{DocStatus::Posted, gno};
+    QString other;
+    if (!exceptOrderNo.isEmpty()) {
+        other = QStringLiteral(" and a.OrderNo <> ?");
+        params << exceptOrderNo;
+    }
     return db.records(QStringLiteral("select %1 as Company, a.OrderNo, a.OrderDate, b.GNo, b.GName, b.GSpec, b.GColor, "
                                      "b.GUnit, b.GCount, b.GPrice from %2 a inner join %3 b on a.OrderNo = b.OrderNo "
-                                     "where a.Tag = ? and a.OrderNo <> ? and b.GNo = ? "
-                                     "order by a.OrderDate desc, a.OrderNo desc %4")
-                          .arg(company, kind.tables->header, kind.tables->lines, db.dialect().limit(limit)),
-                      {DocStatus::Posted, exceptOrderNo, gno});
+                                     "where a.Tag = ? and b.GNo = ?%4 "
+                                     "order by a.OrderDate desc, a.OrderNo desc%5")
+                          .arg(company, kind.tables->header, kind.tables->lines, other, db.dialect().limit(limit)),
+                      params);
 }
 
 }  // namespace qf

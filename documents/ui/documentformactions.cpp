@@ -158,6 +158,10 @@ void TDocumentForm::runAction(PostAction action)
             ShowInfo(rule.wrongStatus[m_status], this);
         return;
     }
+    if (action == PostAction::Post && m_kind.levelTwoCannotPost && currentOperator().ULevel == 2) {
+        ShowInfo(m_kind.levelTwoRefusal, this);
+        return;
+    }
     if (!Confirm(rule.question, this))
         return;
     const QString no = edOrderNo->text().trimmed();

@@ -14,6 +14,7 @@
 #include "masterdata/ui/frmgoodsqry.h"
 
 #include <QLineEdit>
+#include <algorithm>
 
 namespace qf {
 

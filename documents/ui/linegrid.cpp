@@ -98,7 +98,7 @@ void TLineGrid::focusCell(int row, int col)
     if (currentIndex() != target)
         setCurrentIndex(target);
     else if (isEditing() && !openEditor() && (target.flags() & Qt::ItemIsEditable))
-        edit(target);
+        edit(target, AllEditTriggers, nullptr);
     scrollTo(target);
 }
 

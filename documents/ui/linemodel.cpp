@@ -1,9 +1,11 @@
 #include "documents/ui/linemodel.h"
 
+#include "app/db.h"
 #include "common/format.h"
 #include "common/gridsort.h"
 
 #include <QColor>
+#include <algorithm>
 
 namespace qf {
 
@@ -135,6 +137,8 @@ bool DocumentLineModel::setData(const QModelIndex& index, const QVariant& value,
             if (!ok)
                 return false;
         }
+        if (v)
+            v = roundQty(*v);  // stored to four decimals
         (col == GCount ? l.count : l.price) = v;
     } else if (col == GID) {
         l.gid = value.toLongLong();
@@ -243,7 +247,12 @@ void DocumentLineModel::clearRowExcept(int row, int keep)
     else if (keep == GPrice)
         cleared.price = l.price;
     l = cleared;
-    rowChanged(row);
+    // The kept cell is being typed into: its editor must keep its text.
+    if (keep > 0)
+        emit dataChanged(index(row, 0), index(row, keep - 1), {});
+    if (keep < ColumnCount - 1)
+        emit dataChanged(index(row, keep + 1), index(row, ColumnCount - 1), {});
+    emit linesChanged();
 }
 
 void DocumentLineModel::takeGoods(int row, const DocumentLine& goods)

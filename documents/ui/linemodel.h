@@ -59,7 +59,8 @@ public:
     void removeRowAt(int row);
     // Drops the rows without 编号 and 品名规格, keeping one row.
     void removeEmptyRows();
-    // Typing a new goods into `keep` empties the row's other cells.
+    // Typing a new goods into `keep` empties the row's other cells (an
+    // editor open on `keep` keeps its text).
     void clearRowExcept(int row, int keep);
     // A goods taken from the pop-up or the picker: number, name, colour,
     // unit, model text, goods id and price (a price of 0 leaves 单价 empty).
