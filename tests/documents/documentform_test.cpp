@@ -1,6 +1,7 @@
 #include "formfixture.h"
 
 #include "common/ui/labelededit.h"
+#include "documents/documentstore.h"
 #include "documents/ui/documentform.h"
 #include "documents/ui/linegrid.h"
 #include "documents/ui/linemodel.h"
@@ -10,7 +11,10 @@
 #include "masterdata/ui/recordgrid.h"
 #include "session/rightnumbers.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QMenuBar>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -339,6 +343,53 @@ TEST_F(DocumentForm, RefusedPostingShowsTheLineAndTheStoredStatus)
     EXPECT_EQ(form->editState(), 11);
 }
 
+// A document chosen in the finder: shown as stored (state 3), sorted by a
+// title press, edited, its empty rows dropped when the grid is left, saved
+// again under its number.
+TEST_F(DocumentForm, LoadedDocumentIsShownSortedEditedAndSaved)
+{
+    FormSession session(t.db(), {}, 0);
+    addDocument(t.db(), Kind::InOrderC, QStringLiteral("00000003"), QDate(2026, 5, 2), QStringLiteral("华东供应"), 0,
+                {{"B002", 5, 4}, {"B001", 10, 2}});
+    t.db().execute(QStringLiteral("Update InOrderC set AllMoney=40, ShuiJin=3, QiTa=1.5, XJTag=1, Operator='张三'"));
+    auto form = openForm(Kind::InOrderC);
+    TLineGrid* grid = gridOf(form.get());
+    const auto doc = DocumentStore(t.db(), *documentKind(Kind::InOrderC)).load(QStringLiteral("00000003"));
+    ASSERT_TRUE(doc);
+    form->loadDocument(*doc);
+    EXPECT_EQ(form->editState(), 3);
+    EXPECT_EQ(form->status(), 0);
+    const std::pair<const char*, const char*> shown[] = {
+        {"edOrderNo", "00000003"}, {"cboCompany", "华东供应"}, {"cboISXJ", "是"},      {"ledShuiJin", "3.00"},
+        {"ledQiTa", "1.50"},       {"ledMoney", "40.00"},     {"ledShiShou", "44.50"}, {"labTag", "未入帐"},
+        {"labZhiBiao", "制单：张三"}, {"labRow", "共 2 行"},
+    };
+    for (const auto& [name, value] : shown)
+        EXPECT_EQ(text(form.get(), name), QString::fromUtf8(value)) << name;
+    EXPECT_FALSE(form->lines()->flags(form->lines()->index(0, M::GCount)) & Qt::ItemIsEditable);
+
+    QHeaderView* titles = grid->horizontalHeader();
+    QTest::mousePress(titles->viewport(), Qt::LeftButton, {}, QPoint(titles->sectionViewportPosition(M::GNo) + 5, 5));
+    EXPECT_EQ(form->lines()->line(0).gno, QStringLiteral("B001"));
+
+    click(form.get(), "btnEdit");
+    EXPECT_EQ(form->editState(), 2);
+    form->lines()->setData(form->lines()->index(0, M::GCount), 7.0);
+    form->lines()->appendRow();
+    grid->focusCell(2, M::GNo);
+    child<QLineEdit>(form.get(), "edRemark")->setFocus(Qt::TabFocusReason);
+    QTest::qWait(5);
+    EXPECT_EQ(form->lines()->rowCount(), 2);
+    FormSession::take();
+    click(form.get(), "btnSave");
+    EXPECT_EQ(FormSession::take(), QStringList{QStringLiteral("此单已保存！")});
+    EXPECT_EQ(form->editState(), 11);
+    EXPECT_EQ(text(form.get(), "edOrderNo"), QStringLiteral("00000003"));
+    EXPECT_EQ(text(form.get(), "labZhiBiao"), QStringLiteral("制单：测试员"));
+    EXPECT_DOUBLE_EQ(t.db().scalar(QStringLiteral("Select AllMoney from InOrderC where OrderNo='00000003'")).toDouble(), 34);
+    EXPECT_EQ(t.db().scalar(QStringLiteral("Select count(*) from InOrderC")).toInt(), 1);
+}
+
 // The keys of the line grid while adding, by kind: where the current cell
 // goes and how many rows there are afterwards.
 TEST_F(DocumentForm, GridKeys)
@@ -628,6 +679,13 @@ TEST_F(DocumentForm, MenuCommandsOpenTheForms)
             EXPECT_EQ(w, receipt);
         }
     }
+
+    // 单据抬头设置 runs the main window's command of that caption.
+    int headerSettings = 0;
+    QObject::connect(main.menuBar()->addAction(QStringLiteral("单据抬头设置")), &QAction::triggered, [&] { ++headerSettings; });
+    QWidget* sales = host.open(*registry.find(QStringLiteral("mnuOutOrder")));
+    click(sales, "Button2");
+    EXPECT_EQ(headerSettings, 1);
     area->closeAllSubWindows();
     QTest::qWait(20);
 }
