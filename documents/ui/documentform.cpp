@@ -12,6 +12,7 @@
 #include "session/rightnumbers.h"
 #include "session/ui/rights.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -30,13 +31,14 @@ namespace qf {
 namespace {
 using M = DocumentLineModel;
 
-// Runs a check when the operator leaves the control, or presses Alt in it
-// (the accelerators of the buttons do not take the focus).  Losing the
-// focus to another window (a message box) or to the control's own drop-down
-// list is not leaving it.
+// Runs a check when the operator leaves the control for another control of
+// the form, or presses Alt in it (the accelerators of the buttons do not
+// take the focus).  Losing the focus to another window (a message box,
+// another screen) or to the control's own drop-down list is not leaving it.
 class LeaveWatcher : public QObject {
 public:
-    LeaveWatcher(QWidget* w, std::function<void()> check) : QObject(w), m_check(std::move(check))
+    LeaveWatcher(QWidget* w, QWidget* form, std::function<void()> check)
+        : QObject(w), m_form(form), m_check(std::move(check))
     {
         w->installEventFilter(this);
     }
@@ -44,7 +46,8 @@ public:
     {
         if (event->type() == QEvent::FocusOut) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            QWidget* now = QApplication::focusWidget();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && now && m_form->isAncestorOf(now))
                 m_check();
         } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) {
             m_check();
@@ -53,6 +56,7 @@ public:
     }
 
 private:
+    QWidget* m_form;
     std::function<void()> m_check;
 };
 
@@ -201,10 +205,10 @@ void TDocumentForm::buildHeader()
             if (checkCharge(e))
                 updatePaid();
         });
-        new LeaveWatcher(e->edit(), [this, e] { checkCharge(e); });
+        new LeaveWatcher(e->edit(), this, [this, e] { checkCharge(e); });
     }
-    new LeaveWatcher(cboCompany, [this] { checkCompany(); });
-    new LeaveWatcher(cboArea, [this] { checkArea(); });
+    new LeaveWatcher(cboCompany, this, [this] { checkCompany(); });
+    new LeaveWatcher(cboArea, this, [this] { checkArea(); });
     connect(btnQryCompany, &QToolButton::clicked, this, &TDocumentForm::pickCompany);
 }
 

@@ -31,7 +31,7 @@ void TDocumentForm::btnAddClick()
     labZhiBiao->setText(QStringLiteral("制单：") + m_maker);
     setEditState(EditState::Adding);
     SetEditMode(true, true);
-    setStatus(DocStatus::Saved);
+    m_status = DocStatus::Saved;  // the status label stays empty until it is saved
     QString error;
     if (const std::optional<QString> no = GetOrderNo(DM().AdoConn, m_kind.code, &error))
         edOrderNo->setText(*no);

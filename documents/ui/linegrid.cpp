@@ -279,7 +279,9 @@ bool TLineGrid::eventFilter(QObject* watched, QEvent* event)
 
 void TLineGrid::focusChanged(QWidget* old, QWidget* now)
 {
-    if (!inside(old) || !now || inside(now) || now->window() != window())
+    // Only a move to another control of the form leaves the grid (not one
+    // to another window or another screen of the main window).
+    if (!inside(old) || !now || inside(now) || !parentWidget() || !parentWidget()->isAncestorOf(now))
         return;
     for (QWidget* w : std::as_const(m_exempt))
         if (w && (w == now || w->isAncestorOf(now)))

@@ -14,9 +14,9 @@
 //  * typing into a clearing column empties the rest of its row;
 //  * a click on 编号 shows the "..." button (btnQry) at the cell's right edge;
 //    any key, any edit or a click elsewhere hides it.
-// Leaving the grid (for anything but btnQry or a widget the form exempts)
-// drops the empty rows.  A press on a column title sorts the rows, in every
-// state.
+// Leaving the grid for another control of the form (but not btnQry or a
+// widget the form exempts) drops the empty rows.  A press on a column title
+// sorts the rows, in every state.
 
 #include <QList>
 #include <QTableView>
