@@ -100,6 +100,11 @@ QString Dialect::round(const QString& expr, int decimals) const
     return QStringLiteral("round(%1, %2)").arg(expr).arg(decimals);
 }
 
+QString Dialect::forUpdate() const
+{
+    return m_engine == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
 QString Dialect::autoId() const
 {
     return m_engine == Engine::PostgreSQL ? QStringLiteral("SERIAL PRIMARY KEY")

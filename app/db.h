@@ -71,6 +71,9 @@ public:
     // An SQL expression rounded to `decimals` places (stock and prices are
     // stored to four).
     QString round(const QString& expr, int decimals) const;
+    // " FOR UPDATE" where the engine locks rows read in a transaction
+    // (SQLite's write lock already covers the whole transaction).
+    QString forUpdate() const;
     // Column types of the schema.
     QString autoId() const;      // integer identity primary key
     QString number() const;      // floating point (amounts, prices, quantities)

@@ -15,9 +15,11 @@ struct DocumentLine {
     QString gcolor;
     QString gunit;
     QString gspec;
+    QString typeName;
     QString remark;
-    std::optional<double> count;  // empty while not typed
+    std::optional<double> count;  // empty while not typed; stocktakes: the counted quantity
     std::optional<double> price;
+    std::optional<double> bookStock;  // stocktakes: the stock on record when counted
 
     // Quantity × price to four decimals, empty unless both are there.
     std::optional<double> amount() const;
@@ -37,6 +39,7 @@ struct Document {
     double huiKou = 0;
     double qiTa = 0;
     QString orderType;     // sales orders: "内单" / "外单"
+    QString requisitioner; // requisitions: the employee's name (LingLiao)
     int status = -1;       // Tag; -1 while not stored
     double allMoney = 0;   // sum of the line amounts, two decimals
     std::vector<DocumentLine> lines;

@@ -31,7 +31,21 @@ enum : unsigned { YunFei = 1, ShuiJin = 2, HuiKou = 4, QiTa = 8, All = 15 };
 // How the amount paid or received follows from the lines and charges.
 enum class PaidFormula {
     PlusTaxAndOther,  // 金额合计 + 税金 + 其它 (goods receipt)
-    MinusOther,       // 金额合计 − 其它 (sales, returns)
+    MinusOther,       // 金额合计 − 其它 (sales, customer returns)
+    PlusOther,        // 金额合计 + 其它 (supplier returns)
+};
+
+// Which goods a line may name.
+enum class LineGoods {
+    Any,
+    Materials,  // goods of a category whose number begins with "A"
+    Stocked,    // goods with a stock row in the warehouse
+};
+
+// What posting does to the stock of a line's goods.
+enum class StockRule {
+    Move,        // adds or takes the line's quantity (the action's sign)
+    SetCounted,  // replaces the stock by the counted quantity (stocktakes)
 };
 
 // Texts of one line column of the form.
@@ -64,6 +78,15 @@ struct DocumentKind {
     bool levelTwoCannotPost = false;
     QString levelTwoRefusal;      // what an operator of level 2 is told at 入账
 
+    // Storage: the header has Company, AllMoney, XJTag and the charges;
+    // the requisition names its requisitioner (LingLiao) instead.
+    bool tradeHeader = true;
+    bool hasRequisitioner = false;
+    // Line table columns the store reads and writes, of GID, GNo, GName,
+    // GColor, GUnit, GSpec, TypeName, GCount, GPrice, OldStock, NewStock,
+    // Remark.  NewStock (the counted quantity) is the line's count.
+    QStringList lineStore;
+
     // Header
     QString companyLabel;         // "供应商："
     QString paidLabel;            // "实付金额："
@@ -75,7 +98,8 @@ struct DocumentKind {
     PaidFormula paid = PaidFormula::MinusOther;
     bool hasOrderType = false;    // OutOrder.OrderType
     bool showsMaker = false;      // labZhiBiao
-    bool canDelete = false;       // btnDel / btnCancel shown
+    bool canDelete = false;       // btnDel shown
+    bool canCancel = false;       // btnCancel shown
     bool focusNumberOnAdd = false;
     bool hidesCostWithoutRight = false;  // purchase prices hidden without right 108
     QString unpostButton = QStringLiteral("SpeedButton1");  // objectName of 反入账
@@ -102,12 +126,23 @@ struct DocumentKind {
     QString emptyNumber;
     QString emptyName;
     bool priceFloor = false;                 // price below InPrice refused without right 110
+    QString emptyCount = QStringLiteral("数量不能为空！");
+    bool zeroCountAllowed = false;           // requisitions and stocktakes
+    bool needsPrice = true;                  // 单价不能为空
+    LineGoods validGoods = LineGoods::Any;
+    QString noValidGoods;                    // none of the allowed goods exists at all
 
     // Posting
     ActionRule post;
     ActionRule reverse;
     ActionRule unpost;
     bool setsPurchasePrice = false;          // posting writes InPrice and recomputes AvePrice
+    StockRule stockRule = StockRule::Move;
+    // Posting finds the goods by the id stored in the line instead of by its
+    // number (the material forms).
+    bool postsByStoredId = false;
+    // The stock refusal names the goods by number instead of by name.
+    bool stockMessageNamesNumber = false;
     // Refusals inside a posting.
     QString goodsMissing[3];                 // by action: post, reverse, unpost
     // Message for a line whose stock would go below zero; `stock` is empty

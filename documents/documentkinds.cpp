@@ -53,6 +53,18 @@ QStringList recentTitles(const QString& noun, const QString& companyTitle)
             QStringLiteral("数量"), QStringLiteral("单价")};
 }
 
+QStringList tradeLines()
+{
+    return {QStringLiteral("GID"), QStringLiteral("GNo"), QStringLiteral("GName"), QStringLiteral("GColor"),
+            QStringLiteral("GUnit"), QStringLiteral("GSpec"), QStringLiteral("GCount"), QStringLiteral("GPrice"),
+            QStringLiteral("Remark")};
+}
+
+QString requisitionStockShort(const QString& number, const QString& word, std::optional<double> stock)
+{
+    return receiptStockShort(number, word, stock);
+}
+
 // The sales family writes "账" where the goods receipt writes "帐".
 void setLabels(DocumentKind& k, const QString& acct)
 {
@@ -134,6 +146,7 @@ DocumentKind goodsReceipt()
 {
     DocumentKind k;
     k.code = Kind::InOrderC;
+    k.lineStore = tradeLines();
     k.formName = QStringLiteral("TfrmInOrderC");
     k.caption = QStringLiteral("进仓单管理");
     k.rightOpen = Right::GoodsReceipt;
@@ -172,6 +185,7 @@ DocumentKind salesOrder()
 {
     DocumentKind k;
     k.code = Kind::OutOrder;
+    k.lineStore = tradeLines();
     k.formName = QStringLiteral("TfrmInOutOrder");
     k.caption = QStringLiteral("销售单");
     k.rightOpen = Right::SalesOrder;
@@ -198,6 +212,7 @@ DocumentKind customerReturn()
 {
     DocumentKind k;
     k.code = Kind::BackOrder;
+    k.lineStore = tradeLines();
     k.formName = QStringLiteral("TfrmBackOrder");
     k.caption = QStringLiteral("客户退货单");
     k.rightOpen = Right::CustomerReturn;
@@ -217,10 +232,150 @@ DocumentKind customerReturn()
     return k;
 }
 
+DocumentKind supplierReturn()
+{
+    DocumentKind k = customerReturn();
+    k.code = Kind::BackOrderC;
+    k.formName = QStringLiteral("TfrmBackOrderC");
+    k.caption = QStringLiteral("供应商退货单");
+    k.rightOpen = Right::SupplierReturn;
+    k.companyLabel = QStringLiteral("供应商：");
+    k.paidLabel = QStringLiteral("实收金额：");
+    k.companyEmpty = QStringLiteral("请输入供应商名称！");
+    k.companyUnknown = QStringLiteral("请输入正确的供应商编号或名称！");
+    k.cashPresetTable = QStringLiteral("InOrderC");
+    k.paid = PaidFormula::PlusOther;
+    k.popupColumns = columns(QStringLiteral("货物编号"), QStringLiteral("进价"), true);
+    k.popupPrice = GoodsPrice::Purchase;
+    k.hidesCostWithoutRight = true;
+    k.recentTitles = recentTitles(QStringLiteral("退货"), QStringLiteral("供应商名称"));
+    k.post = postRule(-1, Right::SupplierReturnPost, QStringLiteral("账"));
+    k.reverse = reverseRule(+1, Right::SupplierReturnReverse, QStringLiteral("账"), QStringLiteral("确定要冲销此单吗？"));
+    k.unpost = unpostRule(+1, Right::SupplierReturnUnpost, QStringLiteral("反入账"));
+    return k;
+}
+
+// Documents without a company or money: the requisition and the stocktakes.
+void stockOnly(DocumentKind& k)
+{
+    k.tradeHeader = false;
+    k.storedCharges = k.shownCharges = 0;
+    k.showsMaker = true;
+    k.canDelete = true;
+    k.needsPrice = false;
+    k.zeroCountAllowed = true;
+    k.emptyNumber = QStringLiteral("编号不能为空！");
+    k.emptyName = QStringLiteral("名称不能为空！");
+    setLabels(k, QStringLiteral("帐"));
+    k.goodsMissing[0] = k.goodsMissing[1] = k.goodsMissing[2] = QStringLiteral("产品编号没找到！");
+}
+
+std::vector<LineColumn> materialColumns(std::initializer_list<LineColumn> middle)
+{
+    std::vector<LineColumn> c{{QStringLiteral("GNo"), QStringLiteral("材料编号")}, {QStringLiteral("GName"), QStringLiteral("名称")},
+                              {QStringLiteral("GUnit"), QStringLiteral("单位")}, {QStringLiteral("GSpec"), QStringLiteral("规格")}};
+    c.insert(c.end(), middle);
+    c.push_back({QStringLiteral("GID"), QString()});
+    return c;
+}
+
+DocumentKind materialRequisition()
+{
+    DocumentKind k;
+    k.code = Kind::OutOrderC;
+    k.formName = QStringLiteral("TfrmOutOrderC");
+    k.caption = QStringLiteral("材料领料单");
+    k.rightOpen = Right::MaterialRequisition;
+    stockOnly(k);
+    k.canCancel = true;
+    k.hasRequisitioner = true;
+    k.lineStore = {QStringLiteral("GID"), QStringLiteral("GNo"), QStringLiteral("GName"), QStringLiteral("GUnit"),
+                   QStringLiteral("GSpec"), QStringLiteral("GCount")};
+    k.lineColumns = materialColumns({{QStringLiteral("GCount"), QStringLiteral("数量")}});
+    k.popupPrice = GoodsPrice::None;
+    k.clearingColumns = {1, 2};
+    k.enterWrapColumn = 5;
+    k.validGoods = LineGoods::Materials;
+    k.noValidGoods = QStringLiteral("请先在材料成品管理中设置产品！");
+    k.post = postRule(-1, Right::MaterialPost, QStringLiteral("帐"));
+    k.reverse = reverseRule(+1, Right::RequisitionReverse, QStringLiteral("帐"), QStringLiteral("确定要将冲销此单吗？"));
+    k.postsByStoredId = true;
+    k.stockMessageNamesNumber = true;
+    k.stockShort = requisitionStockShort;
+    return k;
+}
+
+ActionRule stocktakePost(int right)
+{
+    ActionRule r = postRule(0, right, QStringLiteral("帐"));
+    r.question = QStringLiteral("警告：盘点单入帐后不能冲销！\n\n确定要将此单入帐吗？");
+    return r;
+}
+
+DocumentKind goodsStocktake()
+{
+    DocumentKind k;
+    k.code = Kind::InvOrder;
+    k.formName = QStringLiteral("TfrmInvoice");
+    k.caption = QStringLiteral("盘点单管理");
+    k.rightOpen = Right::Stocktake;
+    stockOnly(k);
+    k.showsMaker = false;
+    k.hidesCostWithoutRight = true;
+    k.lineStore = {QStringLiteral("GID"),      QStringLiteral("GNo"),      QStringLiteral("GName"),
+                   QStringLiteral("GColor"),   QStringLiteral("GUnit"),    QStringLiteral("TypeName"),
+                   QStringLiteral("GPrice"),   QStringLiteral("OldStock"), QStringLiteral("NewStock"),
+                   QStringLiteral("Remark")};
+    k.lineColumns = {{QStringLiteral("GNo"), QStringLiteral("货物编号")},   {QStringLiteral("GName"), QStringLiteral("品名规格")},
+                     {QStringLiteral("GColor"), QStringLiteral("颜色")},    {QStringLiteral("GUnit"), QStringLiteral("单位")},
+                     {QStringLiteral("GPrice"), QStringLiteral("单价")},    {QStringLiteral("OldStock"), QStringLiteral("库存量")},
+                     {QStringLiteral("NewStock"), QStringLiteral("盘点数量")}, {QStringLiteral("InvCount"), QStringLiteral("盘盈/盘亏")},
+                     {QStringLiteral("InvMoney"), QStringLiteral("盘点金额")}, {QStringLiteral("Remark"), QStringLiteral("备注")},
+                     {QStringLiteral("GID"), QString()}};
+    k.popupColumns = columns(QStringLiteral("编号"), QStringLiteral("单价"), true);
+    k.popupPrice = GoodsPrice::Purchase;
+    k.clearingColumns = {1, 2};
+    k.enterWrapColumn = 10;
+    k.emptyNumber = QStringLiteral("编号不能为空！");
+    k.emptyCount = QStringLiteral("盘点数量不能为空！");
+    k.stockRule = StockRule::SetCounted;
+    k.post = stocktakePost(Right::Stocktake);
+    return k;
+}
+
+DocumentKind materialStocktake()
+{
+    DocumentKind k;
+    k.code = Kind::InvOrderC;
+    k.formName = QStringLiteral("TfrmInvoiceC");
+    k.caption = QStringLiteral("材料仓盘点单");
+    k.rightOpen = Right::MaterialStocktake;
+    stockOnly(k);
+    k.showsMaker = false;
+    k.canCancel = true;
+    k.lineStore = {QStringLiteral("GID"),      QStringLiteral("GNo"),      QStringLiteral("GName"),
+                   QStringLiteral("GUnit"),    QStringLiteral("GSpec"),    QStringLiteral("TypeName"),
+                   QStringLiteral("OldStock"), QStringLiteral("NewStock"), QStringLiteral("Remark")};
+    k.lineColumns = materialColumns({{QStringLiteral("OldStock"), QStringLiteral("库存量")},
+                                     {QStringLiteral("NewStock"), QStringLiteral("盘点数量")},
+                                     {QStringLiteral("Remark"), QStringLiteral("备注")}});
+    k.popupPrice = GoodsPrice::None;
+    k.clearingColumns = {1, 2, 3};
+    k.enterWrapColumn = 7;
+    k.emptyCount = QStringLiteral("盘点数量不能为空！");
+    k.validGoods = LineGoods::Stocked;
+    k.noValidGoods = QStringLiteral("仓库中还没有产品！");
+    k.stockRule = StockRule::SetCounted;
+    k.postsByStoredId = true;
+    k.post = stocktakePost(Right::MaterialPost);
+    return k;
+}
+
 const std::vector<DocumentKind>& allKinds()
 {
     static const std::vector<DocumentKind> kinds = [] {
-        std::vector<DocumentKind> v{goodsReceipt(), salesOrder(), customerReturn()};
+        std::vector<DocumentKind> v{goodsReceipt(),        salesOrder(),       customerReturn(), supplierReturn(),
+                                    materialRequisition(), goodsStocktake(), materialStocktake()};
         for (DocumentKind& k : v) {
             k.tables = documentTablesOf(k.code);
             k.findCaption = k.caption + QStringLiteral("查询");
@@ -255,6 +410,8 @@ double PaidAmount(const DocumentKind& k, double allMoney, double shuiJin, double
 {
     if (k.paid == PaidFormula::PlusTaxAndOther)
         return roundMoney(allMoney + shuiJin + qiTa);
+    if (k.paid == PaidFormula::PlusOther)
+        return roundMoney(allMoney + qiTa);
     return roundMoney(allMoney - qiTa);
 }
 

@@ -7,6 +7,7 @@
 #include "documents/document.h"
 #include "documents/documentkind.h"
 
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -48,6 +49,9 @@ public:
 
 private:
     void writeLines(const QString& orderNo, const std::vector<DocumentLine>& lines) const;
+    // The goods numbers a line may name (kinds limited to materials or to
+    // goods in stock).
+    QSet<QString> allowedGoods() const;
 
     const Db& m_db;
     const DocumentKind& m_kind;

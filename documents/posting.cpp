@@ -22,12 +22,17 @@ struct PostLine {
     std::optional<qint64> gid;
 };
 
-std::vector<PostLine> readLines(const Db& db, const DocumentTables& t, const QString& orderNo)
+std::vector<PostLine> readLines(const Db& db, const DocumentKind& k, const QString& orderNo)
 {
+    const QString count = k.lineStore.contains(QStringLiteral("NewStock")) ? QStringLiteral("l.NewStock")
+                                                                             : QStringLiteral("l.GCount");
+    const QString price = k.lineStore.contains(QStringLiteral("GPrice")) ? QStringLiteral("l.GPrice") : QStringLiteral("0");
+    // The goods a line names now: by its number, or by the id it stored.
+    const QString join = k.postsByStoredId ? QStringLiteral("g.GID=l.GID") : QStringLiteral("g.GNo=l.GNo");
     std::vector<PostLine> lines;
-    QSqlQuery q = db.exec(QStringLiteral("Select l.GNo,l.GName,l.GCount,l.GPrice,g.GID from %1 l "
-                                         "left join Goods g on g.GNo=l.GNo where l.OrderNo=? order by l.rid")
-                              .arg(t.lines),
+    QSqlQuery q = db.exec(QStringLiteral("Select l.GNo,l.GName,%1,%2,g.GID from %3 l "
+                                         "left join Goods g on %4 where l.OrderNo=? order by l.rid")
+                              .arg(count, price, k.tables->lines, join),
                           {orderNo});
     while (q.next()) {
         PostLine l;
@@ -59,6 +64,21 @@ bool takeOut(const Db& db, qint64 gid, double qty)
     return db.execute(QStringLiteral("Update GoodsStock set Stock=%1 where GID=? and StockNo=? and Stock>=?")
                           .arg(d.round(QStringLiteral("Stock-?"), 4)),
                       {qty, gid, QLatin1String(kMainWarehouse), qty - 0.00005}) == 1;
+}
+
+// Sets the stock to the counted quantity; returns the change made.
+double setCounted(const Db& db, qint64 gid, double counted)
+{
+    const QString wh = QLatin1String(kMainWarehouse);
+    // Make sure the row exists, then hold it while it is read and replaced.
+    db.execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,?,0) on conflict(GID,StockNo) do nothing"),
+               {gid, wh});
+    const double before = roundQty(db.scalar(QStringLiteral("Select Stock from GoodsStock where GID=? and StockNo=?") +
+                                                 db.dialect().forUpdate(),
+                                             {gid, wh})
+                                       .toDouble());
+    db.execute(QStringLiteral("Update GoodsStock set Stock=? where GID=? and StockNo=?"), {counted, gid, wh});
+    return roundQty(counted - before);
 }
 
 void putIn(const Db& db, qint64 gid, double qty)
@@ -97,7 +117,8 @@ PostOutcome PostDocument(const Db& db, const DocumentKind& kind, const QString& 
     const ActionRule& rule = kind.rule(action);
     const DocumentTables& t = *kind.tables;
     if (rule.right == 0)
-        throw Refusal(QStringLiteral("此单据不能%1！").arg(rule.word));
+        throw Refusal(action == PostAction::Reverse ? QStringLiteral("对不起，此单不能冲销！")
+                                                    : QStringLiteral("对不起，此单不能反入帐！"));
     if (!operatorHasRight(op, rule.right))
         throw Refusal(QStringLiteral("对不起，你没有权限操作此项！"));
     if (action == PostAction::Post && kind.levelTwoCannotPost && op.ULevel == 2)
@@ -117,7 +138,7 @@ PostOutcome PostDocument(const Db& db, const DocumentKind& kind, const QString& 
         throw Refusal(text.isEmpty() ? QStringLiteral("此单的状态已改变，请重新查询！") : text);
     }
 
-    const std::vector<PostLine> lines = readLines(db, t, orderNo);
+    const std::vector<PostLine> lines = readLines(db, kind, orderNo);
     const QString journal = QStringLiteral("Insert into StockMove(GID,StockNo,Kind,OrderNo,Action,Qty,MoveDate,Operator) "
                                            "values(?,?,?,?,?,?,?,?)");
     const QDateTime now = QDateTime::currentDateTime();
@@ -126,18 +147,28 @@ PostOutcome PostDocument(const Db& db, const DocumentKind& kind, const QString& 
         const PostLine& l = lines[size_t(i)];
         if (!l.gid)
             throw Refusal(kind.goodsMissing[static_cast<int>(action)], kGrid).onCell(i, QStringLiteral("GNo"));
-        if (!l.count || *l.count == 0.0)
+        if (!l.count)
             continue;
-        const double qty = *l.count;
-        if (rule.sign < 0) {
-            if (!takeOut(db, *l.gid, qty))
-                throw Refusal(kind.stockShort(l.gname, rule.word, stockOf(db, *l.gid)), kGrid)
-                    .onCell(i, QStringLiteral("GName"));
-        } else if (rule.sign > 0) {
-            putIn(db, *l.gid, qty);
+        double change = 0;
+        if (kind.stockRule == StockRule::SetCounted) {
+            change = setCounted(db, *l.gid, *l.count);
+        } else {
+            if (*l.count == 0.0)
+                continue;
+            change = rule.sign * *l.count;
+            if (rule.sign < 0) {
+                if (!takeOut(db, *l.gid, *l.count))
+                    throw Refusal(kind.stockShort(kind.stockMessageNamesNumber ? l.gno : l.gname, rule.word,
+                                                  stockOf(db, *l.gid)),
+                                  kGrid)
+                        .onCell(i, kind.stockMessageNamesNumber ? QStringLiteral("GNo") : QStringLiteral("GName"));
+            } else if (rule.sign > 0) {
+                putIn(db, *l.gid, *l.count);
+            }
         }
-        db.execute(journal, {*l.gid, QLatin1String(kMainWarehouse), kind.code, orderNo, actionCode(action),
-                             roundQty(rule.sign * qty), now, op.EName});
+        if (change != 0.0)
+            db.execute(journal, {*l.gid, QLatin1String(kMainWarehouse), kind.code, orderNo, actionCode(action),
+                                 roundQty(change), now, op.EName});
         if (kind.setsPurchasePrice) {
             if (action == PostAction::Post)
                 db.execute(QStringLiteral("Update Goods set InPrice=? where GID=?"), {l.price, *l.gid});

@@ -15,15 +15,16 @@ void DocTest::SetUp()
     op.ULevel = 0;
     op.loggedIn = true;
     db().execute(QStringLiteral("Insert into GType(TypeNo,TypeName,PTypeID,GLevel) values('B','成品',0,1)"));
+    db().execute(QStringLiteral("Insert into GType(TypeNo,TypeName,PTypeID,GLevel) values('A','材料',0,1)"));
     db().execute(QStringLiteral("Insert into Company(CNo,CName,CTag) values('S1','华东供应',1)"));
     db().execute(QStringLiteral("Insert into Company(CNo,CName,CTag) values('C1','城南商店',0)"));
 }
 
-qint64 DocTest::addGoods(const QString& gno, double inPrice, double price)
+qint64 DocTest::addGoods(const QString& gno, double inPrice, double price, const QString& typeNo)
 {
     return db().insertReturningId(
         QStringLiteral("Insert into Goods(GNo,GName,GUnit,TypeNo,InPrice,Price) values(?,?,?,?,?,?)"), QStringLiteral("GID"),
-        {gno, QStringLiteral("货物") + gno, QStringLiteral("个"), QStringLiteral("B"), inPrice, price});
+        {gno, QStringLiteral("货物") + gno, QStringLiteral("个"), typeNo, inPrice, price});
 }
 
 void DocTest::setStock(qint64 gid, double s)
@@ -48,12 +49,16 @@ QString DocTest::saveDocument(int kind, const std::vector<std::tuple<QString, do
     Document d;
     d.orderNo = *GetOrderNo(db(), kind);
     d.orderDate = QDate(2026, 5, 10);
+    if (!k.tradeHeader)
+        d.company.clear();
+    else
     d.company = !company.isEmpty() ? company
                 : k.tables->role == CompanyRole::Supplier ? QStringLiteral("S1")
                                                            : QStringLiteral("C1");
     for (const auto& [gno, count, price] : lines) {
         DocumentLine l;
         l.gno = gno;
+        l.gid = db().scalar(QStringLiteral("Select GID from Goods where GNo=?"), {gno}).toLongLong();
         l.gname = QStringLiteral("货物") + gno;
         l.count = count;
         l.price = price;

@@ -21,7 +21,7 @@ protected:
     void SetUp() override;
     qf::Db& db() { return t->db(); }
 
-    qint64 addGoods(const QString& gno, double inPrice = 1, double price = 2);
+    qint64 addGoods(const QString& gno, double inPrice = 1, double price = 2, const QString& typeNo = QStringLiteral("B"));
     void setStock(qint64 gid, double stock);
     // The stock of warehouse "01"; empty when it has no row.
     std::optional<double> stock(qint64 gid);

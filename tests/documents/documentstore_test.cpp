@@ -190,3 +190,55 @@ TEST_P(Store, CashFlagPresetFromTheCustomersLatestSale)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Store, testing::ValuesIn(qftest::kEngines));
+
+class StockOnlyKinds : public DocTest {};
+
+TEST_P(StockOnlyKinds, RequisitionAndStocktakeRoundTrip)
+{
+    const qint64 m = addGoods(QStringLiteral("M1"), 1, 2, QStringLiteral("A01"));
+    Document r;
+    r.orderNo = QStringLiteral("00000001");
+    r.orderDate = QDate(2026, 4, 1);
+    r.requisitioner = QStringLiteral("李四");
+    DocumentLine l = line("M1", 0, std::nullopt, "钢板");
+    l.gid = m;
+    l.gspec = QStringLiteral("2mm");
+    r.lines = {l};
+    DocumentStore(db(), kindOf(Kind::OutOrderC)).save(r, op);
+    const Document rb = *DocumentStore(db(), kindOf(Kind::OutOrderC)).load(r.orderNo);
+    EXPECT_EQ(rb.requisitioner, QStringLiteral("李四"));
+    EXPECT_EQ(rb.lines.front().gspec, QStringLiteral("2mm"));
+    EXPECT_EQ(rb.lines.front().count, 0.0);  // a quantity of 0 is allowed
+
+    Document s;
+    s.orderNo = QStringLiteral("00000001");
+    s.orderDate = QDate(2026, 4, 2);
+    DocumentLine c = line("M1", 7.5, 1.25, "钢板");
+    c.bookStock = 9;
+    s.lines = {c};
+    DocumentStore(db(), kindOf(Kind::InvOrder)).save(s, op);
+    const Document sb = *DocumentStore(db(), kindOf(Kind::InvOrder)).load(s.orderNo);
+    EXPECT_EQ(sb.lines.front().count, 7.5);
+    EXPECT_EQ(sb.lines.front().bookStock, 9.0);
+    EXPECT_EQ(sb.lines.front().price, 1.25);
+    EXPECT_EQ(db().scalar(QStringLiteral("Select NewStock-OldStock from InvOrderSub")).toDouble(), -1.5);
+}
+
+TEST_P(StockOnlyKinds, MaterialFormsAcceptOnlyTheirGoods)
+{
+    const DocumentStore requisition(db(), kindOf(Kind::OutOrderC));
+    const DocumentStore count(db(), kindOf(Kind::InvOrderC));
+    EXPECT_EQ(refusalOf([&] { requisition.checkLines({line("B1", 1, 1)}, op); }),
+              QStringLiteral("请先在材料成品管理中设置产品！"));
+    EXPECT_EQ(refusalOf([&] { count.checkLines({line("B1", 1, 1)}, op); }), QStringLiteral("仓库中还没有产品！"));
+    const qint64 m = addGoods(QStringLiteral("M1"), 1, 2, QStringLiteral("A01"));
+    addGoods(QStringLiteral("B1"));
+    setStock(m, 3);
+    EXPECT_EQ(refusalOf([&] { requisition.checkLines({line("M1", 1, 1), line("B1", 1, 1)}, op); }),
+              QStringLiteral("编号:B1不存在，请检查！"));
+    EXPECT_EQ(refusalOf([&] { requisition.checkLines({line("M1", std::nullopt, 1)}, op); }), QStringLiteral("数量不能为空！"));
+    EXPECT_EQ(refusalOf([&] { count.checkLines({line("M1", std::nullopt, 1)}, op); }), QStringLiteral("盘点数量不能为空！"));
+    EXPECT_EQ(refusalOf([&] { count.checkLines({line("M1", 0, std::nullopt)}, op); }), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StockOnlyKinds, testing::ValuesIn(qftest::kEngines));

@@ -21,17 +21,18 @@ struct Step {
 struct StockCase {
     const char* name;
     int kind;
+    const char* typeNo;  // category of both goods
     double startA, startB;  // kNoRow: no stock row
     double qtyA, qtyB;
     std::vector<Step> steps;
 };
 
 const StockCase kStockCases[] = {
-    {"receipt post, reverse", Kind::InOrderC, kNoRow, 5, 3, 2,
+    {"receipt post, reverse", Kind::InOrderC, "B", kNoRow, 5, 3, 2,
      {{PostAction::Post, nullptr, 3, 7, 1}, {PostAction::Reverse, nullptr, 0, 5, 2}}},
-    {"receipt post, un-post", Kind::InOrderC, kNoRow, 5, 3, 2,
+    {"receipt post, un-post", Kind::InOrderC, "B", kNoRow, 5, 3, 2,
      {{PostAction::Post, nullptr, 3, 7, 1}, {PostAction::Unpost, nullptr, 0, 5, 0}, {PostAction::Post, nullptr, 3, 7, 1}}},
-    {"receipt status rules", Kind::InOrderC, 1, 1, 1, 1,
+    {"receipt status rules", Kind::InOrderC, "B", 1, 1, 1, 1,
      {{PostAction::Reverse, "对不起，此单还未入帐！", 1, 1, 0},
       {PostAction::Unpost, "对不起，此单不能反入帐！", 1, 1, 0},
       {PostAction::Post, nullptr, 2, 2, 1},
@@ -39,20 +40,36 @@ const StockCase kStockCases[] = {
       {PostAction::Reverse, nullptr, 1, 1, 2},
       {PostAction::Unpost, "对不起，此单不能反入帐！", 1, 1, 2},
       {PostAction::Reverse, "对不起，此单已冲销！", 1, 1, 2}}},
-    {"sale post, reverse", Kind::OutOrder, 10, 2, 4, 2,
+    {"sale post, reverse", Kind::OutOrder, "B", 10, 2, 4, 2,
      {{PostAction::Post, nullptr, 6, 0, 1}, {PostAction::Reverse, nullptr, 10, 2, 2}}},
-    {"sale post, un-post", Kind::OutOrder, 10, 2, 4, 2,
+    {"sale post, un-post", Kind::OutOrder, "B", 10, 2, 4, 2,
      {{PostAction::Post, nullptr, 6, 0, 1}, {PostAction::Unpost, nullptr, 10, 2, 0}}},
-    {"sale refused on the second line changes nothing", Kind::OutOrder, 10, 1, 4, 2,
+    {"sale refused on the second line changes nothing", Kind::OutOrder, "B", 10, 1, 4, 2,
      {{PostAction::Post, "产品：货物B库存不够不能入账！ 库存量为：1", 10, 1, 0}}},
-    {"sale of goods without a stock row", Kind::OutOrder, 10, kNoRow, 4, 2,
+    {"sale of goods without a stock row", Kind::OutOrder, "B", 10, kNoRow, 4, 2,
      {{PostAction::Post, "产品：货物B库存不够不能入账！ 库存量为：0", 10, kNoRow, 0}}},
-    {"sale of the exact stock after sums", Kind::OutOrder, 0.3, 2.0001, 0.3, 2.0001,
+    {"sale of the exact stock after sums", Kind::OutOrder, "B", 0.3, 2.0001, 0.3, 2.0001,
      {{PostAction::Post, nullptr, 0, 0, 1}}},
-    {"return post, reverse", Kind::BackOrder, 1, kNoRow, 4, 2,
+    {"return post, reverse", Kind::BackOrder, "B", 1, kNoRow, 4, 2,
      {{PostAction::Post, nullptr, 5, 2, 1}, {PostAction::Reverse, nullptr, 1, 0, 2}}},
-    {"return post, un-post", Kind::BackOrder, 1, kNoRow, 4, 2,
+    {"return post, un-post", Kind::BackOrder, "B", 1, kNoRow, 4, 2,
      {{PostAction::Post, nullptr, 5, 2, 1}, {PostAction::Unpost, nullptr, 1, 0, 0}}},
+    {"supplier return post, reverse", Kind::BackOrderC, "B", 5, 2, 4, 2,
+     {{PostAction::Post, nullptr, 1, 0, 1}, {PostAction::Reverse, nullptr, 5, 2, 2}}},
+    {"supplier return of goods already gone", Kind::BackOrderC, "B", 5, 1, 4, 2,
+     {{PostAction::Post, "货物：货物B库存不够不能入账！ 库存量为：1", 5, 1, 0}}},
+    {"requisition post, reverse; no un-post", Kind::OutOrderC, "A", 5, 2, 4, 0,
+     {{PostAction::Post, nullptr, 1, 2, 1},
+      {PostAction::Unpost, "对不起，此单不能反入帐！", 1, 2, 1},
+      {PostAction::Reverse, nullptr, 5, 2, 2}}},
+    {"requisition of material without a stock row", Kind::OutOrderC, "A", 5, kNoRow, 4, 1,
+     {{PostAction::Post, "货物：“B”在仓库中不存在，不能入帐！", 5, kNoRow, 0}}},
+    {"stocktake sets the counted stock, creating a row", Kind::InvOrder, "B", 5, kNoRow, 3, 4,
+     {{PostAction::Post, nullptr, 3, 4, 1},
+      {PostAction::Reverse, "对不起，此单不能冲销！", 3, 4, 1},
+      {PostAction::Post, "对不起，此单已入帐！", 3, 4, 1}}},
+    {"material stocktake counts zero", Kind::InvOrderC, "A", 5, 2, 0, 2.5,
+     {{PostAction::Post, nullptr, 0, 2.5, 1}}},
 };
 
 }  // namespace
@@ -66,8 +83,8 @@ TEST_P(StockArithmetic, PostReverseUnpostRestoreStockExactly)
         db().execute(QStringLiteral("Delete from GoodsStock"));
         db().execute(QStringLiteral("Delete from StockMove"));
         db().execute(QStringLiteral("Delete from Goods"));
-        const qint64 a = addGoods(QStringLiteral("A"), 0, 0);
-        const qint64 b = addGoods(QStringLiteral("B"), 0, 0);
+        const qint64 a = addGoods(QStringLiteral("A"), 0, 0, QLatin1String(c.typeNo));
+        const qint64 b = addGoods(QStringLiteral("B"), 0, 0, QLatin1String(c.typeNo));
         if (!std::isnan(c.startA))
             setStock(a, c.startA);
         if (!std::isnan(c.startB))
