@@ -12,7 +12,7 @@ std::vector<QSqlRecord> SearchGoodsForLine(const Db& db, GoodsMatch match, const
     const QString condition = db.dialect().likeCondition(byNumber ? QStringLiteral("a.GNo") : QStringLiteral("a.GName"));
     const QString pattern = byNumber ? Dialect::prefixPattern(text) : Dialect::containsPattern(text);
     return db.records(
-        QStringLiteral("select a.GID, a.GNo, a.GName, a.GSpec, a.GColor, a.GUnit, a.InPrice, a.Price, s.Stock, a.Remark "
+        QStringLiteral("select a.GID, a.GNo, a.GName, a.GSpec, a.GColor, a.GUnit, a.InPrice, a.Price, s.Stock, a.Remark, c.TypeName "
                        "from Goods a inner join GType c on a.TypeNo = c.TypeNo "
                        "left join GoodsStock s on s.GID = a.GID and s.StockNo = ? "
                        "where ") +
@@ -20,7 +20,7 @@ std::vector<QSqlRecord> SearchGoodsForLine(const Db& db, GoodsMatch match, const
         {QLatin1String(kMainWarehouse), pattern});
 }
 
-DocumentLine LineGoods(const QSqlRecord& goods, GoodsPrice price)
+DocumentLine GoodsForLine(const QSqlRecord& goods, GoodsPrice price)
 {
     DocumentLine l;
     auto text = [&goods](const char* f) { return goods.value(QLatin1String(f)).toString(); };
@@ -30,6 +30,7 @@ DocumentLine LineGoods(const QSqlRecord& goods, GoodsPrice price)
     l.gcolor = text("GColor");
     l.gunit = text("GUnit");
     l.gspec = text("GSpec");
+    l.typeName = text("TypeName");
     if (price != GoodsPrice::None) {
         const double p = roundQty(goods.value(price == GoodsPrice::Purchase ? QStringLiteral("InPrice") : QStringLiteral("Price")).toDouble());
         if (p != 0)

@@ -20,14 +20,14 @@ enum class GoodsMatch {
 };
 
 // GID, GNo, GName, GSpec, GColor, GUnit, InPrice, Price, Stock (of the main
-// warehouse; null when it has no row), Remark, ordered by number.  Empty
+// warehouse; null when it has no row), Remark, TypeName, ordered by number.  Empty
 // text finds nothing.  Throws SqlError.
 std::vector<QSqlRecord> SearchGoodsForLine(const Db& db, GoodsMatch match, const QString& text);
 
 // The goods part of a line from a goods row of the search above or of the
-// goods picker: number, name, colour, unit, model text, id and the price the
+// goods picker: number, name, colour, unit, model text, category, id and the price the
 // kind brings in (none when the goods' price is 0).
-DocumentLine LineGoods(const QSqlRecord& goods, GoodsPrice price);
+DocumentLine GoodsForLine(const QSqlRecord& goods, GoodsPrice price);
 
 // Company, OrderNo, OrderDate, GNo, GName, GSpec, GColor, GUnit, GCount,
 // GPrice of the posted lines naming the goods number, latest first, from

@@ -242,7 +242,7 @@ void TDocumentForm::buildButtons()
     btnFocus->setFixedSize(2, 2);
 
     btnDel->setVisible(m_kind.canDelete);
-    btnCancel->setVisible(m_kind.canDelete);
+    btnCancel->setVisible(m_kind.canCancel);
     // The finder and the prints come with their own screens.
     btnFind->setEnabled(false);
     btnPrint->setEnabled(false);

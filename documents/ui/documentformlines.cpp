@@ -103,7 +103,7 @@ void TDocumentForm::pickGoods(int row)
     if (picker.exec() != QDialog::Accepted || !m_lines->isEditable())
         return;
     sGrid->discardEditor();
-    m_lines->takeGoods(row, LineGoods(picker.selectedRecord(), m_kind.popupPrice));
+    m_lines->takeGoods(row, GoodsForLine(picker.selectedRecord(), m_kind.popupPrice));
     m_lines->appendRow();
     sGrid->focusCell(row, M::GCount);
 }

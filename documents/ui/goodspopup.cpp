@@ -100,7 +100,7 @@ std::optional<DocumentLine> TGoodsPopup::selectedGoods() const
     const QSqlRecord r = m_list->currentRecord();
     if (r.isEmpty())
         return std::nullopt;
-    return LineGoods(r, m_kind.popupPrice);
+    return GoodsForLine(r, m_kind.popupPrice);
 }
 
 QString TGoodsPopup::selectedNumber() const

@@ -266,6 +266,7 @@ void DocumentLineModel::takeGoods(int row, const DocumentLine& goods)
     l.gcolor = goods.gcolor;
     l.gunit = goods.gunit;
     l.gspec = goods.gspec;
+    l.typeName = goods.typeName;
     l.price = goods.price && roundQty(*goods.price) != 0 ? goods.price : std::nullopt;
     rowChanged(row);
 }

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, LineLookup, testing::ValuesIn(qftest::kEngines
 
 // A goods row becomes the goods part of a line: the kind decides which price
 // comes along, and a price of 0 brings none.
-TEST(LineGoods, TheKindsPriceComesAlongUnlessItIsZero)
+TEST(GoodsForLine, TheKindsPriceComesAlongUnlessItIsZero)
 {
     QSqlRecord r;
     for (const char* f : {"GID", "GNo", "GName", "GColor", "GUnit", "GSpec", "InPrice", "Price"})
@@ -109,12 +109,12 @@ TEST(LineGoods, TheKindsPriceComesAlongUnlessItIsZero)
     r.setValue("GUnit", QStringLiteral("个"));
     r.setValue("InPrice", 2.5);
     r.setValue("Price", 0);
-    const DocumentLine purchase = LineGoods(r, GoodsPrice::Purchase);
+    const DocumentLine purchase = GoodsForLine(r, GoodsPrice::Purchase);
     EXPECT_EQ(purchase.gid, 7);
     EXPECT_EQ(purchase.gname, QStringLiteral("螺丝M4"));
     EXPECT_EQ(purchase.price, 2.5);
-    EXPECT_FALSE(LineGoods(r, GoodsPrice::Sale).price);
-    EXPECT_FALSE(LineGoods(r, GoodsPrice::None).price);
+    EXPECT_FALSE(GoodsForLine(r, GoodsPrice::Sale).price);
+    EXPECT_FALSE(GoodsForLine(r, GoodsPrice::None).price);
     EXPECT_FALSE(purchase.count);
 }
 
