@@ -622,6 +622,79 @@ TEST_F(DocumentForm, AreaFilterAndCharges)
     EXPECT_TRUE(FormSession::take().isEmpty());
 }
 
+// The company picker fills the company box.
+TEST_F(DocumentForm, CompanyPickerFillsTheBox)
+{
+    FormSession session(t.db(), {}, 0);
+    auto form = openForm(Kind::InOrderC);
+    click(form.get(), "btnAdd");
+    whenModal([](QWidget* dialog) {
+        auto* companies = dialog->findChild<TRecordGrid*>(QStringLiteral("DBGrid1"));
+        ASSERT_TRUE(companies);
+        ASSERT_TRUE(companies->selectWhere(QStringLiteral("CNo"), QStringLiteral("S1")));
+        emit companies->rowActivated(companies->currentRowIndex());
+    });
+    click(form.get(), "btnQryCompany");
+    QTest::qWait(5);
+    EXPECT_EQ(text(form.get(), "cboCompany"), QStringLiteral("华东供应"));
+}
+
+// The hidden order type of the sales order: 外单 with right 109, 内单 with
+// right 108 (also with both), nothing with neither; it is stored with the
+// order.
+TEST_F(DocumentForm, OrderTypeFollowsRights109And108)
+{
+    struct Case {
+        QSet<int> rights;
+        const char* type;
+        bool enabled;
+    } const cases[] = {
+        {{}, "", false},
+        {{Right::OuterOrder}, "外单", false},
+        {{Right::ViewCost}, "内单", false},
+        {{Right::OuterOrder, Right::ViewCost}, "内单", true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        FormSession session(t.db(), c.rights + QSet<int>{Right::SalesOrder});
+        auto form = openForm(Kind::OutOrder);
+        auto* type = child<QComboBox>(form.get(), "cboOrderType");
+        EXPECT_FALSE(type->isVisible());
+        EXPECT_EQ(type->currentText(), QString::fromUtf8(c.type));
+        EXPECT_EQ(type->isEnabled(), c.enabled);
+        click(form.get(), "btnAdd");
+        child<QComboBox>(form.get(), "cboCompany")->setEditText(QStringLiteral("C1"));
+        form->lines()->setLines({goodsLine("B001", 1, 3)});
+        click(form.get(), "btnSave");
+        ++n;
+        EXPECT_EQ(t.db().scalar(QStringLiteral("Select OrderType from OutOrder where OrderNo=?"),
+                                {QStringLiteral("%1").arg(n, 8, 10, QChar(u'0'))})
+                      .toString(),
+                  QString::fromUtf8(c.type));
+    }
+}
+
+// A save the database refuses is reported with the statement, rolled back,
+// and the form stays as it was.
+TEST_F(DocumentForm, FailingSaveKeepsTheForm)
+{
+    FormSession session(t.db(), {}, 0);
+    t.db().exec(QStringLiteral("create trigger no_lines before insert on BackOrderSub begin select raise(abort, 'no lines'); end"));
+    auto form = openForm(Kind::BackOrder);
+    click(form.get(), "btnAdd");
+    child<QComboBox>(form.get(), "cboCompany")->setEditText(QStringLiteral("C1"));
+    form->lines()->setLines({goodsLine("B001", 1, 3)});
+    FormSession::take();
+    click(form.get(), "btnSave");
+    const QStringList shown = FormSession::take();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("无法保存此单,请重试！"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("no lines")));
+    EXPECT_EQ(form->editState(), 1);
+    EXPECT_EQ(form->lines()->line(0).gno, QStringLiteral("B001"));
+    EXPECT_EQ(t.db().scalar(QStringLiteral("Select count(*) from BackOrder")).toInt(), 0);
+}
+
 // Every form fits a 1366 × 768 screen inside the main window, its goods
 // pop-up included.
 TEST_F(DocumentForm, FitsTheScreen)
