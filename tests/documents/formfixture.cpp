@@ -1,6 +1,7 @@
 #include "formfixture.h"
 
 #include "app/datamodule.h"
+#include "common/ui/labelededit.h"
 #include "documents/documentkind.h"
 #include "documents/ui/documentform.h"
 #include "documents/ui/linegrid.h"
@@ -9,6 +10,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -168,6 +172,30 @@ void whenModal(std::function<void(QWidget* dialog)> fn)
         fn(w);
     });
     timer->start();
+}
+
+QString text(QWidget* form, const char* name)
+{
+    if (auto* l = form->findChild<QLabel*>(QLatin1String(name)))
+        return l->text();
+    if (auto* e = form->findChild<QLineEdit*>(QLatin1String(name)))
+        return e->text();
+    if (auto* e = form->findChild<TLabeledEdit*>(QLatin1String(name)))
+        return e->text();
+    if (auto* c = form->findChild<QComboBox*>(QLatin1String(name)))
+        return c->currentText();
+    ADD_FAILURE() << "no control " << name;
+    return {};
+}
+
+DocumentLine goodsLine(const char* gno, double count, double price)
+{
+    DocumentLine l;
+    l.gno = QString::fromUtf8(gno);
+    l.gname = QStringLiteral("货物");
+    l.count = count;
+    l.price = price;
+    return l;
 }
 
 }  // namespace formtest

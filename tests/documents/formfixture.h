@@ -4,17 +4,19 @@
 // message boxes answered and recorded, and the grid's keys and cells.
 
 #include "app/db.h"
+#include "documents/document.h"
 #include "support/testdb.h"
 #include "support/uicapture.h"
 
 #include <QSet>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 class QAbstractItemView;
 class QModelIndex;
-class QWidget;
 
 namespace qf {
 class TDocumentForm;
@@ -66,5 +68,28 @@ void click(QWidget* form, const char* button);
 void doubleClick(QAbstractItemView* view, const QModelIndex& index);
 // Runs fn on the next modal dialog once it is shown.
 void whenModal(std::function<void(QWidget* dialog)> fn);
+
+template <class T>
+T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QLatin1String(name));
+    EXPECT_TRUE(c) << name;
+    return c;
+}
+// The text a label, edit, labelled edit or combo box of the form shows.
+QString text(QWidget* form, const char* name);
+// A line of goods `gno` named "货物".
+qf::DocumentLine goodsLine(const char* gno, double count, double price);
+
+// A fresh database with the catalogue above.
+class DocumentForm : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(t.ok());
+        addCatalogue(t.db());
+    }
+    qftest::TestDb t;
+};
 
 }  // namespace formtest
