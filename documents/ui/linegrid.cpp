@@ -63,6 +63,12 @@ TLineGrid::TLineGrid(DocumentLineModel* model, const LineKeyRules& rules, QWidge
     KeepEnterKey(this);
 }
 
+TLineGrid::~TLineGrid()
+{
+    // Focus moves while the children go; this grid must no longer hear it.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 void TLineGrid::setEditing(bool on)
 {
     if (!on) {

@@ -39,6 +39,7 @@ class TLineGrid : public QTableView {
     Q_OBJECT
 public:
     TLineGrid(DocumentLineModel* model, const LineKeyRules& rules, QWidget* parent = nullptr);
+    ~TLineGrid() override;
 
     DocumentLineModel* lines() const { return m_model; }
     void setEditing(bool on);
