@@ -8,7 +8,7 @@ install_missing
 build "$BUILD" Release -DQF_BUILD_TESTS=OFF -DQF_BUILD_BENCH=ON -DQF_SANITIZE=OFF
 export QT_QPA_PLATFORM=offscreen
 for program in "$BUILD"/bench/bench_*; do
-  [ -x "$program" ] || continue
+  [ -f "$program" ] && [ -x "$program" ] || continue
   echo "== $(basename "$program")"
   "$program" "$@"
 done
