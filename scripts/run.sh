@@ -2,8 +2,9 @@
 # Installs what is missing, builds, prepares SystemSet.INI and the embedded
 # database beside the program when they are absent, and starts the program.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+BUILD="${QF_BUILD_DIR:-$ROOT/build}"
 install_missing
-build -DQF_BUILD_TESTS=OFF
+build "$BUILD" RelWithDebInfo -DQF_BUILD_TESTS=OFF -DQF_SANITIZE=OFF
 "$BUILD/qingfeng" --write-default-ini "$BUILD"
 if [ ! -s "$BUILD/qingfeng.db" ]; then
   "$BUILD/qingfeng" --init-db "$BUILD/qingfeng.db"

@@ -1,5 +1,6 @@
 #include "common/ui/export.h"
 
+#include "app/log.h"
 #include "common/gridsort.h"
 #include "common/ui/busycursor.h"
 #include "common/ui/messages.h"
@@ -55,13 +56,17 @@ bool ExportToExcel(QWidget* parent, const ExportSheet& sheet, bool checkRight)
         QFile::remove(path);
     }
     BusyCursor busy;
-    const bool written = WriteXlsx(path, sheet);
+    QString error, notice;
+    const bool written = WriteXlsx(path, sheet, &error, &notice);
     busy.restore();
     if (!written) {
+        qCWarning(lcApp) << "export to" << path << "failed:" << error;
         ShowInfo(QStringLiteral("文件") + path + QStringLiteral("可能已经被打开，请先关闭！"), parent);
         return false;
     }
-    ShowInfo(QStringLiteral("数据导出成功！"), parent);
+    if (!notice.isEmpty())
+        qCInfo(lcApp) << "export to" << path << "cut cells:" << notice;
+    ShowInfo(notice.isEmpty() ? QStringLiteral("数据导出成功！") : QStringLiteral("数据导出成功！\n") + notice, parent);
     return true;
 }
 

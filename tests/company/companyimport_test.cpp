@@ -200,7 +200,7 @@ TEST_P(CompanyImportTest, OpeningBalancesFollowRight111)
 TEST_P(CompanyImportTest, LegacyXlsWorkbook)
 {
 #ifdef QF_HAVE_FREEXL
-    const QString path = QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("data/companies.xls"));
+    const QString path = QStringLiteral(QF_TEST_DATA_DIR "/companies.xls");
     ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
     db().execute(QStringLiteral("Delete from Company where CTag=0"));
     EXPECT_EQ(ImportCompanies(db(), CompanyKind::Customer, path, true), 3);
