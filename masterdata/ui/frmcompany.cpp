@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "common/ui/busycursor.h"
 #include "common/ui/enterkey.h"
+#include "common/ui/filedialogs.h"
 #include "common/ui/messages.h"
 #include "masterdata/areas.h"
 #include "masterdata/companyimport.h"
@@ -13,7 +14,6 @@
 #include "masterdata/ui/screenframe.h"
 #include "session/ui/rights.h"
 
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -232,8 +232,7 @@ void TfrmCompany::SpeedButton1Click()
         return;
     const QString path = importFileHook()
                              ? importFileHook()(this)
-                             : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                            QStringLiteral("Excel文件 (*.xls *.xlsx)"));
+                             : AskOpenFileName(this, QStringLiteral("导入"), QStringLiteral("Excel文件 (*.xls *.xlsx)"));
     if (path.isEmpty())
         return;
     {

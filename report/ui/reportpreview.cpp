@@ -1,11 +1,11 @@
 #include "report/ui/reportpreview.h"
 
+#include "common/ui/filedialogs.h"
 #include "common/ui/messages.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -243,7 +243,7 @@ bool TReportPreview::saveAsPdf()
     const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name);
     QString path = saveFileHook()
         ? saveFileHook()(suggested)
-        : QFileDialog::getSaveFileName(this, QStringLiteral("保存为PDF"), suggested, QStringLiteral("PDF 文件 (*.pdf)"));
+        : AskSaveFileName(this, QStringLiteral("保存为PDF"), suggested, QStringLiteral("PDF 文件 (*.pdf)"));
     if (path.isEmpty())
         return false;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
