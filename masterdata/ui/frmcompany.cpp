@@ -71,7 +71,7 @@ TfrmCompany::TfrmCompany(QWidget* parent) : TCodeTreeWindow(areaTree(), TfrmArea
                         {QStringLiteral("地址"), QStringLiteral("Address"), 213},
                         {QStringLiteral("区域"), QStringLiteral("AName"), 68},
                         {QStringLiteral("价格类别"), QStringLiteral("PriceType"), 0, false},
-                        {QStringLiteral("期初数"), QStringLiteral("QiChuS"), 68, false}});
+                        {QStringLiteral("期初数"), QStringLiteral("QiChuS"), 68, false, MoneyCell}});
 
     connect(add, &QPushButton::clicked, this, &TfrmCompany::btnAddClick);
     connect(edit, &QPushButton::clicked, this, &TfrmCompany::btnEditClick);

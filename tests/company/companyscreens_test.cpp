@@ -107,7 +107,7 @@ TEST_F(CompanyScreen, AddModifyFindAndTheRenameOfDocuments)
     EXPECT_TRUE(ScreenFixture::messages().contains(QStringLiteral("此编号已经存在，注意：客户、供应商编号不能相同！")));
     EXPECT_EQ(window->Tag, 0);
     EXPECT_EQ(column(window->grid(), "CName"), (QStringList{kQuoted, QStringLiteral("东方商行")}));
-    EXPECT_EQ(column(window->grid(), "QiChuS"), (QStringList{QStringLiteral("500"), QStringLiteral("0")}));
+    EXPECT_EQ(column(window->grid(), "QiChuS"), (QStringList{QStringLiteral("500.00"), QStringLiteral("0.00")}));  // money
 
     // Modify: the locked opening balance, the name carried into the customer's documents.
     t.db().execute(QStringLiteral("Insert into OutOrder(OrderNo,Company) values('00000001',?)"), {kQuoted});
