@@ -5,13 +5,12 @@
 // target grid set, the pick also writes ENo into column 1 and EName into
 // column 2 of the grid's current row and moves the grid to column 3.
 
+#include "common/ui/stringgrid.h"
 #include "masterdata/ui/pickerdialog.h"
 
 #include <QPointer>
 
 namespace qf {
-
-class TStringGrid;
 
 class TfrmSelectEmp : public TPickerDialog {
     Q_OBJECT

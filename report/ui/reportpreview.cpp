@@ -79,7 +79,7 @@ TReportPreview::TReportPreview(report::Document doc, QWidget* parent, const Prev
         fitToWidth();
     else
         fitToPage();
-    resize(900, 700);
+    resize(900, 640);  // fits a 1366 x 768 screen with its task bar
     if (options.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
     updatePageLabel();

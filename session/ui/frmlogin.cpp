@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/schema.h"
 #include "common/ui/messages.h"
+#include "common/ui/placement.h"
 #include "main/ui/background.h"
 #include "session/dblogin.h"
 #include "session/endprogram.h"
@@ -159,6 +160,8 @@ bool TfrmLogin::connectDatabase()
 void TfrmLogin::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    if (!e->spontaneous() && !HasVisibleOwner(this))
+        CentreOnScreen(this);
     ledDBUser->setText(iniSettings().UID);
     ledDBPass->setText(iniSettings().PWD);
     if (edUserNo->isEnabled())
