@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -160,6 +161,24 @@ TEST_F(FrmTypeTest, CategoriesGoodsFindExportAndPrint)
     for (const QString& s : {QStringLiteral("货物资料报表"), QStringLiteral("A01001"), QStringLiteral("A01002"), kTricky})
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("第\\s*1\\s*页"))));
+}
+
+TEST_F(FrmTypeTest, ClickingTheSelectedCategoryAgainListsItsGoodsAfresh)
+{
+    UiSession session(t.db(), true);
+    addCategory(t.db(), QString(), QStringLiteral("A01"), QStringLiteral("原料"));
+    TfrmType w;
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.selectNodeText(QStringLiteral("A01 原料")));
+    EXPECT_TRUE(gridColumn(w.grid(), QStringLiteral("GNo")).isEmpty());
+    addGoods(t.db(), QStringLiteral("A01"), QStringLiteral("A01001"), QStringLiteral("铁钉"), 2.5, 3);  // another workstation
+    const QRect node = w.tree()->visualItemRect(w.tree()->currentItem());
+    QTest::mouseClick(w.tree()->viewport(), Qt::LeftButton, {}, node.center());
+    EXPECT_EQ(gridColumn(w.grid(), QStringLiteral("GNo")), QStringList{QStringLiteral("A01001")});
+    // Prices are shown as money.
+    EXPECT_EQ(gridColumn(w.grid(), QStringLiteral("InPrice")), QStringList{QStringLiteral("2.50")});
+    EXPECT_EQ(gridColumn(w.grid(), QStringLiteral("Price")), QStringList{QStringLiteral("3.00")});
 }
 
 TEST_F(FrmTypeTest, ModifyRenumbersAndDeleteIsRefusedForDocumentedGoods)
