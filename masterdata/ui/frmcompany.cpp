@@ -235,10 +235,11 @@ void TfrmCompany::SpeedButton1Click()
                              : AskOpenFileName(this, QStringLiteral("导入"), QStringLiteral("Excel文件 (*.xls *.xlsx)"));
     if (path.isEmpty())
         return;
+    CompanyImportResult result;
     {
         BusyCursor busy;
         try {
-            ImportCompanies(DM().AdoConn, m_kind, path, canSeeOpeningBalance());
+            result = ImportCompanies(DM().AdoConn, m_kind, path, canSeeOpeningBalance());
         } catch (const Refusal& r) {
             busy.restore();
             ShowInfo(r.message(), this);
@@ -253,7 +254,9 @@ void TfrmCompany::SpeedButton1Click()
         showArea(selectedCode());
     else
         closeMembers();
-    ShowInfo(QStringLiteral("导入成功！"), this);
+    ShowInfo(result.skipped == 0 ? QStringLiteral("导入成功！")
+                                 : QStringLiteral("导入成功！\n有%1行没有单位名称，没有导入。").arg(result.skipped),
+             this);
 }
 
 }  // namespace qf

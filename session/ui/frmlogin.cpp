@@ -72,7 +72,8 @@ void TfrmLogin::buildControls()
     edPassword->setEchoMode(QLineEdit::Password);
     Label3->setBuddy(edPassword);
 
-    labInfo = new QLabel(QStringLiteral("初始操作员编号为 t01，初始密码为 1。\n请登录后立即在“修改密码”中修改密码。"),
+    labInfo = new QLabel(QStringLiteral("初始操作员编号为 %1，初始密码为 %2。\n请登录后立即在“修改密码”中修改密码。")
+                             .arg(QLatin1String(kInitialOperator), QLatin1String(kInitialPassword)),
                          this);
     labInfo->setObjectName(QStringLiteral("labInfo"));
     labInfo->setStyleSheet(QStringLiteral("color: red;"));

@@ -211,6 +211,20 @@ TEST_F(CompanyScreen, ExportImportAndPrint)
     EXPECT_EQ(t.db().scalar(QStringLiteral("Select count(*) from Company where Phone=''")).toInt(), 2);
     EXPECT_EQ(column(window->grid(), "CNo"), (QStringList{QStringLiteral("007"), QStringLiteral("C2")}));
 
+    // A row without a name is left out, and the message says so.
+    ExportSheet withNameless;
+    withNameless.sheetName = QStringLiteral("qfxcompany");
+    withNameless.layout = SheetLayout::ListWithoutTitle;
+    withNameless.headers = sheet->rows[0];
+    withNameless.rows = {sheet->rows[1], sheet->rows[2], {QStringLiteral("N9"), {}, QStringLiteral("123"), {}, {}, {}, {}, {}}};
+    const QString nameless = dir.filePath(QStringLiteral("nameless.xlsx"));
+    ASSERT_TRUE(WriteXlsx(nameless, withNameless));
+    TfrmCompany::setImportFileHook([nameless](QWidget*) { return nameless; });
+    window->findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+    TfrmCompany::setImportFileHook(nullptr);
+    EXPECT_EQ(ScreenFixture::lastMessage(), QStringLiteral("导入成功！\n有1行没有单位名称，没有导入。"));
+    EXPECT_EQ(column(window->grid(), "CNo"), (QStringList{QStringLiteral("007"), QStringLiteral("C2")}));
+
     // The print preview's list, rendered to PDF.
     const QString pdf = dir.filePath(QStringLiteral("companies.pdf"));
     ASSERT_TRUE(report::WritePdf(report::RenderListPrint(window->companyListPrint()), pdf));
