@@ -1,5 +1,7 @@
 #include "app/db.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -192,6 +194,42 @@ Db::Db(const QString& connectionName) : m_name(connectionName)
 {
     QSqlDatabase d = QSqlDatabase::database(m_name, false);
     m_dialect = Dialect(d.driverName() == QLatin1String("QPSQL") ? Engine::PostgreSQL : Engine::SQLite);
+}
+
+namespace {
+// The file itself when it exists (links resolved), otherwise the cleaned
+// absolute path.
+QString samePathKey(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical;
+}
+}  // namespace
+
+bool IsOpenSqliteFile(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return false;
+    QString file = path;
+    for (const char* journal : {"-wal", "-shm", "-journal"}) {
+        if (file.endsWith(QLatin1String(journal))) {
+            file.chop(qsizetype(qstrlen(journal)));
+            break;
+        }
+    }
+    const QString key = samePathKey(file);
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        const QSqlDatabase d = QSqlDatabase::database(name, false);
+        if (d.driverName() != QLatin1String("QSQLITE") || !d.isOpen())
+            continue;
+        const QString dbFile = d.databaseName();
+        if (dbFile.isEmpty() || dbFile == QLatin1String(":memory:"))
+            continue;
+        if (samePathKey(dbFile) == key)
+            return true;
+    }
+    return false;
 }
 
 Db Db::openSqlite(const QString& path, const QString& connectionName, QString* error)

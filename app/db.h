@@ -137,6 +137,15 @@ private:
     Dialect m_dialect;
 };
 
+// True when the path names the file of an open SQLite connection of this
+// process, or one of its journals (-wal, -shm, -journal).  Only SQLite may
+// open those files: SQLite's locks are POSIX advisory locks, which belong to
+// the process, so any other open and close of the file in the process drops
+// them, and another workstation then checkpoints and deletes the journal
+// this one still writes to.  Files the operator names (exports, backups,
+// pictures, workbooks) are checked against it.
+bool IsOpenSqliteFile(const QString& path);
+
 // Commits in commit(); rolls back when it leaves scope without it.  Nested
 // guards on one connection join the outer transaction.
 class Transaction {

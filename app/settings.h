@@ -27,7 +27,10 @@ struct IniSettings {
 
 constexpr const char* kIniFileName = "SystemSet.INI";
 constexpr const char* kDefaultDatabasePassword = "qmrvk204";
-constexpr const char* kDefaultDatabaseFile = "qingfeng.db";
+// A new embedded database lives in a folder of its own beside the program,
+// away from the folders file dialogs are opened in.  An INI that names
+// another file (an older "qingfeng.db" beside the program) keeps it.
+constexpr const char* kDefaultDatabaseFile = "data/qingfeng.db";
 
 // Reads the [ODBC] section of the file; missing keys stay empty.  The file is
 // UTF-8; a file that is not valid UTF-8 is read as GBK (GB18030).

@@ -341,40 +341,28 @@ bool CodeTreeStore::modify(const QString& oldCode, const QString& codeIn, const 
     return true;
 }
 
-bool CodeTreeStore::subtreeHasMembers(const CodeTree& tree, int index) const
-{
-    QVariantList codes;
-    for (int i : tree.subtree(index))
-        codes << tree.nodes[i].code;
-    if (codes.isEmpty())
-        return false;
-    return m_db.exists(QStringLiteral("select 1 from %1 where %2 in (%3)")
-                           .arg(m_t.memberTable, m_t.memberCodeColumn, placeholders(codes.size())),
-                       codes);
-}
-
 bool CodeTreeStore::remove(const QString& code, QString* refusal) const
 {
+    // A node goes with every node whose code begins with its code, and only
+    // while no member's code begins with it: the member list of the node
+    // shows the same members.
     Transaction tx(m_db);
-    const CodeTree tree = load();
-    const int index = tree.indexOfCode(code);
-    if (index < 0)
+    if (!codeExists(code))
         return true;
-    if (subtreeHasMembers(tree, index)) {
+    const SqlCondition members = codePrefixCondition(m_t.memberCodeColumn, code);
+    if (m_db.exists(QStringLiteral("select 1 from %1 where %2").arg(m_t.memberTable, members.sql), members.params)) {
         if (refusal)
             *refusal = m_t.texts.hasMembers;
         return false;
     }
-    if (m_t.refuseDeleteWithChildren && tree.subtree(index).size() > 1) {
+    const SqlCondition nodes = codePrefixCondition(m_t.codeColumn, code);
+    if (m_t.refuseDeleteWithChildren &&
+        m_db.scalar(QStringLiteral("select count(*) from %1 where %2").arg(m_t.table, nodes.sql), nodes.params).toInt() > 1) {
         if (refusal)
             *refusal = m_t.texts.hasChildren;
         return false;
     }
-    QVariantList ids;
-    for (int i : tree.subtree(index))
-        ids << tree.nodes[i].id;
-    m_db.execute(QStringLiteral("delete from %1 where %2 in (%3)").arg(m_t.table, m_t.idColumn, placeholders(ids.size())),
-                 ids);
+    m_db.execute(QStringLiteral("delete from %1 where %2").arg(m_t.table, nodes.sql), nodes.params);
     tx.commit();
     return true;
 }

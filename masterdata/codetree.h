@@ -25,8 +25,8 @@
 //  * recoding a node carries its whole subtree along: every descendant's code
 //    prefix is rewritten and the members of every node of the subtree follow,
 //    all in one transaction;
-//  * a node is deleted with its subtree, by parent ids, and only when no
-//    member refers to any node of that subtree.
+//  * a node is deleted with every node whose code begins with its code, and
+//    only when no member's code begins with it (the members its list shows).
 
 #include "app/db.h"
 
@@ -154,13 +154,11 @@ public:
     // or the node is gone.  Throws SqlError (nothing changed then).
     bool modify(const QString& oldCode, const QString& code, const QString& name, double extra,
                 NodeCheck* refusal) const;
-    // Deletes the node and its subtree; false with *refusal (hasMembers, or
-    // hasChildren when the table refuses to delete sub-nodes)
-    // when any member refers to one of them.
+    // Deletes the node and every node whose code begins with its code (what
+    // the member list of the node covers); false with *refusal when a
+    // member's code begins with it (hasMembers), or when there are such
+    // nodes and the table refuses to delete sub-nodes (hasChildren).
     bool remove(const QString& code, QString* refusal) const;
-
-    // Members of the node's whole subtree (by the node codes).
-    bool subtreeHasMembers(const CodeTree& tree, int index) const;
 
 private:
     std::vector<CodeNodeRow> rows() const;

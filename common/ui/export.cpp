@@ -3,13 +3,13 @@
 #include "app/log.h"
 #include "common/gridsort.h"
 #include "common/ui/busycursor.h"
+#include "common/ui/filedialogs.h"
 #include "common/ui/messages.h"
 #include "common/ui/stringgrid.h"
 #include "session/ui/rights.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace qf {
@@ -27,9 +27,8 @@ QString askFileName(QWidget* parent, const QString& suggested)
 {
     if (fileHook())
         return fileHook()(parent, suggested);
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("另存为"), suggested,
-                                                QStringLiteral("Excel文件 (*.xlsx)"), nullptr,
-                                                QFileDialog::DontConfirmOverwrite);
+    QString path = AskSaveFileName(parent, QStringLiteral("另存为"), suggested, QStringLiteral("Excel文件 (*.xlsx)"),
+                                   false);
     if (!path.isEmpty() && QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".xlsx");
     return path;

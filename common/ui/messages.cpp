@@ -4,15 +4,32 @@
 #include "app/log.h"
 #include "app/settings.h"
 #include "common/refusal.h"
+#include "common/ui/placement.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QShowEvent>
 #include <QWidget>
 
 namespace qf {
 
 namespace {
 MessageHook g_hook = nullptr;
+
+// A box whose owner is not on screen (a message while the login dialog is
+// being made) is centred on the screen instead of on the hidden owner.
+class MessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QMessageBox::showEvent(e);
+        if (!e->spontaneous() && !HasVisibleOwner(this))
+            CentreOnScreen(this);
+    }
+};
 
 QMessageBox::StandardButton show(QMessageBox::Icon icon, const char* suffix, const QString& text,
                                  QMessageBox::StandardButtons buttons, QWidget* parent)
@@ -21,7 +38,7 @@ QMessageBox::StandardButton show(QMessageBox::Icon icon, const char* suffix, con
     const QString body = text + QStringLiteral("\r\n\r\n");
     if (g_hook)
         return g_hook(icon, caption, body);
-    QMessageBox box(icon, caption, body, buttons, parent ? parent : QApplication::activeWindow());
+    MessageBox box(icon, caption, body, buttons, parent ? parent : QApplication::activeWindow());
     return QMessageBox::StandardButton(box.exec());
 }
 }  // namespace

@@ -4,11 +4,11 @@
 #include "app/datamodule.h"
 #include "common/ui/busycursor.h"
 #include "common/ui/enterkey.h"
+#include "common/ui/filedialogs.h"
 #include "common/ui/messages.h"
 #include "main/systemsettings.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -171,8 +171,8 @@ void TfrmCompInfoSet::BitBtn3Click()
 {
     const QString path = fileChooser()
                              ? fileChooser()(this)
-                             : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                            QStringLiteral("图片文件 (*.jpg *.jpeg *.bmp *.png *.gif)"));
+                             : AskOpenFileName(this, QStringLiteral("选择Logo图片"),
+                                               QStringLiteral("图片文件 (*.jpg *.jpeg *.bmp *.png *.gif)"));
     if (!path.isEmpty())
         chooseLogoFile(path);
 }

@@ -215,15 +215,31 @@ void TfrmMain::showFunctionPanel()
         m_panelWindow = m_area->addSubWindow(m_panel, Qt::FramelessWindowHint);
         m_panelWindow->setObjectName(QStringLiteral("frmButtonWindow"));
         m_panelWindow->resize(m_panel->size());
-        QTimer::singleShot(0, this, [this] {
-            if (!m_panelWindow)
-                return;
-            const QSize free = m_area->viewport()->size() - m_panelWindow->size();
-            m_panelWindow->move(qMax(0, free.width() / 2), qMax(0, free.height() / 2));
-        });
+        QTimer::singleShot(0, this, [this] { placeFunctionPanel(true); });
+        // The MDI area maximises the window it activates when a maximised
+        // child closes; the panel keeps its own size and place.
+        connect(m_panelWindow, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates, Qt::WindowStates now) {
+                    if (now & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+                        QTimer::singleShot(0, this, [this] { placeFunctionPanel(false); });
+                });
     }
     m_panelWindow->show();
     m_panel->show();
+}
+
+void TfrmMain::placeFunctionPanel(bool centre)
+{
+    if (!m_panelWindow)
+        return;
+    // Back to the place it had (showNormal restores it) and its own size.
+    if (m_panelWindow->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        m_panelWindow->showNormal();
+    m_panelWindow->resize(m_panel->size());
+    if (!centre)
+        return;
+    const QSize free = m_area->viewport()->size() - m_panelWindow->size();
+    m_panelWindow->move(qMax(0, free.width() / 2), qMax(0, free.height() / 2));
 }
 
 void TfrmMain::stopChecking()

@@ -43,7 +43,9 @@ TfrmSqlUpdate::TfrmSqlUpdate(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmSqlUpdate"));
     setWindowTitle(QStringLiteral("数据库更新"));
-    resize(1069, 796);
+    // As large as a 1366 x 768 screen takes with its task bar and the
+    // window's title bar.
+    resize(1000, 640);
 
     auto* top = new QWidget(this);
     top->setObjectName(QStringLiteral("Panel1"));

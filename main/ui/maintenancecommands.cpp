@@ -2,12 +2,12 @@
 
 #include "app/datamodule.h"
 #include "common/ui/busycursor.h"
+#include "common/ui/filedialogs.h"
 #include "common/ui/messages.h"
 #include "main/maintenance.h"
 #include "main/ui/frmsqlupdate.h"
 #include "session/currentoperator.h"
 
-#include <QFileDialog>
 #include <QPointer>
 
 namespace qf {
@@ -54,7 +54,7 @@ void BackupDatabaseCommand(QWidget* mainWindow)
         return;
     const QString chosen = backupFileChooser()
                                ? backupFileChooser()(mainWindow)
-                               : QFileDialog::getSaveFileName(mainWindow, QString(), QString(), QStringLiteral("*.bak"));
+                               : AskSaveFileName(mainWindow, QStringLiteral("数据库备份"), QString(), QStringLiteral("*.bak"));
     if (chosen.isEmpty())
         return;
     const QString target = BackupFileName(chosen);

@@ -1,7 +1,8 @@
 // Every screen of the program, one line each, keyed by the objectName of its
-// menu action (the menu tree is in main/ui/mainmenu.cpp).  The right number
-// and the document kind must be those of the menu command; a test compares
-// them.  Commands without a line here stay disabled.
+// menu action (the menu tree is in main/menutree.cpp).  The right number,
+// the document kind, when the kind is set (tagBefore / tagAfter) and
+// openOnlyOnce must be those of the menu item; a test compares them.
+// Commands without a line here stay disabled.
 //
 //   reg("mnuProduct", 104, [](QWidget* p) { return new TfrmType(p); });
 //   reg("mnuOutOrder", 202, [](QWidget* p) { return new TfrmInOutOrder(p); }).tagBefore(6);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QTranslator>
 
@@ -18,8 +19,13 @@ namespace qf {
 
 void SetupApplicationLook(QApplication& app)
 {
+    // No display name: window systems would append it to every caption,
+    // which carries the title already.
     QApplication::setApplicationName(QStringLiteral("晴枫进销存系统"));
-    QApplication::setApplicationDisplayName(QStringLiteral("晴枫进销存系统"));
+    // Qt's own dialogs, dates and numbers in Chinese.  The program's own
+    // number texts do not depend on it: they are written and read in the C
+    // locale ('.' decimals, no group separators; common/format.h).
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     QApplication::setWindowIcon(MakeAppIcon());
     // The screens name the classic Chinese system font; this machine's CJK
     // font stands in for it.

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
@@ -80,12 +81,29 @@ TCodeTreeWindow::TCodeTreeWindow(const CodeTreeTable& table, const CodeNodeDialo
         if (current)
             nodeSelected(selectedCode(), isRootSelected());
     });
+    // Clicking the selected node again lists its members afresh (another
+    // workstation may have changed them).
+    m_tree->viewport()->installEventFilter(this);
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (m_pressOnCurrent && item == m_tree->currentItem())
+            nodeSelected(selectedCode(), isRootSelected());
+        m_pressOnCurrent = false;
+    });
     auto icon = [this](QTreeWidgetItem* item, bool open) {
         item->setIcon(0, style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon));
     };
     connect(m_tree, &QTreeWidget::itemExpanded, this, [icon](QTreeWidgetItem* i) { icon(i, true); });
     connect(m_tree, &QTreeWidget::itemCollapsed, this, [icon](QTreeWidgetItem* i) { icon(i, false); });
     updateNodeCommands();
+}
+
+bool TCodeTreeWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_tree->viewport() && e->type() == QEvent::MouseButtonPress) {
+        const QTreeWidgetItem* at = m_tree->itemAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+        m_pressOnCurrent = at && at == m_tree->currentItem();
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 CodeTreeStore TCodeTreeWindow::store() const

@@ -13,7 +13,8 @@
 // How to configure: derive, pass the tree's CodeTreeTable and the node
 // dialog's texts (or override createNodeDialog()); add the screen's commands with addCommand() (they appear
 // in the order added); set the grid's columns; override nodeSelected() to
-// fill the list for the selected code (the root: an empty code).
+// fill the list for the selected code (the root: an empty code); a click on
+// the node that is selected already fills it again.
 // The tree is named "trvType"; rename it with tree()->setObjectName().
 // deleteOnRoot says whether "删除&D" stays enabled on the root (it then
 // does nothing but reload the tree).
@@ -85,6 +86,7 @@ protected:
     virtual std::unique_ptr<TCodeNodeDialog> createNodeDialog();
 
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void updateNodeCommands();
@@ -104,6 +106,7 @@ private:
     bool m_deleteOnRoot = false;
     bool m_nodeCommandsOff = false;  // after a deletion, until another node is chosen
     bool m_shown = false;
+    bool m_pressOnCurrent = false;  // the mouse went down on the selected node
     MemberQuery m_memberQuery;
 };
 

@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "common/ui/busycursor.h"
 #include "common/ui/enterkey.h"
+#include "common/ui/filedialogs.h"
 #include "common/ui/messages.h"
 #include "masterdata/areas.h"
 #include "masterdata/companyimport.h"
@@ -13,7 +14,6 @@
 #include "masterdata/ui/screenframe.h"
 #include "session/ui/rights.h"
 
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -71,7 +71,7 @@ TfrmCompany::TfrmCompany(QWidget* parent) : TCodeTreeWindow(areaTree(), TfrmArea
                         {QStringLiteral("地址"), QStringLiteral("Address"), 213},
                         {QStringLiteral("区域"), QStringLiteral("AName"), 68},
                         {QStringLiteral("价格类别"), QStringLiteral("PriceType"), 0, false},
-                        {QStringLiteral("期初数"), QStringLiteral("QiChuS"), 68, false}});
+                        {QStringLiteral("期初数"), QStringLiteral("QiChuS"), 68, false, MoneyCell}});
 
     connect(add, &QPushButton::clicked, this, &TfrmCompany::btnAddClick);
     connect(edit, &QPushButton::clicked, this, &TfrmCompany::btnEditClick);
@@ -232,14 +232,14 @@ void TfrmCompany::SpeedButton1Click()
         return;
     const QString path = importFileHook()
                              ? importFileHook()(this)
-                             : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                            QStringLiteral("Excel文件 (*.xls *.xlsx)"));
+                             : AskOpenFileName(this, QStringLiteral("导入"), QStringLiteral("Excel文件 (*.xls *.xlsx)"));
     if (path.isEmpty())
         return;
+    CompanyImportResult result;
     {
         BusyCursor busy;
         try {
-            ImportCompanies(DM().AdoConn, m_kind, path, canSeeOpeningBalance());
+            result = ImportCompanies(DM().AdoConn, m_kind, path, canSeeOpeningBalance());
         } catch (const Refusal& r) {
             busy.restore();
             ShowInfo(r.message(), this);
@@ -254,7 +254,9 @@ void TfrmCompany::SpeedButton1Click()
         showArea(selectedCode());
     else
         closeMembers();
-    ShowInfo(QStringLiteral("导入成功！"), this);
+    ShowInfo(result.skipped == 0 ? QStringLiteral("导入成功！")
+                                 : QStringLiteral("导入成功！\n有%1行没有单位名称，没有导入。").arg(result.skipped),
+             this);
 }
 
 }  // namespace qf

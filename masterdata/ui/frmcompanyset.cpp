@@ -97,7 +97,7 @@ void TfrmCompanySet::setRecord(const QSqlRecord& row)
     ledEMail->setText(c.EMail);
     ledAddress->setText(c.Address);
     meRemark->setPlainText(c.Remark);
-    ledQiChuS->setText(FormatNumber(2, 0, c.QiChuS));
+    ledQiChuS->setText(FormatMoney(c.QiChuS));
     ledQiChuS->setEnabled(!OpeningBalanceLocked(c.QiChuS));
     ledPriceType->setText(c.PriceType);
 }

@@ -101,6 +101,7 @@ void TfrmGoods::setRecord(const QSqlRecord& row)
 {
     auto text = [&row](const char* field) { return row.value(QLatin1String(field)).toString(); };
     auto number = [&row](const char* field) { return FormatNumber(4, 0, row.value(QLatin1String(field)).toDouble()); };
+    auto price = [&row](const char* field) { return FormatUnitPrice(row.value(QLatin1String(field)).toDouble()); };
     m_gid = row.value(QStringLiteral("GID")).toLongLong();
     cboType->setEditText(text("TypeNo"));
     cboType->setCode(text("TypeNo"));
@@ -109,8 +110,8 @@ void TfrmGoods::setRecord(const QSqlRecord& row)
     ledGName->setText(text("GName"));
     ledGColor->setText(text("GColor"));
     cboGUnit->setEditText(text("GUnit"));
-    ledInPrice->setText(m_owner->canSeePurchasePrice() ? number("InPrice") : QString());
-    ledPrice->setText(number("Price"));
+    ledInPrice->setText(m_owner->canSeePurchasePrice() ? price("InPrice") : QString());
+    ledPrice->setText(price("Price"));
     ledUStock->setText(number("UStock"));
     ledLStock->setText(number("LStock"));
     meRemark->setPlainText(text("Remark"));

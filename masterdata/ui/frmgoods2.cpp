@@ -76,10 +76,10 @@ void TfrmGoods2::fillFromNumber()
     ledGName->setText(text("GName"));
     ledGColor->setText(text("GColor"));
     ledGUnit->setText(text("GUnit"));
-    ledPrice->setText(text("Price"));
+    ledPrice->setText(UnitPriceCell(row->value(QStringLiteral("Price"))));
     ledStock->setText(text("Stock"));
     meRemark->setPlainText(text("Remark"));
-    ledInPrice->setText(seePrice ? text("InPrice") : QString());
+    ledInPrice->setText(seePrice ? UnitPriceCell(row->value(QStringLiteral("InPrice"))) : QString());
 }
 
 void TfrmGoods2::showEvent(QShowEvent* e)

@@ -26,8 +26,8 @@ PickerTexts goodsPickerTexts()
                  {QStringLiteral("颜色"), QStringLiteral("GColor"), 38},
                  {QStringLiteral("规格型号"), QStringLiteral("GSpec"), 60, false},
                  {QStringLiteral("单位"), QStringLiteral("GUnit"), 38},
-                 {QStringLiteral("进价"), QStringLiteral("InPrice"), 60, false},
-                 {QStringLiteral("售价"), QStringLiteral("Price"), 59},
+                 {QStringLiteral("进价"), QStringLiteral("InPrice"), 60, false, UnitPriceCell},
+                 {QStringLiteral("售价"), QStringLiteral("Price"), 59, true, UnitPriceCell},
                  {QStringLiteral("库存"), QStringLiteral("Stock"), 59},
                  {QStringLiteral("备注"), QStringLiteral("Remark"), 263}};
     return t;

@@ -79,8 +79,8 @@ TfrmStoreManage::TfrmStoreManage(QWidget* parent) : QWidget(parent)
                          {QStringLiteral("单位"), QStringLiteral("GUnit"), 43},
                          {QStringLiteral("规格"), QStringLiteral("GSpec"), 60, false},
                          {QStringLiteral("库存量"), QStringLiteral("Stock"), 65},
-                         {QStringLiteral("进价"), QStringLiteral("InPrice"), 66, false},
-                         {QStringLiteral("售价"), QStringLiteral("Price"), 58},
+                         {QStringLiteral("进价"), QStringLiteral("InPrice"), 66, false, UnitPriceCell},
+                         {QStringLiteral("售价"), QStringLiteral("Price"), 58, true, UnitPriceCell},
                          {QStringLiteral("备注"), QStringLiteral("Remark"), 292},
                          {QStringLiteral("库存上限"), QStringLiteral("UStock"), 72},
                          {QStringLiteral("库存下限"), QStringLiteral("LStock"), 69}});

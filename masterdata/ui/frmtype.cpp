@@ -41,8 +41,8 @@ TfrmType::TfrmType(QWidget* parent) : TCodeTreeWindow(goodsCategoryTree(), TfrmE
                         {QStringLiteral("品名规格"), QStringLiteral("GName"), 167},
                         {QStringLiteral("颜色"), QStringLiteral("GColor"), 53},
                         {QStringLiteral("单位"), QStringLiteral("GUnit"), 42},
-                        {QStringLiteral("进价"), QStringLiteral("InPrice"), 72, false},
-                        {QStringLiteral("售价"), QStringLiteral("Price"), 63},
+                        {QStringLiteral("进价"), QStringLiteral("InPrice"), 72, false, UnitPriceCell},
+                        {QStringLiteral("售价"), QStringLiteral("Price"), 63, true, UnitPriceCell},
                         {QStringLiteral("备注"), QStringLiteral("Remark"), 251}});
 
     connect(add, &QPushButton::clicked, this, &TfrmType::btnAddGoodsClick);

@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/schema.h"
 #include "common/ui/messages.h"
+#include "common/ui/placement.h"
 #include "main/ui/background.h"
 #include "session/dblogin.h"
 #include "session/endprogram.h"
@@ -71,7 +72,8 @@ void TfrmLogin::buildControls()
     edPassword->setEchoMode(QLineEdit::Password);
     Label3->setBuddy(edPassword);
 
-    labInfo = new QLabel(QStringLiteral("初始操作员编号为 t01，初始密码为 1。\n请登录后立即在“修改密码”中修改密码。"),
+    labInfo = new QLabel(QStringLiteral("初始操作员编号为 %1，初始密码为 %2。\n请登录后立即在“修改密码”中修改密码。")
+                             .arg(QLatin1String(kInitialOperator), QLatin1String(kInitialPassword)),
                          this);
     labInfo->setObjectName(QStringLiteral("labInfo"));
     labInfo->setStyleSheet(QStringLiteral("color: red;"));
@@ -159,6 +161,8 @@ bool TfrmLogin::connectDatabase()
 void TfrmLogin::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    if (!e->spontaneous() && !HasVisibleOwner(this))
+        CentreOnScreen(this);
     ledDBUser->setText(iniSettings().UID);
     ledDBPass->setText(iniSettings().PWD);
     if (edUserNo->isEnabled())

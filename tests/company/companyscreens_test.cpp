@@ -107,7 +107,7 @@ TEST_F(CompanyScreen, AddModifyFindAndTheRenameOfDocuments)
     EXPECT_TRUE(ScreenFixture::messages().contains(QStringLiteral("此编号已经存在，注意：客户、供应商编号不能相同！")));
     EXPECT_EQ(window->Tag, 0);
     EXPECT_EQ(column(window->grid(), "CName"), (QStringList{kQuoted, QStringLiteral("东方商行")}));
-    EXPECT_EQ(column(window->grid(), "QiChuS"), (QStringList{QStringLiteral("500"), QStringLiteral("0")}));
+    EXPECT_EQ(column(window->grid(), "QiChuS"), (QStringList{QStringLiteral("500.00"), QStringLiteral("0.00")}));  // money
 
     // Modify: the locked opening balance, the name carried into the customer's documents.
     t.db().execute(QStringLiteral("Insert into OutOrder(OrderNo,Company) values('00000001',?)"), {kQuoted});
@@ -209,6 +209,20 @@ TEST_F(CompanyScreen, ExportImportAndPrint)
     TfrmCompany::setImportFileHook(nullptr);
     EXPECT_EQ(ScreenFixture::lastMessage(), QStringLiteral("导入成功！"));
     EXPECT_EQ(t.db().scalar(QStringLiteral("Select count(*) from Company where Phone=''")).toInt(), 2);
+    EXPECT_EQ(column(window->grid(), "CNo"), (QStringList{QStringLiteral("007"), QStringLiteral("C2")}));
+
+    // A row without a name is left out, and the message says so.
+    ExportSheet withNameless;
+    withNameless.sheetName = QStringLiteral("qfxcompany");
+    withNameless.layout = SheetLayout::ListWithoutTitle;
+    withNameless.headers = sheet->rows[0];
+    withNameless.rows = {sheet->rows[1], sheet->rows[2], {QStringLiteral("N9"), {}, QStringLiteral("123"), {}, {}, {}, {}, {}}};
+    const QString nameless = dir.filePath(QStringLiteral("nameless.xlsx"));
+    ASSERT_TRUE(WriteXlsx(nameless, withNameless));
+    TfrmCompany::setImportFileHook([nameless](QWidget*) { return nameless; });
+    window->findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+    TfrmCompany::setImportFileHook(nullptr);
+    EXPECT_EQ(ScreenFixture::lastMessage(), QStringLiteral("导入成功！\n有1行没有单位名称，没有导入。"));
     EXPECT_EQ(column(window->grid(), "CNo"), (QStringList{QStringLiteral("007"), QStringLiteral("C2")}));
 
     // The print preview's list, rendered to PDF.

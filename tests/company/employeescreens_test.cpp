@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace qf;
@@ -140,11 +141,20 @@ TEST(EmployeeScreen, DepartmentsEmployeesFindPrintAndThePicker)
     TfrmSelectEmp picker;
     picker.setTargetGrid(&lines);
     QStringList listed;
+    bool openAfterOutsideClicks = false;
     WithModal<TfrmSelectEmp>([&] { picker.exec(); },
                              [&](TfrmSelectEmp* d) {
                                  listed = column(d->grid(), "ENo");
+                                 // Only a double click on a row takes it: not one on the
+                                 // dialog's margin, nor one below the rows.
+                                 QTest::mouseDClick(d, Qt::LeftButton, {}, QPoint(2, 2));
+                                 QWidget* rows = d->grid()->viewport();
+                                 QTest::mouseDClick(rows, Qt::LeftButton, {}, QPoint(rows->width() / 2, rows->height() - 4));
+                                 openAfterOutsideClicks = d->isVisible() && d->result() == 0;
                                  emit d->grid()->rowActivated(0);
                              });
+    EXPECT_TRUE(openAfterOutsideClicks);
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
     EXPECT_EQ(listed, (QStringList{QStringLiteral("E1"), QStringLiteral("E2")}));
     EXPECT_EQ(lines.Cells(1, 2), QStringLiteral("E1"));
     EXPECT_EQ(lines.Cells(2, 2), kQuoted);

@@ -162,23 +162,29 @@ TEST_P(CodeTreeStoreTest, RecodeRollsBackWhenAStatementFails)
     EXPECT_EQ(column(db, QStringLiteral("select TypeNo from Goods")), QStringList{"A0101"});
 }
 
-TEST_P(CodeTreeStoreTest, DeleteTakesTheSubtreeOnlyWhenNoMemberIsLeft)
+TEST_P(CodeTreeStoreTest, DeleteGoesByCodePrefixAsTheGoodsListDoes)
 {
     TestDb t(QString::fromLatin1(GetParam()));
     QF_REQUIRE_DB(t);
     const Db& db = t.db();
     addCategory(db, QString(), QStringLiteral("A01"), QStringLiteral("原料"));
     addCategory(db, QStringLiteral("A01"), QStringLiteral("A0101"), QStringLiteral("钢材"));
-    addCategory(db, QString(), QStringLiteral("A010"), QStringLiteral("无关"));
-    const qint64 g = addGoods(db, QStringLiteral("A0101"), QStringLiteral("G2"), QStringLiteral("二"));
+    addCategory(db, QString(), QStringLiteral("A01X"), QStringLiteral("另一类"));  // at the top, yet listed under A01
+    addCategory(db, QString(), QStringLiteral("A02"), QStringLiteral("辅料"));
+    addCategory(db, QString(), QStringLiteral("a01"), QStringLiteral("小写"));  // codes compare case-sensitively
+    addGoods(db, QStringLiteral("A02"), QStringLiteral("G1"), QStringLiteral("一"));
+    addGoods(db, QStringLiteral("a01"), QStringLiteral("G3"), QStringLiteral("三"));
+    const qint64 g = addGoods(db, QStringLiteral("A01X"), QStringLiteral("G2"), QStringLiteral("二"));
     CodeTreeStore store(db, goodsCategoryTree());
     QString refusal;
     EXPECT_FALSE(store.remove(QStringLiteral("A01"), &refusal));
     EXPECT_EQ(refusal, QStringLiteral("分类下有产品，不能删除！"));
+    EXPECT_EQ(column(db, QStringLiteral("select TypeNo from GType order by TypeNo")),
+              (QStringList{"A01", "A0101", "A01X", "A02", "a01"}));
+
     db.execute(QStringLiteral("delete from Goods where GID=?"), {g});
-    addGoods(db, QStringLiteral("A010"), QStringLiteral("G4"), QStringLiteral("四"));  // not below A01
     EXPECT_TRUE(store.remove(QStringLiteral("A01"), &refusal));
-    EXPECT_EQ(column(db, QStringLiteral("select TypeNo from GType")), QStringList{"A010"});
+    EXPECT_EQ(column(db, QStringLiteral("select TypeNo from GType order by TypeNo")), (QStringList{"A02", "a01"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CodeTreeStoreTest, testing::ValuesIn(qftest::kEngines));

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -114,7 +115,7 @@ TEST_F(FrmTypeTest, CategoriesGoodsFindExportAndPrint)
     EXPECT_EQ(UiSession::take(), QStringList{"请输入大于0的数!"});
     EXPECT_EQ(w.Tag, 0);
     EXPECT_EQ(gridColumn(w.grid(), QStringLiteral("GNo")), (QStringList{"A01001", "A01002"}));
-    EXPECT_EQ(gridColumn(w.grid(), QStringLiteral("InPrice")), (QStringList{"2.5", "0"}));
+    EXPECT_EQ(gridColumn(w.grid(), QStringLiteral("InPrice")), (QStringList{"2.50", "0.00"}));  // prices as money
     EXPECT_TRUE(w.grid()->isColumnVisible(QStringLiteral("InPrice")));
 
     // Find by the exact name holding a quote and a '%'.
@@ -162,6 +163,24 @@ TEST_F(FrmTypeTest, CategoriesGoodsFindExportAndPrint)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("第\\s*1\\s*页"))));
 }
 
+TEST_F(FrmTypeTest, ClickingTheSelectedCategoryAgainListsItsGoodsAfresh)
+{
+    UiSession session(t.db(), true);
+    addCategory(t.db(), QString(), QStringLiteral("A01"), QStringLiteral("原料"));
+    TfrmType w;
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.selectNodeText(QStringLiteral("A01 原料")));
+    EXPECT_TRUE(gridColumn(w.grid(), QStringLiteral("GNo")).isEmpty());
+    addGoods(t.db(), QStringLiteral("A01"), QStringLiteral("A01001"), QStringLiteral("铁钉"), 2.5, 3);  // another workstation
+    const QRect node = w.tree()->visualItemRect(w.tree()->currentItem());
+    QTest::mouseClick(w.tree()->viewport(), Qt::LeftButton, {}, node.center());
+    EXPECT_EQ(gridColumn(w.grid(), QStringLiteral("GNo")), QStringList{QStringLiteral("A01001")});
+    // Prices are shown as money.
+    EXPECT_EQ(gridColumn(w.grid(), QStringLiteral("InPrice")), QStringList{QStringLiteral("2.50")});
+    EXPECT_EQ(gridColumn(w.grid(), QStringLiteral("Price")), QStringList{QStringLiteral("3.00")});
+}
+
 TEST_F(FrmTypeTest, ModifyRenumbersAndDeleteIsRefusedForDocumentedGoods)
 {
     UiSession session(t.db(), true);
@@ -177,7 +196,7 @@ TEST_F(FrmTypeTest, ModifyRenumbersAndDeleteIsRefusedForDocumentedGoods)
     whenModal([](QWidget* dlg) {
         auto* goods = static_cast<TfrmGoods*>(dlg);
         EXPECT_EQ(goods->cboType->currentText(), QStringLiteral("五金"));
-        EXPECT_EQ(goods->ledInPrice->text(), QStringLiteral("4"));
+        EXPECT_EQ(goods->ledInPrice->text(), QStringLiteral("4.00"));
         goods->ledGNo->setText(QStringLiteral("B2002"));
         goods->btnSave()->click();  // taken
         goods->ledGNo->setText(QStringLiteral("B2009"));
@@ -293,9 +312,9 @@ TEST_F(FrmTypeTest, GoodsDetailShowsStockAndHidesThePurchasePriceWithoutRight108
         detail.ledGNo->setText(QStringLiteral("C001"));
         detail.show();
         EXPECT_EQ(detail.ledGName->text(), QStringLiteral("桌"));
-        EXPECT_EQ(detail.ledPrice->text(), QStringLiteral("120"));
+        EXPECT_EQ(detail.ledPrice->text(), QStringLiteral("120.00"));
         EXPECT_EQ(detail.ledStock->text(), QStringLiteral("4"));
         EXPECT_EQ(detail.ledInPrice->isVisible(), full);
-        EXPECT_EQ(detail.ledInPrice->text(), full ? QStringLiteral("88") : QString());
+        EXPECT_EQ(detail.ledInPrice->text(), full ? QStringLiteral("88.00") : QString());
     }
 }

@@ -9,9 +9,12 @@
 #include "support/uicapture.h"
 #include "support/workstation.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -284,6 +287,34 @@ TEST_F(LoginDialogSqliteTest, UnreachableDatabaseIsReportedAndNotCounted)
     iniSettings().Logo = t.sqlitePath();
     tryLogin(d, QStringLiteral("t01"), QStringLiteral("1"));
     EXPECT_TRUE(d.loggedIn());
+}
+
+// The boxes are really shown here (no UiCapture): where they open is the point.
+TEST(LoginPlacement, ABadSettingsMessageAndTheLoginOpenInTheMiddleOfTheScreen)
+{
+    TestDb t;
+    Workstation ws(t);
+    DM().Disconnect();
+    iniSettings().TimeOut = QStringLiteral("一百");
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QPoint boxCentre;
+    QString boxText;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxCentre = box->frameGeometry().center();
+            boxText = box->text();
+            box->accept();
+        }
+    });
+    poll.start(10);
+    TfrmLogin d;  // connecting fails on the TimeOut and says so
+    poll.stop();
+    EXPECT_TRUE(boxText.contains(QStringLiteral("TimeOut"))) << boxText.toStdString();
+    EXPECT_LE((boxCentre - middle).manhattanLength(), 4);
+    d.show();
+    QTest::qWait(20);
+    EXPECT_LE((d.frameGeometry().center() - middle).manhattanLength(), 4);
 }
 
 }  // namespace
