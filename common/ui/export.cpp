@@ -4,6 +4,7 @@
 #include "common/ui/busycursor.h"
 #include "common/ui/messages.h"
 #include "common/ui/stringgrid.h"
+#include "session/rightnumbers.h"
 #include "session/ui/rights.h"
 
 #include <QAbstractItemModel>
@@ -14,7 +15,6 @@
 namespace qf {
 
 namespace {
-constexpr int kExportRight = 109;
 
 ExportFileHook& fileHook()
 {
@@ -42,7 +42,7 @@ void setExportFileHook(ExportFileHook hook)
 
 bool ExportToExcel(QWidget* parent, const ExportSheet& sheet, bool checkRight)
 {
-    if (checkRight && !HasRight(kExportRight, false, parent))
+    if (checkRight && !HasRight(Right::ExportImport, false, parent))
         return false;
     if (sheet.rows.isEmpty())
         return false;
