@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -179,7 +180,10 @@ TEST_F(FrmTypeTest, ModifyRenumbersAndDeleteIsRefusedForDocumentedGoods)
         EXPECT_EQ(goods->cboType->currentText(), QStringLiteral("五金"));
         EXPECT_EQ(goods->ledInPrice->text(), QStringLiteral("4"));
         goods->ledGNo->setText(QStringLiteral("B2002"));
-        goods->btnSave()->click();  // taken
+        goods->ledGNo->edit()->deselect();
+        goods->btnSave()->click();  // taken: the number is put right next
+        EXPECT_EQ(goods->ledGNo->edit()->selectedText(), QStringLiteral("B2002"));
+        EXPECT_EQ(goods->focusWidget(), static_cast<QWidget*>(goods->ledGNo->edit()));
         goods->ledGNo->setText(QStringLiteral("B2009"));
         goods->btnSave()->click();
     });
