@@ -99,6 +99,19 @@ QString Dialect::prefixPattern(const QString& text)
     return escapeLike(text) + QStringLiteral("%");
 }
 
+QString Dialect::round(const QString& expr, int decimals) const
+{
+    // PostgreSQL rounds to a number of places only on numeric.
+    if (m_engine == Engine::PostgreSQL)
+        return QStringLiteral("round(CAST(%1 AS numeric), %2)").arg(expr).arg(decimals);
+    return QStringLiteral("round(%1, %2)").arg(expr).arg(decimals);
+}
+
+QString Dialect::forUpdate() const
+{
+    return m_engine == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
 QString Dialect::autoId() const
 {
     return m_engine == Engine::PostgreSQL ? QStringLiteral("SERIAL PRIMARY KEY")

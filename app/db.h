@@ -73,6 +73,12 @@ public:
     static QString containsPattern(const QString& text);
     static QString prefixPattern(const QString& text);
     static QString escapeLike(const QString& text);
+    // An SQL expression rounded to `decimals` places (stock and prices are
+    // stored to four).
+    QString round(const QString& expr, int decimals) const;
+    // " FOR UPDATE" where the engine locks rows read in a transaction
+    // (SQLite's write lock already covers the whole transaction).
+    QString forUpdate() const;
     // Column types of the schema.
     QString autoId() const;      // integer identity primary key
     QString number() const;      // floating point (amounts, prices, quantities)

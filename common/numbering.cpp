@@ -10,11 +10,6 @@ constexpr int kReceiptDigits = 6;
 // database keeps refusing for some other reason.
 constexpr int kMaxAttempts = 50;
 
-NumberSeries orderSeries(const char* table)
-{
-    return {QLatin1String(table), QStringLiteral("OrderNo"), kOrderDigits, kOrderDigits};
-}
-
 // "column consists of digits only" in the engine's own words.
 QString allDigits(const Db& db, const QString& column)
 {
@@ -54,16 +49,16 @@ private:
 
 const NumberSeries* OrderSeries(int kind)
 {
-    static const std::pair<int, NumberSeries> kSeries[] = {
-        {Kind::InOrderC, orderSeries("InOrderC")},   {Kind::OutOrderC, orderSeries("OutOrderC")},
-        {Kind::BackOrderC, orderSeries("BackOrderC")}, {Kind::InvOrderC, orderSeries("InvOrderC")},
-        {Kind::InOrder, orderSeries("InOrder")},     {Kind::OutOrder, orderSeries("OutOrder")},
-        {Kind::BackOrder, orderSeries("BackOrder")}, {Kind::InvOrder, orderSeries("InvOrder")},
-        {Kind::ZCOrder, orderSeries("ZCOrder")},     {Kind::JHOrder, orderSeries("JHOrder")},
-    };
-    for (const auto& [code, series] : kSeries)
+    // One series per document kind, made once from the document tables.
+    static const std::vector<std::pair<int, NumberSeries>> series = [] {
+        std::vector<std::pair<int, NumberSeries>> v;
+        for (const DocumentTables& t : documentTables())
+            v.emplace_back(t.kind, NumberSeries{t.header, QStringLiteral("OrderNo"), kOrderDigits, kOrderDigits});
+        return v;
+    }();
+    for (const auto& [code, s] : series)
         if (code == kind)
-            return &series;
+            return &s;
     return nullptr;
 }
 
@@ -208,6 +203,12 @@ std::optional<double> CalcAvePrice(const Db& db, int days, const QString& gno)
         return std::nullopt;
     db.execute(QStringLiteral("Update Goods Set AvePrice=? where GNo=?"), {price, gno});
     return price;
+}
+
+void CalcAvePrices(const Db& db, int days, const QStringList& gnos)
+{
+    for (const QString& g : gnos)
+        CalcAvePrice(db, days, g);
 }
 
 void CalcAllAvePrices(const Db& db, int days)

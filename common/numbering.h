@@ -13,6 +13,7 @@
 // silently.  The unique key on the number column is what makes this safe.
 
 #include "app/db.h"
+#include "common/documenttables.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,21 +22,6 @@
 
 namespace qf {
 
-// Document kind codes; the main window keeps the same number in its Tag.
-namespace Kind {
-enum : int {
-    InOrderC = 1,    // goods receipt
-    OutOrderC = 2,   // material requisition
-    BackOrderC = 3,  // supplier return
-    InvOrderC = 4,   // material stocktake
-    InOrder = 5,     // goods receipt of the earlier edition
-    OutOrder = 6,    // sales order
-    BackOrder = 7,   // customer return
-    InvOrder = 8,    // stocktake
-    ZCOrder = 9,     // expense voucher
-    JHOrder = 100,   // production notice
-};
-}
 
 // One numbered column.
 struct NumberSeries {
@@ -86,6 +72,8 @@ int AvePriceDays(const Db& db);
 // is.  The price is rounded to 4 decimals; one that is not above 0 is not
 // stored.  Returns the price stored, if any.  Throws SqlError.
 std::optional<double> CalcAvePrice(const Db& db, int days, const QString& gno);
+// CalcAvePrice for each goods number (the few goods of one document).
+void CalcAvePrices(const Db& db, int days, const QStringList& gnos);
 // The same rule for every goods at once, in one set-based statement (the
 // settings screen runs it when the day window changes, while every
 // workstation waits for the write lock).  Throws SqlError.

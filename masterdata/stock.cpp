@@ -26,11 +26,14 @@ void warehouseRenumberGuard(const Db&, const QString& oldKey, const QString&)
 void warehouseRenumberCascade(const Db& db, const QString& oldKey, const QString& newKey)
 {
     db.execute(QStringLiteral("update GoodsStock set StockNo = ? where StockNo = ?"), {newKey, oldKey});
+    // The movement journal follows its stock rows.
+    db.execute(QStringLiteral("update StockMove set StockNo = ? where StockNo = ?"), {newKey, oldKey});
 }
 
 void warehouseDeleteCascade(const Db& db, const QString& key)
 {
     db.execute(QStringLiteral("delete from GoodsStock where StockNo = ?"), {key});
+    db.execute(QStringLiteral("delete from StockMove where StockNo = ?"), {key});
 }
 
 }  // namespace

@@ -8,10 +8,14 @@ CurrentOperator& currentOperator()
     return op;
 }
 
+bool operatorHasRight(const CurrentOperator& op, int rightNo)
+{
+    return op.ULevel == 0 || op.rights.contains(rightNo);
+}
+
 bool operatorHasRight(int rightNo)
 {
-    const CurrentOperator& op = currentOperator();
-    return op.ULevel == 0 || op.rights.contains(rightNo);
+    return operatorHasRight(currentOperator(), rightNo);
 }
 
 }  // namespace qf

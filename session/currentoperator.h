@@ -18,6 +18,8 @@ struct CurrentOperator {
 };
 
 CurrentOperator& currentOperator();
+// True when the operator may use the right (level 0 has them all).
+bool operatorHasRight(const CurrentOperator& op, int rightNo);
 // True when the current operator may use the right (level 0 has them all).
 bool operatorHasRight(int rightNo);
 

@@ -1,0 +1,308 @@
+#include "documents/documentstore.h"
+
+#include "common/numbering.h"
+#include "common/refusal.h"
+#include "session/currentoperator.h"
+#include "session/rightnumbers.h"
+
+#include <QSet>
+
+namespace qf {
+
+namespace {
+
+const QString kGrid = QStringLiteral("sGrid");
+
+QVariant optionalNumber(const std::optional<double>& v)
+{
+    return v ? QVariant(roundQty(*v)) : QVariant(0.0);
+}
+
+int companyTag(CompanyRole role)
+{
+    return role == CompanyRole::Supplier ? 1 : 0;
+}
+
+// Header columns written by a save, with their values, in the order of the
+// insert statement.
+struct HeaderValues {
+    QStringList columns;
+    QVariantList values;
+    void add(const char* column, const QVariant& v)
+    {
+        columns << QLatin1String(column);
+        values << v;
+    }
+};
+
+HeaderValues headerValues(const DocumentKind& k, const Document& d)
+{
+    HeaderValues h;
+    h.add("OrderDate", d.orderDate);
+    h.add("Operator", d.maker);
+    h.add("Remark", d.remark);
+    if (k.hasRequisitioner)
+        h.add("LingLiao", d.requisitioner);
+    if (!k.tradeHeader)
+        return h;
+    h.add("Company", d.company);
+    h.add("AllMoney", roundMoney(d.allMoney));
+    h.add("XJTag", d.xjTag);
+    if (k.hasOrderType)
+        h.add("OrderType", d.orderType);
+    if (k.stores(Charge::YunFei))
+        h.add("YunFei", roundMoney(d.yunFei));
+    if (k.stores(Charge::ShuiJin))
+        h.add("ShuiJin", roundMoney(d.shuiJin));
+    if (k.stores(Charge::HuiKou))
+        h.add("HuiKou", roundMoney(d.huiKou));
+    if (k.stores(Charge::QiTa))
+        h.add("QiTa", roundMoney(d.qiTa));
+    return h;
+}
+
+// A line's value for a column of its table, and back.
+QVariant lineValue(const DocumentLine& l, const QString& column)
+{
+    if (column == u"GID") return l.gid;
+    if (column == u"GNo") return l.gno;
+    if (column == u"GName") return l.gname;
+    if (column == u"GColor") return l.gcolor;
+    if (column == u"GUnit") return l.gunit;
+    if (column == u"GSpec") return l.gspec;
+    if (column == u"TypeName") return l.typeName;
+    if (column == u"Remark") return l.remark;
+    if (column == u"GCount" || column == u"NewStock") return optionalNumber(l.count);
+    if (column == u"GPrice") return optionalNumber(l.price);
+    if (column == u"OldStock") return optionalNumber(l.bookStock);
+    return {};
+}
+
+void setLineValue(DocumentLine& l, const QString& column, const QVariant& v)
+{
+    auto number = [&v]() -> std::optional<double> {
+        if (v.isNull())
+            return std::nullopt;
+        return roundQty(v.toDouble());
+    };
+    if (column == u"GID") l.gid = v.toLongLong();
+    else if (column == u"GNo") l.gno = v.toString();
+    else if (column == u"GName") l.gname = v.toString();
+    else if (column == u"GColor") l.gcolor = v.toString();
+    else if (column == u"GUnit") l.gunit = v.toString();
+    else if (column == u"GSpec") l.gspec = v.toString();
+    else if (column == u"TypeName") l.typeName = v.toString();
+    else if (column == u"Remark") l.remark = v.toString();
+    else if (column == u"GCount" || column == u"NewStock") l.count = number();
+    else if (column == u"GPrice") l.price = number();
+    else if (column == u"OldStock") l.bookStock = number();
+}
+
+}  // namespace
+
+std::optional<Document> DocumentStore::load(const QString& orderNo) const
+{
+    const DocumentTables& t = *m_kind.tables;
+    const auto rows = m_db.records(QStringLiteral("Select * from %1 where OrderNo=?").arg(t.header), {orderNo});
+    if (rows.empty())
+        return std::nullopt;
+    const QSqlRecord& r = rows.front();
+    Document d;
+    d.orderNo = r.value(QStringLiteral("OrderNo")).toString();
+    d.orderDate = toDate(r.value(QStringLiteral("OrderDate")));
+    d.maker = r.value(QStringLiteral("Operator")).toString();
+    d.remark = r.value(QStringLiteral("Remark")).toString();
+    d.status = r.value(QStringLiteral("Tag")).toInt();
+    if (m_kind.hasRequisitioner)
+        d.requisitioner = r.value(QStringLiteral("LingLiao")).toString();
+    if (m_kind.tradeHeader) {
+        d.company = r.value(QStringLiteral("Company")).toString();
+        d.xjTag = r.value(QStringLiteral("XJTag")).toInt();
+        d.allMoney = roundMoney(r.value(QStringLiteral("AllMoney")).toDouble());
+        auto money = [&](unsigned charge, const char* column) {
+            return m_kind.stores(charge) ? roundMoney(r.value(QLatin1String(column)).toDouble()) : 0.0;
+        };
+        d.yunFei = money(Charge::YunFei, "YunFei");
+        d.shuiJin = money(Charge::ShuiJin, "ShuiJin");
+        d.huiKou = money(Charge::HuiKou, "HuiKou");
+        d.qiTa = money(Charge::QiTa, "QiTa");
+        if (m_kind.hasOrderType)
+            d.orderType = r.value(QStringLiteral("OrderType")).toString();
+    }
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("Select %1 from %2 where OrderNo=? order by rid").arg(m_kind.lineStore.join(u','), t.lines), {orderNo});
+    while (q.next()) {
+        DocumentLine l;
+        for (int c = 0; c < m_kind.lineStore.size(); ++c)
+            setLineValue(l, m_kind.lineStore[c], q.value(c));
+        d.lines.push_back(std::move(l));
+    }
+    return d;
+}
+
+int DocumentStore::status(const QString& orderNo) const
+{
+    const QVariant v =
+        m_db.scalar(QStringLiteral("Select Tag from %1 where OrderNo=?").arg(m_kind.tables->header), {orderNo});
+    return v.isValid() ? v.toInt() : DocStatus::None;
+}
+
+std::optional<QString> DocumentStore::findCompany(const QString& text) const
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    const QVariant name = m_db.scalar(QStringLiteral("Select CName from Company where CTag=? and (CNo=? or CName=?) "
+                                                     "order by CNo") +
+                                          m_db.dialect().limit(1),
+                                      {companyTag(m_kind.tables->role), t, t});
+    if (!name.isValid())
+        return std::nullopt;
+    return name.toString();
+}
+
+std::optional<int> DocumentStore::latestCashFlag(const QString& companyName) const
+{
+    if (m_kind.cashPresetTable.isEmpty())
+        return std::nullopt;
+    const QVariant v = m_db.scalar(QStringLiteral("Select XJTag from %1 where Company=? order by OrderDate desc, OrderNo desc")
+                                           .arg(m_kind.cashPresetTable) +
+                                       m_db.dialect().limit(1),
+                                   {companyName});
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toInt();
+}
+
+QSet<QString> DocumentStore::allowedGoods() const
+{
+    QString sql;
+    switch (m_kind.validGoods) {
+    case LineGoods::Any:
+        return {};
+    case LineGoods::Materials:
+        sql = QStringLiteral("Select distinct GNo from Goods where substr(TypeNo,1,1)='A'");
+        break;
+    case LineGoods::Stocked:
+        sql = QStringLiteral("Select distinct a.GNo from Goods a, GoodsStock b where a.GID=b.GID and b.StockNo='01'");
+        break;
+    }
+    QSet<QString> numbers;
+    QSqlQuery q = m_db.exec(sql);
+    while (q.next())
+        numbers.insert(q.value(0).toString());
+    return numbers;
+}
+
+void DocumentStore::checkLines(const std::vector<DocumentLine>& lines, const CurrentOperator& op) const
+{
+    const bool mayUndercut = operatorHasRight(op, Right::SellBelowCost);
+    QSet<QString> allowed;
+    if (m_kind.validGoods != LineGoods::Any) {
+        allowed = allowedGoods();
+        if (allowed.isEmpty())
+            throw Refusal(m_kind.noValidGoods);
+    }
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const DocumentLine& l = lines[size_t(i)];
+        auto refuse = [&](const QString& message, const char* column) {
+            throw Refusal(message, kGrid).onCell(i, QLatin1String(column));
+        };
+        const char* countColumn = m_kind.lineStore.contains(QStringLiteral("NewStock")) ? "NewStock" : "GCount";
+        if (l.gno.trimmed().isEmpty())
+            refuse(m_kind.emptyNumber, "GNo");
+        if (l.gname.trimmed().isEmpty())
+            refuse(m_kind.emptyName, "GName");
+        if (!l.count)
+            refuse(m_kind.emptyCount, countColumn);
+        if (!m_kind.zeroCountAllowed && roundQty(*l.count) == 0.0)
+            refuse(QStringLiteral("数量不能为0！"), countColumn);
+        if (m_kind.needsPrice && !l.price)
+            refuse(QStringLiteral("单价不能为空！"), "GPrice");
+        if (m_kind.priceFloor && !mayUndercut) {
+            const double inPrice =
+                m_db.scalar(QStringLiteral("Select InPrice from Goods where GNo=?"), {l.gno}).toDouble();
+            if (roundQty(l.price.value_or(0)) < roundQty(inPrice))
+                refuse(QStringLiteral("单价不能低于进价，请检查！"), "GPrice");
+        }
+        for (size_t j = size_t(i) + 1; j < lines.size(); ++j)
+            if (lines[j].gno == l.gno)
+                refuse(QStringLiteral("同一单中不能有相同的编号！"), "GNo");
+        if (m_kind.validGoods != LineGoods::Any && !allowed.contains(l.gno))
+            refuse(QStringLiteral("编号:%1不存在，请检查！").arg(l.gno), "GNo");
+    }
+}
+
+QString DocumentStore::save(Document& doc, const CurrentOperator& op, const QString& originalNo) const
+{
+    const DocumentTables& t = *m_kind.tables;
+    doc.orderNo = doc.orderNo.trimmed();
+    std::erase_if(doc.lines, [](const DocumentLine& l) { return l.isEmpty(); });
+    if (doc.orderNo.isEmpty())
+        throw Refusal(QStringLiteral("单号不能为空！"), QStringLiteral("edOrderNo"));
+    if (m_kind.tradeHeader && t.role != CompanyRole::None) {
+        if (doc.company.trimmed().isEmpty())
+            throw Refusal(m_kind.companyEmpty, QStringLiteral("cboCompany"));
+        const std::optional<QString> name = findCompany(doc.company);
+        if (!name)
+            throw Refusal(m_kind.companyUnknown, QStringLiteral("cboCompany"));
+        doc.company = *name;
+    }
+    checkLines(doc.lines, op);
+    doc.allMoney = m_kind.tradeHeader ? LinesTotal(doc.lines) : 0.0;
+    doc.maker = op.EName;
+    const HeaderValues h = headerValues(m_kind, doc);
+
+    Transaction tx(m_db);
+    if (originalNo.isEmpty()) {
+        doc.orderNo = InsertWithOrderNo(m_db, m_kind.code, doc.orderNo, [&](const QString& no) {
+            const QStringList marks(h.columns.size() + 1, QStringLiteral("?"));
+            m_db.execute(QStringLiteral("Insert into %1(OrderNo,%2) values(%3)")
+                             .arg(t.header, h.columns.join(u','), marks.join(u',')),
+                         QVariantList{no} + h.values);
+            writeLines(no, doc.lines);
+        });
+    } else {
+        QStringList sets;
+        for (const QString& c : h.columns)
+            sets << c + QStringLiteral("=?");
+        // Only a document nobody has posted meanwhile may change.
+        const int changed = m_db.execute(
+            QStringLiteral("Update %1 set %2 where OrderNo=? and Tag=0").arg(t.header, sets.join(u',')),
+            h.values + QVariantList{originalNo, });
+        if (changed != 1)
+            throw Refusal(status(originalNo) == DocStatus::None ? QStringLiteral("此单已被删除，不能保存！")
+                                                                 : m_kind.notEditable);
+        m_db.execute(QStringLiteral("Delete from %1 where OrderNo=?").arg(t.lines), {originalNo});
+        writeLines(originalNo, doc.lines);
+        doc.orderNo = originalNo;
+    }
+    tx.commit();
+    doc.status = DocStatus::Saved;
+    return doc.orderNo;
+}
+
+void DocumentStore::writeLines(const QString& orderNo, const std::vector<DocumentLine>& lines) const
+{
+    QStringList marks(m_kind.lineStore.size() + 1, QStringLiteral("?"));
+    const QString sql = QStringLiteral("Insert into %1(OrderNo,%2) values(%3)")
+                            .arg(m_kind.tables->lines, m_kind.lineStore.join(u','), marks.join(u','));
+    for (const DocumentLine& l : lines) {
+        QVariantList values{orderNo};
+        for (const QString& c : m_kind.lineStore)
+            values << lineValue(l, c);
+        m_db.execute(sql, values);
+    }
+}
+
+void DocumentStore::remove(const QString& orderNo) const
+{
+    const DocumentTables& t = *m_kind.tables;
+    Transaction tx(m_db);
+    if (m_db.execute(QStringLiteral("Delete from %1 where OrderNo=? and Tag=0").arg(t.header), {orderNo}) != 1)
+        throw Refusal(status(orderNo) == DocStatus::None ? QStringLiteral("此单已被删除！") : m_kind.notDeletable);
+    m_db.execute(QStringLiteral("Delete from %1 where OrderNo=?").arg(t.lines), {orderNo});
+    tx.commit();
+}
+
+}  // namespace qf

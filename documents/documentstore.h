@@ -1,0 +1,60 @@
+#pragma once
+// Reads and writes the documents of one kind.  A save is one transaction;
+// a new document takes its number inside it (another workstation's number is
+// never reused); an edit or delete acts only on a document still unposted.
+
+#include "app/db.h"
+#include "documents/document.h"
+#include "documents/documentkind.h"
+
+#include <QSet>
+#include <QString>
+#include <optional>
+
+namespace qf {
+
+struct CurrentOperator;
+
+class DocumentStore {
+public:
+    DocumentStore(const Db& db, const DocumentKind& kind) : m_db(db), m_kind(kind) {}
+
+    std::optional<Document> load(const QString& orderNo) const;
+    // The status stored now, -1 when the document is gone.
+    int status(const QString& orderNo) const;
+
+    // 保存: checks the header and the lines as the form's save does, throws
+    // Refusal (field = the control's objectName; lines: "sGrid" with the
+    // cell) or SqlError.  Empty rows are dropped first.  `originalNo` empty:
+    // a new document, numbered with doc.orderNo or the next free number when
+    // that is taken; otherwise the stored document of that number, which must
+    // still be unposted.  The maker becomes `op`'s name; the company the
+    // stored name of the company found.  Returns the number stored and fills
+    // doc.orderNo, doc.company, doc.allMoney, doc.status.
+    QString save(Document& doc, const CurrentOperator& op, const QString& originalNo = {}) const;
+
+    // 删除: only an unposted document; Refusal otherwise.
+    void remove(const QString& orderNo) const;
+
+    // CheckLines: the first failing line as a Refusal on "sGrid".
+    void checkLines(const std::vector<DocumentLine>& lines, const CurrentOperator& op) const;
+
+    // The company of the kind's role by number or name: its stored name.
+    std::optional<QString> findCompany(const QString& text) const;
+    // The cash flag of the company's latest document (the kind's preset
+    // table), if it has one.
+    std::optional<int> latestCashFlag(const QString& companyName) const;
+
+    const DocumentKind& kind() const { return m_kind; }
+
+private:
+    void writeLines(const QString& orderNo, const std::vector<DocumentLine>& lines) const;
+    // The goods numbers a line may name (kinds limited to materials or to
+    // goods in stock).
+    QSet<QString> allowedGoods() const;
+
+    const Db& m_db;
+    const DocumentKind& m_kind;
+};
+
+}  // namespace qf

@@ -1,0 +1,198 @@
+#include "documents/posting.h"
+
+#include "common/numbering.h"
+#include "common/refusal.h"
+#include "session/currentoperator.h"
+
+#include <QDateTime>
+#include <QSet>
+
+namespace qf {
+
+namespace {
+
+const QString kGrid = QStringLiteral("sGrid");
+
+// A line as posting reads it, with the goods its number names now.
+struct PostLine {
+    QString gno;
+    QString gname;
+    std::optional<double> count;
+    double price = 0;
+    std::optional<qint64> gid;
+};
+
+std::vector<PostLine> readLines(const Db& db, const DocumentKind& k, const QString& orderNo)
+{
+    const QString count = k.lineStore.contains(QStringLiteral("NewStock")) ? QStringLiteral("l.NewStock")
+                                                                             : QStringLiteral("l.GCount");
+    const QString price = k.lineStore.contains(QStringLiteral("GPrice")) ? QStringLiteral("l.GPrice") : QStringLiteral("0");
+    // The goods a line names now: by its number, or by the id it stored.
+    const QString join = k.postsByStoredId ? QStringLiteral("g.GID=l.GID") : QStringLiteral("g.GNo=l.GNo");
+    std::vector<PostLine> lines;
+    QSqlQuery q = db.exec(QStringLiteral("Select l.GNo,l.GName,%1,%2,g.GID from %3 l "
+                                         "left join Goods g on %4 where l.OrderNo=? order by l.rid")
+                              .arg(count, price, k.tables->lines, join),
+                          {orderNo});
+    while (q.next()) {
+        PostLine l;
+        l.gno = q.value(0).toString();
+        l.gname = q.value(1).toString();
+        if (!q.value(2).isNull())
+            l.count = roundQty(q.value(2).toDouble());
+        l.price = roundQty(q.value(3).toDouble());
+        if (!q.value(4).isNull())
+            l.gid = q.value(4).toLongLong();
+        lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+std::optional<double> stockOf(const Db& db, qint64 gid)
+{
+    const QVariant v = db.scalar(QStringLiteral("Select Stock from GoodsStock where GID=? and StockNo=?"),
+                                 {gid, QLatin1String(kMainWarehouse)});
+    if (!v.isValid())
+        return std::nullopt;
+    return roundQty(v.toDouble());
+}
+
+// Takes qty out of stock unless that would leave less than nothing.
+bool takeOut(const Db& db, qint64 gid, double qty)
+{
+    const Dialect& d = db.dialect();
+    return db.execute(QStringLiteral("Update GoodsStock set Stock=%1 where GID=? and StockNo=? and Stock>=?")
+                          .arg(d.round(QStringLiteral("Stock-?"), 4)),
+                      {qty, gid, QLatin1String(kMainWarehouse), qty - 0.00005}) == 1;
+}
+
+// Sets the stock to the counted quantity; returns the change made.
+double setCounted(const Db& db, qint64 gid, double counted)
+{
+    const QString wh = QLatin1String(kMainWarehouse);
+    // Make sure the row exists, then hold it while it is read and replaced.
+    db.execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,?,0) on conflict(GID,StockNo) do nothing"),
+               {gid, wh});
+    const double before = roundQty(db.scalar(QStringLiteral("Select Stock from GoodsStock where GID=? and StockNo=?") +
+                                                 db.dialect().forUpdate(),
+                                             {gid, wh})
+                                       .toDouble());
+    db.execute(QStringLiteral("Update GoodsStock set Stock=? where GID=? and StockNo=?"), {counted, gid, wh});
+    return roundQty(counted - before);
+}
+
+void putIn(const Db& db, qint64 gid, double qty)
+{
+    const Dialect& d = db.dialect();
+    db.execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,?,?) "
+                              "on conflict(GID,StockNo) do update set Stock=%1")
+                   .arg(d.round(QStringLiteral("GoodsStock.Stock+excluded.Stock"), 4)),
+               {gid, QLatin1String(kMainWarehouse), qty});
+}
+
+int actionCode(PostAction a)
+{
+    return a == PostAction::Post ? 1 : a == PostAction::Reverse ? 2 : 0;
+}
+
+// The purchase price of the goods' latest posted receipt line, if any is
+// left (a reversed receipt's price must no longer floor the sale price).
+void restorePurchasePrices(const Db& db, const QStringList& gnos)
+{
+    for (const QString& gno : gnos) {
+        const QVariant price = db.scalar(QStringLiteral("Select b.GPrice from InOrderC a join InOrderCSub b on a.OrderNo=b.OrderNo "
+                                                        "where a.Tag=1 and b.GNo=? order by a.OrderDate desc, b.rid desc") +
+                                             db.dialect().limit(1),
+                                         {gno});
+        if (price.isValid())
+            db.execute(QStringLiteral("Update Goods set InPrice=? where GNo=?"), {roundQty(price.toDouble()), gno});
+    }
+}
+
+}  // namespace
+
+PostOutcome PostDocument(const Db& db, const DocumentKind& kind, const QString& orderNo, PostAction action,
+                         const CurrentOperator& op)
+{
+    const ActionRule& rule = kind.rule(action);
+    const DocumentTables& t = *kind.tables;
+    if (rule.right == 0)
+        throw Refusal(action == PostAction::Reverse ? QStringLiteral("对不起，此单不能冲销！")
+                                                    : QStringLiteral("对不起，此单不能反入帐！"));
+    if (!operatorHasRight(op, rule.right))
+        throw Refusal(QStringLiteral("对不起，你没有权限操作此项！"));
+    if (action == PostAction::Post && kind.levelTwoCannotPost && op.ULevel == 2)
+        throw Refusal(QStringLiteral("对不起，你无权入账！"));
+
+    Transaction tx(db);
+    // The guarded status change comes first: it decides which workstation
+    // acts on the document, and holds the document until commit.
+    const int moved = db.execute(QStringLiteral("Update %1 set Tag=? where OrderNo=? and Tag=?").arg(t.header),
+                                 {rule.toStatus, orderNo, rule.fromStatus});
+    if (moved != 1) {
+        const QVariant now = db.scalar(QStringLiteral("Select Tag from %1 where OrderNo=?").arg(t.header), {orderNo});
+        if (!now.isValid())
+            throw Refusal(QStringLiteral("此单已被删除！"));
+        const int status = now.toInt();
+        const QString text = status >= 0 && status <= 2 ? rule.wrongStatus[status] : QString();
+        throw Refusal(text.isEmpty() ? QStringLiteral("此单的状态已改变，请重新查询！") : text);
+    }
+
+    const std::vector<PostLine> lines = readLines(db, kind, orderNo);
+    const QString journal = QStringLiteral("Insert into StockMove(GID,StockNo,Kind,OrderNo,Action,Qty,MoveDate,Operator) "
+                                           "values(?,?,?,?,?,?,?,?)");
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList priced;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const PostLine& l = lines[size_t(i)];
+        if (!l.gid)
+            throw Refusal(kind.goodsMissing[static_cast<int>(action)], kGrid).onCell(i, QStringLiteral("GNo"));
+        if (!l.count)
+            continue;
+        double change = 0;
+        if (kind.stockRule == StockRule::SetCounted) {
+            change = setCounted(db, *l.gid, *l.count);
+        } else {
+            if (*l.count == 0.0)
+                continue;
+            change = rule.sign * *l.count;
+            if (rule.sign < 0) {
+                if (!takeOut(db, *l.gid, *l.count))
+                    throw Refusal(kind.stockShort(kind.stockMessageNamesNumber ? l.gno : l.gname, rule.word,
+                                                  stockOf(db, *l.gid)),
+                                  kGrid)
+                        .onCell(i, kind.stockMessageNamesNumber ? QStringLiteral("GNo") : QStringLiteral("GName"));
+            } else if (rule.sign > 0) {
+                putIn(db, *l.gid, *l.count);
+            }
+        }
+        if (change != 0.0)
+            db.execute(journal, {*l.gid, QLatin1String(kMainWarehouse), kind.code, orderNo, actionCode(action),
+                                 roundQty(change), now, op.EName});
+        if (kind.setsPurchasePrice) {
+            if (action == PostAction::Post)
+                db.execute(QStringLiteral("Update Goods set InPrice=? where GID=?"), {l.price, *l.gid});
+            priced << l.gno;
+        }
+    }
+    if (kind.setsPurchasePrice) {
+        if (action == PostAction::Reverse)
+            restorePurchasePrices(db, priced);
+        CalcAvePrices(db, AvePriceDays(db), priced);
+    }
+    tx.commit();
+    PostOutcome out;
+    out.status = rule.toStatus;
+    out.message = QStringLiteral(" 此单") + rule.word + QStringLiteral("成功！     ");
+    out.label = rule.doneLabel;
+    return out;
+}
+
+double JournalStock(const Db& db, qint64 gid, const QString& stockNo)
+{
+    return roundQty(
+        db.scalar(QStringLiteral("Select COALESCE(sum(Qty),0) from StockMove where GID=? and StockNo=?"), {gid, stockNo})
+            .toDouble());
+}
+
+}  // namespace qf
