@@ -66,6 +66,13 @@ QString Dialect::daysBetween(const QString& a, const QString& b) const
     return QStringLiteral("CAST(julianday(date(%2)) - julianday(date(%1)) AS INTEGER)").arg(a, b);
 }
 
+QString Dialect::roundTo(const QString& expr, int digits) const
+{
+    if (m_engine == Engine::PostgreSQL)
+        return QStringLiteral("round(CAST(%1 AS numeric), %2)").arg(expr).arg(digits);
+    return QStringLiteral("round(%1, %2)").arg(expr).arg(digits);
+}
+
 QString Dialect::likeCondition(const QString& column) const
 {
     const char* op = m_engine == Engine::PostgreSQL ? " ILIKE ? ESCAPE '\\'" : " LIKE ? ESCAPE '\\'";
@@ -328,8 +335,23 @@ QSqlDatabase Db::handle() const
     return QSqlDatabase::database(m_name, false);
 }
 
+namespace {
+// PostgreSQL's driver cuts a text at a NUL character and then fails with
+// "unterminated quoted string"; SQLite stores it.  So that both engines
+// behave alike, no statement ever receives one.
+void refuseNulCharacters(const QString& sql, const QVariantList& params)
+{
+    bool nul = sql.contains(QChar(0));
+    for (const QVariant& p : params)
+        nul = nul || (p.typeId() == QMetaType::QString && p.toString().contains(QChar(0)));
+    if (nul)
+        throw SqlError(sql, QStringLiteral("文本中含有不能保存的空字符（NUL）。"));
+}
+}  // namespace
+
 QSqlQuery Db::exec(const QString& sql, const QVariantList& params) const
 {
+    refuseNulCharacters(sql, params);
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     if (params.isEmpty()) {

@@ -54,5 +54,8 @@ struct PgTarget {
 PgTarget parseServer(const QString& server);
 // Absolute path of the SQLite file named by Logo.
 QString databaseFilePath(const IniSettings& s, const QString& programDir);
+// The log file support reads: "qingfeng.log" beside the SQLite database,
+// or beside SystemSet.INI when the database is on a PostgreSQL server.
+QString logFileLocation(const IniSettings& s, const QString& programDir);
 
 }  // namespace qf

@@ -6,6 +6,7 @@
 #include "common/ui/filedialogs.h"
 #include "common/ui/messages.h"
 #include "common/ui/stringgrid.h"
+#include "session/rightnumbers.h"
 #include "session/ui/rights.h"
 
 #include <QAbstractItemModel>
@@ -15,7 +16,6 @@
 namespace qf {
 
 namespace {
-constexpr int kExportRight = 109;
 
 ExportFileHook& fileHook()
 {
@@ -42,7 +42,7 @@ void setExportFileHook(ExportFileHook hook)
 
 bool ExportToExcel(QWidget* parent, const ExportSheet& sheet, bool checkRight)
 {
-    if (checkRight && !HasRight(kExportRight, false, parent))
+    if (checkRight && !HasRight(Right::ExportImport, false, parent))
         return false;
     if (sheet.rows.isEmpty())
         return false;

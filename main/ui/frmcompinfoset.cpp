@@ -5,6 +5,7 @@
 #include "common/ui/busycursor.h"
 #include "common/ui/enterkey.h"
 #include "common/ui/filedialogs.h"
+#include "common/refusal.h"
 #include "common/ui/messages.h"
 #include "main/systemsettings.h"
 
@@ -150,16 +151,17 @@ void TfrmCompInfoSet::FormShow()
         edAddress->setText(r.fields.Address);
         showLogo(LoadCompanyLogo(r.logoBlob));
     } catch (const SqlError& e) {
-        ShowError(e.text(), this);
+        ShowSqlError(e, this);
     }
 }
 
 bool TfrmCompInfoSet::chooseLogoFile(const QString& path)
 {
-    QString error;
-    const QByteArray jpeg = ReadLogoFile(path, &error);
-    if (jpeg.isEmpty()) {
-        ShowError(QStringLiteral("不能读取图片文件：") + path + QStringLiteral("\n") + error, this);
+    QByteArray jpeg;
+    try {
+        jpeg = ReadLogoFile(path);
+    } catch (const Refusal& r) {
+        ShowError(r.message(), this);
         return false;
     }
     m_newLogo = jpeg;
@@ -196,7 +198,7 @@ void TfrmCompInfoSet::btnOKClick()
         LoadCompanyInfo(DM().AdoConn);
     } catch (const SqlError& e) {
         busy.restore();
-        ShowError(e.text(), this);
+        ShowSqlError(e, this);
         return;
     }
     busy.restore();

@@ -179,12 +179,11 @@ void TfrmSqlUpdate::cellEdited(QStandardItem* item)
         return;
     const int row = item->row();
     const int column = item->column();
-    const QString refusal = UpdateAdHocRow(DM().AdoConn, m_table, row, column, item->text());
+    // A refusal is shown; the cell then shows the stored value again.
+    RunRefusable(this, [&] { UpdateAdHocRow(DM().AdoConn, m_table, row, column, item->text()); });
     m_filling = true;
     item->setText(cellText(m_table.rows[row][column]));  // as stored, or as it was
     m_filling = false;
-    if (!refusal.isEmpty())
-        ShowError(refusal, this);
 }
 
 void TfrmSqlUpdate::Button4Click()
@@ -199,11 +198,8 @@ void TfrmSqlUpdate::Button5Click()
     const int row = DBGrid1->currentIndex().row();
     if (row < 0)
         return;
-    const QString refusal = DeleteAdHocRow(DM().AdoConn, m_table, row);
-    if (!refusal.isEmpty()) {
-        ShowError(refusal, this);
+    if (!RunRefusable(this, [&] { DeleteAdHocRow(DM().AdoConn, m_table, row); }))
         return;
-    }
     m_filling = true;
     m_model->removeRow(row);
     m_filling = false;

@@ -4,12 +4,12 @@
 // openOnlyOnce must be those of the menu item; a test compares them.
 // Commands without a line here stay disabled.
 //
-//   reg("mnuProduct", 104, [](QWidget* p) { return new TfrmType(p); });
-//   reg("mnuOutOrder", 202, [](QWidget* p) { return new TfrmInOutOrder(p); }).tagBefore(6);
-//   reg("mnuInOrder", 201, [](QWidget* p) { return new TfrmInOrderC(p); }).tagAfter(1);
-//   reg("N43", 106, [](QWidget* p) { return new TfrmAvePriceSet(p); }).modal();
-//   reg("mnuCustomer", 103, ...).sharedWindow("TfrmCompany").prepare([](QWidget* w) { ... });
-//   reg("mnuInOrderCount", 315, ...).openOnlyOnce();
+//   reg("mnuProduct", Right::Goods, [](QWidget* p) { return new TfrmType(p); });
+//   reg("mnuOutOrder", Right::SalesOrder, [](QWidget* p) { return new TfrmInOutOrder(p); }).tagBefore(6);
+//   reg("mnuInOrder", Right::GoodsReceipt, [](QWidget* p) { return new TfrmInOrderC(p); }).tagAfter(1);
+//   reg("N43", Right::SystemSettings, [](QWidget* p) { return new TfrmAvePriceSet(p); }).modal();
+//   reg("mnuCustomer", Right::Customers, ...).sharedWindow("TfrmCompany").prepare([](QWidget* w) { ... });
+//   reg("mnuInOrderCount", Right::GoodsReceiptStatistics, ...).openOnlyOnce();
 //   regAction("N40", 0, [](QWidget* mainWindow) { ... });
 
 #include "main/ui/screenregistry.h"
@@ -23,6 +23,7 @@
 #include "masterdata/ui/frmstockset.h"
 #include "masterdata/ui/frmstoremanage.h"
 #include "masterdata/ui/frmtype.h"
+#include "session/rightnumbers.h"
 #include "session/ui/frmusermanager.h"
 
 #include <QWidget>
@@ -44,24 +45,24 @@ void RegisterScreens(ScreenRegistry& r)
     regAction("N36", 0, SqlUpdateCommand);
     regAction("N1", 0, BackupDatabaseCommand);
     // 系统管理
-    reg("mnuEmployee", 101, [](QWidget* p) { return new TfrmEmployee(p); });
-    reg("mnuUser", 102, [](QWidget* p) { return new TfrmUserManager(p); });
-    reg("mnuCustomer", 103, [](QWidget* p) { return new TfrmCompany(p); })
+    reg("mnuEmployee", Right::Employees, [](QWidget* p) { return new TfrmEmployee(p); });
+    reg("mnuUser", Right::Operators, [](QWidget* p) { return new TfrmUserManager(p); });
+    reg("mnuCustomer", Right::Customers, [](QWidget* p) { return new TfrmCompany(p); })
         .sharedWindow(QStringLiteral("TfrmCompany"))
         .prepare([](QWidget* w) { static_cast<TfrmCompany*>(w)->setKind(CompanyKind::Customer); });
-    reg("N35", 107, [](QWidget* p) { return new TfrmCompany(p); })
+    reg("N35", Right::Suppliers, [](QWidget* p) { return new TfrmCompany(p); })
         .sharedWindow(QStringLiteral("TfrmCompany"))
         .prepare([](QWidget* w) { static_cast<TfrmCompany*>(w)->setKind(CompanyKind::Supplier); });
-    reg("mnuProduct", 104, [](QWidget* p) { return new TfrmType(p); });
-    reg("mnuStock", 106, [](QWidget* p) { return new TfrmStockSet(p); });
-    reg("N43", 106, [](QWidget* p) { return new TfrmAvePriceSet(p); }).modal();
-    reg("N47", 106, [](QWidget* p) { return new TfrmCompInfoSet(p); }).modal();
+    reg("mnuProduct", Right::Goods, [](QWidget* p) { return new TfrmType(p); });
+    reg("mnuStock", Right::SystemSettings, [](QWidget* p) { return new TfrmStockSet(p); });
+    reg("N43", Right::SystemSettings, [](QWidget* p) { return new TfrmAvePriceSet(p); }).modal();
+    reg("N47", Right::SystemSettings, [](QWidget* p) { return new TfrmCompInfoSet(p); }).modal();
     // 材料仓
-    reg("N13", 205, [](QWidget* p) { return new TfrmStoreManage(p); })
+    reg("N13", Right::MaterialStockQuery, [](QWidget* p) { return new TfrmStoreManage(p); })
         .sharedWindow(QStringLiteral("TfrmStoreManage"))
         .prepare([](QWidget* w) { static_cast<TfrmStoreManage*>(w)->setupMaterialQuery(); });
     // 仓库管理
-    reg("N14", 206, [](QWidget* p) { return new TfrmStoreManage(p); })
+    reg("N14", Right::StockQuery, [](QWidget* p) { return new TfrmStoreManage(p); })
         .sharedWindow(QStringLiteral("TfrmStoreManage"))
         .prepare([](QWidget* w) { static_cast<TfrmStoreManage*>(w)->setupStockQuery(); });
     // 财务

@@ -1,6 +1,7 @@
 #include "main/ui/startup.h"
 
 #include "app/datamodule.h"
+#include "app/log.h"
 #include "app/settings.h"
 #include "main/ui/background.h"
 #include "main/ui/frmmain.h"
@@ -41,6 +42,13 @@ bool RunLogin()
 {
     TDM& dm = DM();
     iniSettings() = ReadIniSettings(QDir(dm.programDir).absoluteFilePath(QLatin1String(kIniFileName)));
+    const QString log = logFileLocation(iniSettings(), dm.programDir);
+    if (InstallLogFile(log))
+        qCInfo(lcApp).noquote() << "program started," << (iniSettings().Server.trimmed().isEmpty()
+                                                           ? QStringLiteral("SQLite database")
+                                                           : QStringLiteral("PostgreSQL server ") + iniSettings().Server);
+    else
+        qCWarning(lcApp).noquote() << "log file cannot be written:" << log;
     TfrmLogin login(TfrmLogin::Mode::Startup);
     login.exec();
     return login.loggedIn();

@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "masterdata/goods.h"
+#include "session/rightnumbers.h"
 #include "session/ui/rights.h"
 
 namespace qf {
@@ -57,7 +58,7 @@ void TfrmGoodsQry::setMaterialsOnly(bool on)
 
 void TfrmGoodsQry::showEvent(QShowEvent* e)
 {
-    grid()->setColumnVisible(QStringLiteral("InPrice"), HasRight(108, true));
+    grid()->setColumnVisible(QStringLiteral("InPrice"), HasRight(Right::ViewCost, true));
     TPickerDialog::showEvent(e);
 }
 

@@ -1,6 +1,7 @@
 #include "session/ui/frmlogin.h"
 
 #include "app/datamodule.h"
+#include "app/log.h"
 #include "app/schema.h"
 #include "common/ui/messages.h"
 #include "common/ui/placement.h"
@@ -45,8 +46,9 @@ TfrmLogin::TfrmLogin(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mode)
     if (DM().isConnected() || connectDatabase()) {
         try {
             labInfo->setVisible(InitialPasswordUnchanged(DM().AdoConn));
-        } catch (const SqlError&) {
+        } catch (const SqlError& e) {
             labInfo->setVisible(false);
+            ShowSqlError(e, this, QStringLiteral("读取操作员资料失败！"));
         }
     }
 }
@@ -154,6 +156,7 @@ bool TfrmLogin::connectDatabase()
     QString error;
     if (DM().ConnectDatabase(&error))
         return true;
+    qCWarning(lcApp).noquote() << "database connection failed:" << error;
     ShowInfo(QString::fromUtf8(kNoConnection) + (error.isEmpty() ? QString() : u'\n' + error), this);
     return false;
 }
@@ -200,6 +203,8 @@ void TfrmLogin::btnOKClick()
     try {
         if (CheckUser(DM().AdoConn, number, password, candidate)) {
             StartLoginSession(DM().AdoConn, candidate, &previous);
+            qCInfo(lcApp).noquote() << (isSwitch() ? "operator switched to" : "login:") << candidate.UNo
+                                    << "level" << candidate.ULevel;
             currentOperator() = candidate;
             attempts = 0;
             m_loggedIn = true;
@@ -208,9 +213,11 @@ void TfrmLogin::btnOKClick()
         }
     } catch (const SqlError& e) {
         --attempts;  // no password was checked
-        ShowError(e.text(), this);
+        ShowSqlError(e, this, QStringLiteral("登录失败！"));
         return;
     }
+    // The number is logged as typed; the password never is.
+    qCWarning(lcApp).noquote() << "login refused for operator" << number.trimmed() << "attempt" << attempts;
     if (attempts < kMaxLoginAttempts) {
         ShowWarning(QStringLiteral("用户名或密码错误，请重输！"), this);
         edPassword->setFocus();

@@ -8,6 +8,7 @@
 #include "masterdata/ui/frmcompany.h"
 #include "masterdata/ui/frmcompanyqry.h"
 #include "masterdata/ui/frmcompanyset.h"
+#include "session/rightnumbers.h"
 #include "masterdata/ui/recordgrid.h"
 #include "report/renderer.h"
 #include "printers.h"
@@ -63,7 +64,7 @@ protected:
     // Adds companies through the dialog in one session of add mode.
     void addThroughDialog(const std::vector<std::pair<const char*, QString>>& companies, const char* opening = "")
     {
-        WithModal<TfrmCompanySet>([this] { window->btnAddClick(); },
+        WithModal<TfrmCompanySet>([this] { window->memberAdd(); },
                                   [&](TfrmCompanySet* d) {
                                       for (const auto& [no, name] : companies) {
                                           fill(d, no, name, opening);
@@ -86,7 +87,7 @@ TEST_F(CompanyScreen, AddModifyFindAndTheRenameOfDocuments)
     QString tab;
     QString areaText;
     bool openAfterSave = false;
-    WithModal<TfrmCompanySet>([this] { window->btnAddClick(); },
+    WithModal<TfrmCompanySet>([this] { window->memberAdd(); },
                               [&](TfrmCompanySet* d) {
                                   tab = tabText(d);
                                   areaText = d->cboArea->currentText();
@@ -115,7 +116,7 @@ TEST_F(CompanyScreen, AddModifyFindAndTheRenameOfDocuments)
     ASSERT_TRUE(window->grid()->selectWhere(QStringLiteral("CNo"), QStringLiteral("C1")));
     const QString renamed = QStringLiteral("O'Neil 新号");
     bool openingEnabled = true;
-    WithModal<TfrmCompanySet>([this] { window->btnEditClick(); },
+    WithModal<TfrmCompanySet>([this] { window->memberModify(); },
                               [&](TfrmCompanySet* d) {
                                   tab = tabText(d);
                                   openingEnabled = d->ledQiChuS->isEnabled();
@@ -132,13 +133,13 @@ TEST_F(CompanyScreen, AddModifyFindAndTheRenameOfDocuments)
     EXPECT_EQ(t.db().scalar(QStringLiteral("Select Company from InOrder")).toString(), kQuoted);
 
     // Delete: refused while the sales order names it.
-    window->btnDelClick();
+    window->memberDelete();
     EXPECT_EQ(ScreenFixture::lastMessage(), QStringLiteral("“O'Neil 新号”已有单据，不能删除！"));
     EXPECT_EQ(window->grid()->rowCount(), 2);
 
     // Find: a part of the name with its quote; nothing found keeps the dialog open.
     bool stayedOpen = false;
-    WithModal<TfrmCompanySet>([this] { window->btnFindClick(); },
+    WithModal<TfrmCompanySet>([this] { window->memberFind(); },
                               [&](TfrmCompanySet* d) {
                                   tab = tabText(d);
                                   d->ledCName->setText(QStringLiteral("没有这家"));
@@ -179,7 +180,7 @@ TEST_F(CompanyScreen, SwitchingKindRetitlesAndReloads)
 
     QString tab;
     window->setKind(CompanyKind::Supplier);
-    WithModal<TfrmCompanySet>([this] { window->btnAddClick(); }, [&](TfrmCompanySet* d) { tab = tabText(d); });
+    WithModal<TfrmCompanySet>([this] { window->memberAdd(); }, [&](TfrmCompanySet* d) { tab = tabText(d); });
     EXPECT_EQ(tab, QStringLiteral("增加供应商"));
 }
 
@@ -236,14 +237,14 @@ TEST_F(CompanyScreen, ExportImportAndPrint)
 
 TEST_F(CompanyScreen, Right111HidesTheOpeningBalanceEverywhere)
 {
-    ScreenFixture::login(1, {kRightCustomers, kRightExportImport});
+    ScreenFixture::login(1, {Right::Customers, Right::ExportImport});
     auto w = std::make_unique<TfrmCompany>();
     w->show();
     QApplication::processEvents();
     ASSERT_TRUE(w->selectNodeText(QStringLiteral("01 默认地区")));
     EXPECT_FALSE(w->grid()->isColumnVisible(QStringLiteral("QiChuS")));
     bool fieldShown = true;
-    WithModal<TfrmCompanySet>([&] { w->btnAddClick(); },
+    WithModal<TfrmCompanySet>([&] { w->memberAdd(); },
                               [&](TfrmCompanySet* d) {
                                   fieldShown = d->ledQiChuS->isVisible();
                                   fill(d, "C1", kQuoted, "300");  // typed into the hidden field: ignored
@@ -275,7 +276,7 @@ TEST_F(CompanyScreen, AreaDialogAndPicker)
     addThroughDialog({{"C1", kQuoted}});
     EXPECT_EQ(column(window->grid(), "AName"), QStringList{QStringLiteral("O'区")});
     // The area field takes the name with its quote.
-    WithModal<TfrmCompanySet>([this] { window->btnFindClick(); },
+    WithModal<TfrmCompanySet>([this] { window->memberFind(); },
                               [&](TfrmCompanySet* d) {
                                   d->cboArea->setEditText(QStringLiteral("O'区"));
                                   d->btnSave()->click();

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -111,7 +112,7 @@ TEST_F(FrmTypeTest, CategoriesGoodsFindExportAndPrint)
         goods->btnSave()->click();
         goods->btnCancel()->click();
     });
-    w.btnAddGoodsClick();
+    w.memberAdd();
     EXPECT_EQ(UiSession::take(), QStringList{"请输入大于0的数!"});
     EXPECT_EQ(w.Tag, 0);
     EXPECT_EQ(gridColumn(w.grid(), QStringLiteral("GNo")), (QStringList{"A01001", "A01002"}));
@@ -125,7 +126,7 @@ TEST_F(FrmTypeTest, CategoriesGoodsFindExportAndPrint)
         goods->ledGName->setText(kTricky);
         goods->btnSave()->click();
     });
-    w.btnFindClick();
+    w.memberFind();
     EXPECT_EQ(gridColumn(w.grid(), QStringLiteral("GNo")), QStringList{"A01001"});
     EXPECT_TRUE(UiSession::take().isEmpty());
 
@@ -198,20 +199,23 @@ TEST_F(FrmTypeTest, ModifyRenumbersAndDeleteIsRefusedForDocumentedGoods)
         EXPECT_EQ(goods->cboType->currentText(), QStringLiteral("五金"));
         EXPECT_EQ(goods->ledInPrice->text(), QStringLiteral("4.00"));
         goods->ledGNo->setText(QStringLiteral("B2002"));
-        goods->btnSave()->click();  // taken
+        goods->ledGNo->edit()->deselect();
+        goods->btnSave()->click();  // taken: the number is put right next
+        EXPECT_EQ(goods->ledGNo->edit()->selectedText(), QStringLiteral("B2002"));
+        EXPECT_EQ(goods->focusWidget(), static_cast<QWidget*>(goods->ledGNo->edit()));
         goods->ledGNo->setText(QStringLiteral("B2009"));
         goods->btnSave()->click();
     });
-    w.btnModiGoodsClick();
+    w.memberModify();
     EXPECT_EQ(UiSession::take(), (QStringList{"此货物编号已经存在！", "修改成功！"}));
     EXPECT_EQ(w.grid()->currentRecord().value("GNo").toString(), QStringLiteral("B2009"));
     EXPECT_EQ(t.db().scalar(QStringLiteral("select GNo from OutOrderSub")).toString(), QStringLiteral("B2009"));
 
-    w.btnDelGoodsClick();
+    w.memberDelete();
     EXPECT_EQ(UiSession::take(), (QStringList{"确定要删除吗？", "货物“B2009”已在单据中使用，不能删除！"}));
     EXPECT_EQ(w.grid()->rowCount(), 2);
     ASSERT_TRUE(w.grid()->selectWhere(QStringLiteral("GNo"), QStringLiteral("B2002")));
-    w.btnDelGoodsClick();
+    w.memberDelete();
     EXPECT_EQ(gridColumn(w.grid(), QStringLiteral("GNo")), QStringList{"B2009"});
 
     // The category that still holds goods stays.
@@ -236,7 +240,7 @@ TEST_F(FrmTypeTest, WithoutRight108NoPurchasePriceIsShownOrWritten)
         goods->ledGName->setText(QStringLiteral("大桌"));
         goods->btnSave()->click();
     });
-    w.btnModiGoodsClick();
+    w.memberModify();
     EXPECT_DOUBLE_EQ(GoodsByGid(t.db(), gid)->value("InPrice").toDouble(), 88.0);  // kept
 
     whenModal([](QWidget* dlg) {
@@ -246,7 +250,7 @@ TEST_F(FrmTypeTest, WithoutRight108NoPurchasePriceIsShownOrWritten)
         goods->btnSave()->click();
         goods->btnCancel()->click();
     });
-    w.btnAddGoodsClick();
+    w.memberAdd();
     ASSERT_TRUE(w.grid()->selectWhere(QStringLiteral("GNo"), QStringLiteral("C002")));
     EXPECT_DOUBLE_EQ(w.grid()->currentRecord().value("AvePrice").toDouble(), 0.0);
 

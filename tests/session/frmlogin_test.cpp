@@ -269,6 +269,19 @@ TEST_F(LoginDialogSqliteTest, ControlsAcceleratorsDatabaseFieldsAndInitialPasswo
     EXPECT_FALSE(changed.findChild<QLabel*>(QStringLiteral("labInfo"))->isVisible());
 }
 
+TEST_F(LoginDialogSqliteTest, AnUnreadableOperatorTableIsShownNotHidden)
+{
+    Workstation ws(t);
+    t.db().exec(QStringLiteral("ALTER TABLE TUser RENAME TO TUserGone"));
+    UiCapture::messages().clear();
+    TfrmLogin d;
+    d.show();
+    EXPECT_FALSE(d.findChild<QLabel*>(QStringLiteral("labInfo"))->isVisible());
+    ASSERT_FALSE(UiCapture::messages().isEmpty());
+    EXPECT_TRUE(UiCapture::lastMessage().contains(QStringLiteral("--出错提示|读取操作员资料失败！\nno such table: TUser")))
+        << qPrintable(UiCapture::lastMessage());
+}
+
 TEST_F(LoginDialogSqliteTest, UnreachableDatabaseIsReportedAndNotCounted)
 {
     Workstation ws(t);
