@@ -59,6 +59,9 @@ int plainNumberDecimals(const QString& text)
 // `cut` tells when the text had to be shortened to fit.
 QByteArray storedText(const QString& text, bool* cut)
 {
+    *cut = false;
+    if (text.size() <= kMaxCellLength && !text.contains(QLatin1String("_x")))
+        return text.toUtf8();  // the usual cell: nothing to escape or cut
     static const QRegularExpression escapeLike(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
     QList<qsizetype> escapes;  // positions of the underscores to escape
     for (auto it = escapeLike.globalMatch(text); it.hasNext();)
@@ -145,7 +148,7 @@ public:
                 writeCell(row, int(c), r[c], s.textColumns.contains(int(c) + 1));
                 widths[c] = qMax(widths[c], displayWidth(r[c]) + 2);
             }
-            worksheet_set_row(m_sheet, row, kDataRowHeight, nullptr);
+            check(worksheet_set_row(m_sheet, row, kDataRowHeight, nullptr));
             ++row;
         }
         for (qsizetype c = 0; c < columns; ++c)
@@ -199,25 +202,30 @@ private:
     void writeCell(int row, int col, const QString& text, bool asText)
     {
         if (text.isEmpty()) {
-            worksheet_write_blank(m_sheet, row, lxw_col_t(col), asText ? m_text : m_centre);
+            check(worksheet_write_blank(m_sheet, row, lxw_col_t(col), asText ? m_text : m_centre));
             return;
         }
         const int decimals = asText ? -1 : plainNumberDecimals(text);
         if (decimals >= 0)
-            worksheet_write_number(m_sheet, row, lxw_col_t(col), text.toDouble(), numberFormat(decimals));
+            check(worksheet_write_number(m_sheet, row, lxw_col_t(col), text.toDouble(), numberFormat(decimals)));
         else
             writeText(row, col, text, asText ? m_text : m_centre);
     }
 
-    // Every text goes through here: escaped, cut to what a cell holds, and
-    // any refusal of the library kept to fail the export.
+    // Every text goes through here: escaped and cut to what a cell holds.
     void writeText(int row, int col, const QString& text, lxw_format* format)
     {
         bool cut = false;
         const QByteArray stored = storedText(text, &cut);
         if (cut && m_cutCells++ == 0)
             m_firstCut = cellName(row, col);
-        const lxw_error rc = worksheet_write_string(m_sheet, row, lxw_col_t(col), stored.constData(), format);
+        check(worksheet_write_string(m_sheet, row, lxw_col_t(col), stored.constData(), format));
+    }
+
+    // A cell the library refuses fails the export: nothing is left out
+    // silently.
+    void check(lxw_error rc)
+    {
         if (rc != LXW_NO_ERROR && m_failure == LXW_NO_ERROR)
             m_failure = rc;
     }

@@ -1,6 +1,7 @@
 #include "support/pairs.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace qfbench {
 
@@ -19,6 +20,8 @@ void RegisterPair(const std::string& name, BenchFunction ours, BenchFunction ref
     for (const auto& [suffix, fn] : {std::pair{kOurs, ours}, std::pair{kReference, reference}})
         benchmark::RegisterBenchmark((name + suffix).c_str(), fn)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
+
+PairReporter::PairReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
 
 PairReporter::Times& PairReporter::timesOf(const std::string& name)
 {

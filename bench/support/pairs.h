@@ -19,6 +19,7 @@ void RegisterPair(const std::string& name, BenchFunction ours, BenchFunction ref
 // The console report with the ratio lines at its end.
 class PairReporter : public benchmark::ConsoleReporter {
 public:
+    PairReporter();  // in colour on a terminal only
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
 

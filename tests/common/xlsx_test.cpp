@@ -1,9 +1,7 @@
 #include "common/xlsx.h"
 #include "printers.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -6,7 +6,6 @@
 #include "support/testdb.h"
 #include "printers.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
