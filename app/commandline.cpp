@@ -5,6 +5,7 @@
 #include "app/schema.h"
 #include "app/settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,10 @@ int initDb(const QString& target)
     if (!isPg && QFileInfo::exists(target) && QFileInfo(target).size() > 0) {
         err(QStringLiteral("拒绝初始化：%1 已存在。").arg(target));
         return 2;
+    }
+    if (!isPg && !QDir().mkpath(QFileInfo(target).absolutePath())) {
+        err(QStringLiteral("不能建立文件夹 ") + QFileInfo(target).absolutePath());
+        return 1;
     }
     QString error;
     Db db = openTarget(target, QStringLiteral("init-db"), &error);
@@ -74,14 +79,32 @@ int writeDefaultIni(const QString& dir)
 }
 }  // namespace
 
+int InitConfiguredDatabase(const QString& programDir)
+{
+    const QString ini = QDir(programDir).absoluteFilePath(QLatin1String(kIniFileName));
+    const IniSettings s = ReadIniSettings(ini);
+    if (!s.found) {
+        err(QStringLiteral("找不到 ") + ini);
+        return 2;
+    }
+    if (!s.Server.trimmed().isEmpty())
+        return 0;
+    const QString path = databaseFilePath(s, programDir);
+    if (path.isEmpty()) {
+        err(QStringLiteral("SystemSet.INI 中没有设置数据库文件（Logo）。"));
+        return 2;
+    }
+    if (QFileInfo(path).size() > 0)
+        return 0;
+    return initDb(path);
+}
+
 std::optional<int> RunCommandLine(const QStringList& args)
 {
     const qsizetype i = args.indexOf(QStringLiteral("--init-db"));
     if (i >= 0) {
-        if (i + 1 >= args.size()) {
-            err(QStringLiteral("用法: qingfeng --init-db <SQLite 文件 | postgresql://用户@主机:端口/数据库>"));
-            return 2;
-        }
+        if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
+            return InitConfiguredDatabase(QCoreApplication::applicationDirPath());
         return initDb(args.at(i + 1));
     }
     if (args.contains(QStringLiteral("--scramble-password")))

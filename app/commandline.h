@@ -1,6 +1,8 @@
 #pragma once
 // Administrative commands of the program, run without a window:
 //   qingfeng --init-db TARGET        create the schema in a new database
+//   qingfeng --init-db               create the embedded database SystemSet.INI
+//                                    beside the program names, when it is absent
 //   qingfeng --scramble-password     read a password from standard input and
 //                                    print it scrambled for SystemSet.INI
 //   qingfeng --write-default-ini DIR write SystemSet.INI into DIR when absent
@@ -13,5 +15,10 @@ namespace qf {
 // Runs an administrative command when the arguments name one and returns its
 // exit code; returns nothing when the program should start normally.
 std::optional<int> RunCommandLine(const QStringList& args);
+// `--init-db` without a target: creates the embedded database that
+// SystemSet.INI in programDir names (its folder too) when the file is absent
+// or empty; a server database or a present file is left alone.  Returns the
+// exit code.
+int InitConfiguredDatabase(const QString& programDir);
 
 }  // namespace qf

@@ -1,5 +1,7 @@
 #include "app/db.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -62,6 +64,13 @@ QString Dialect::daysBetween(const QString& a, const QString& b) const
     if (m_engine == Engine::PostgreSQL)
         return QStringLiteral("(CAST(%2 AS date) - CAST(%1 AS date))").arg(a, b);
     return QStringLiteral("CAST(julianday(date(%2)) - julianday(date(%1)) AS INTEGER)").arg(a, b);
+}
+
+QString Dialect::roundTo(const QString& expr, int digits) const
+{
+    if (m_engine == Engine::PostgreSQL)
+        return QStringLiteral("round(CAST(%1 AS numeric), %2)").arg(expr).arg(digits);
+    return QStringLiteral("round(%1, %2)").arg(expr).arg(digits);
 }
 
 QString Dialect::likeCondition(const QString& column) const
@@ -194,6 +203,42 @@ Db::Db(const QString& connectionName) : m_name(connectionName)
     m_dialect = Dialect(d.driverName() == QLatin1String("QPSQL") ? Engine::PostgreSQL : Engine::SQLite);
 }
 
+namespace {
+// The file itself when it exists (links resolved), otherwise the cleaned
+// absolute path.
+QString samePathKey(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical;
+}
+}  // namespace
+
+bool IsOpenSqliteFile(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return false;
+    QString file = path;
+    for (const char* journal : {"-wal", "-shm", "-journal"}) {
+        if (file.endsWith(QLatin1String(journal))) {
+            file.chop(qsizetype(qstrlen(journal)));
+            break;
+        }
+    }
+    const QString key = samePathKey(file);
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        const QSqlDatabase d = QSqlDatabase::database(name, false);
+        if (d.driverName() != QLatin1String("QSQLITE") || !d.isOpen())
+            continue;
+        const QString dbFile = d.databaseName();
+        if (dbFile.isEmpty() || dbFile == QLatin1String(":memory:"))
+            continue;
+        if (samePathKey(dbFile) == key)
+            return true;
+    }
+    return false;
+}
+
 Db Db::openSqlite(const QString& path, const QString& connectionName, QString* error)
 {
     if (QSqlDatabase::contains(connectionName))
@@ -290,8 +335,23 @@ QSqlDatabase Db::handle() const
     return QSqlDatabase::database(m_name, false);
 }
 
+namespace {
+// PostgreSQL's driver cuts a text at a NUL character and then fails with
+// "unterminated quoted string"; SQLite stores it.  So that both engines
+// behave alike, no statement ever receives one.
+void refuseNulCharacters(const QString& sql, const QVariantList& params)
+{
+    bool nul = sql.contains(QChar(0));
+    for (const QVariant& p : params)
+        nul = nul || (p.typeId() == QMetaType::QString && p.toString().contains(QChar(0)));
+    if (nul)
+        throw SqlError(sql, QStringLiteral("文本中含有不能保存的空字符（NUL）。"));
+}
+}  // namespace
+
 QSqlQuery Db::exec(const QString& sql, const QVariantList& params) const
 {
+    refuseNulCharacters(sql, params);
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     if (params.isEmpty()) {

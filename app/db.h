@@ -5,6 +5,8 @@
 //  * every value is bound to a '?' placeholder, never spliced into the text;
 //  * a failing statement throws SqlError carrying the statement text and the
 //    engine's own message;
+//  * a text value holding a NUL character never reaches an engine: SqlError
+//    "文本中含有不能保存的空字符（NUL）。" instead, before the statement runs;
 //  * Transaction commits only when told to and rolls back on every other path;
 //  * the few differences between SQLite and PostgreSQL live in Dialect.
 //
@@ -61,6 +63,9 @@ public:
     static DateRange yearRange(int year);
     // Whole days from a to b (b - a) as an integer SQL expression.
     QString daysBetween(const QString& a, const QString& b) const;
+    // A number rounded to `digits` decimals, halves away from zero (as
+    // roundMoney / roundQty round).
+    QString roundTo(const QString& expr, int digits) const;
     // Case-insensitive substring/prefix search with the operator's text taken
     // literally: returns "column LIKE ? ESCAPE '\'" (ILIKE on PostgreSQL).
     QString likeCondition(const QString& column) const;
@@ -136,6 +141,15 @@ private:
     QString m_name;
     Dialect m_dialect;
 };
+
+// True when the path names the file of an open SQLite connection of this
+// process, or one of its journals (-wal, -shm, -journal).  Only SQLite may
+// open those files: SQLite's locks are POSIX advisory locks, which belong to
+// the process, so any other open and close of the file in the process drops
+// them, and another workstation then checkpoints and deletes the journal
+// this one still writes to.  Files the operator names (exports, backups,
+// pictures, workbooks) are checked against it.
+bool IsOpenSqliteFile(const QString& path);
 
 // Commits in commit(); rolls back when it leaves scope without it.  Nested
 // guards on one connection join the outer transaction.

@@ -207,7 +207,7 @@ QString columnSql(const Dialect& d, const ColumnDef& c)
 void seed(const Db& db)
 {
     db.execute(QStringLiteral("Insert into SchemaInfo(Version) values(1)"));
-    db.execute(QStringLiteral("Insert into SysSet(AvePriceDays,XJTag,AutoNo) values(90,0,0)"));
+    db.execute(QStringLiteral("Insert into SysSet(AvePriceDays,XJTag,AutoNo) values(90,0,1)"));
     db.execute(QStringLiteral("Insert into CompInfo(CompName,JianName,Tell,Fax,Email,Address) values(?,?,?,?,?,?)"),
                {QStringLiteral("晴枫贸易有限公司"), QStringLiteral("晴枫"), QString(), QString(), QString(), QString()});
     db.execute(QStringLiteral("Insert into CSJieCun(CSJieCun) values(0)"));

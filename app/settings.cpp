@@ -188,4 +188,14 @@ QString databaseFilePath(const IniSettings& s, const QString& programDir)
     return QDir(programDir).absoluteFilePath(s.Logo.trimmed());
 }
 
+QString logFileLocation(const IniSettings& s, const QString& programDir)
+{
+    const QString name = QStringLiteral("qingfeng.log");
+    const QString database = s.Server.trimmed().isEmpty() ? databaseFilePath(s, programDir) : QString();
+    if (!database.isEmpty())
+        return QFileInfo(database).absoluteDir().absoluteFilePath(name);
+    const QString folder = s.iniPath.isEmpty() ? programDir : QFileInfo(s.iniPath).absolutePath();
+    return QDir(folder).absoluteFilePath(name);
+}
+
 }  // namespace qf

@@ -27,7 +27,10 @@ struct IniSettings {
 
 constexpr const char* kIniFileName = "SystemSet.INI";
 constexpr const char* kDefaultDatabasePassword = "qmrvk204";
-constexpr const char* kDefaultDatabaseFile = "qingfeng.db";
+// A new embedded database lives in a folder of its own beside the program,
+// away from the folders file dialogs are opened in.  An INI that names
+// another file (an older "qingfeng.db" beside the program) keeps it.
+constexpr const char* kDefaultDatabaseFile = "data/qingfeng.db";
 
 // Reads the [ODBC] section of the file; missing keys stay empty.  The file is
 // UTF-8; a file that is not valid UTF-8 is read as GBK (GB18030).
@@ -51,5 +54,8 @@ struct PgTarget {
 PgTarget parseServer(const QString& server);
 // Absolute path of the SQLite file named by Logo.
 QString databaseFilePath(const IniSettings& s, const QString& programDir);
+// The log file support reads: "qingfeng.log" beside the SQLite database,
+// or beside SystemSet.INI when the database is on a PostgreSQL server.
+QString logFileLocation(const IniSettings& s, const QString& programDir);
 
 }  // namespace qf

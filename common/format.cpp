@@ -101,6 +101,11 @@ QString FormatPrice(double value)
     return FormatNumber(4, 4, value);
 }
 
+QString FormatUnitPrice(double value)
+{
+    return FormatNumber(4, 2, value);
+}
+
 bool ParseNumberText(const QString& text, double* value)
 {
     *value = 0;

@@ -18,6 +18,10 @@ QString FormatNumber(int decimals, int minDecimals, double value);
 QString FormatMoney(double value);
 // Average prices: always four decimals ("1.2346").
 QString FormatPrice(double value);
+// Unit prices (purchase and sales prices): shown as money, with two
+// decimals, and with the further decimals a price is kept with when it has
+// them ("12.50", "1.2345").
+QString FormatUnitPrice(double value);
 // The value times 10^decimals rounded to a whole number, half away from zero,
 // judged on the value's 15 significant digits (so 1.005 becomes 101 cents,
 // not 100 as plain binary rounding gives).  False when it does not fit.

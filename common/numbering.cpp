@@ -85,21 +85,12 @@ QString NextNumber(const Db& db, const NumberSeries& s)
     return next.mid(zeros).rightJustified(s.width, u'0');
 }
 
-std::optional<QString> GetOrderNo(const Db& db, int kind, QString* error)
+std::optional<QString> GetOrderNo(const Db& db, int kind)
 {
     const NumberSeries* s = OrderSeries(kind);
-    if (!s) {
-        if (error)
-            *error = QStringLiteral("unknown document kind %1").arg(kind);
+    if (!s)
         return std::nullopt;
-    }
-    try {
-        return NextNumber(db, *s);
-    } catch (const SqlError& e) {
-        if (error)
-            *error = e.text();
-        return std::nullopt;
-    }
+    return NextNumber(db, *s);
 }
 
 QString GetReceiptNo(const Db& db)
@@ -169,17 +160,32 @@ int AvePriceDays(const Db& db)
     return db.scalar(QStringLiteral("Select AvePriceDays from SysSet") + db.dialect().limit(1)).toInt();
 }
 
+namespace {
+// Posted receipt lines with a positive price (receipt a, line b).
+const char* const kPostedLines =
+    " from InOrderC a join InOrderCSub b on a.OrderNo=b.OrderNo where a.Tag=1 and b.GPrice>0";
+
+// "the supplier's name does not hold 退货", bound with returnPattern().
+QString notReturnSupplier(const Dialect& d, const QString& alias)
+{
+    return QStringLiteral("not ") + d.likeCondition(QStringLiteral("COALESCE(%1.Company,'')").arg(alias));
+}
+
+QString returnPattern()
+{
+    return Dialect::containsPattern(QStringLiteral("退货"));
+}
+}  // namespace
+
 std::optional<double> CalcAvePrice(const Db& db, int days, const QString& gno)
 {
     const Dialect& d = db.dialect();
-    const QString posted = QStringLiteral(
-        " from InOrderC a join InOrderCSub b on a.OrderNo=b.OrderNo"
-        " where a.Tag=1 and b.GNo=? and b.GPrice>0");
-    const QVariant latest = db.scalar(
-        QStringLiteral("Select a.OrderDate") + posted + QStringLiteral(" and not ") +
-            d.likeCondition(QStringLiteral("COALESCE(a.Company,'')")) + QStringLiteral(" order by a.OrderDate desc") +
-            d.limit(1),
-        {gno, Dialect::containsPattern(QStringLiteral("退货"))});
+    const QString posted = QLatin1String(kPostedLines) + QStringLiteral(" and b.GNo=?");
+    const QVariant latest =
+        db.scalar(QStringLiteral("Select a.OrderDate") + posted + QStringLiteral(" and a.OrderDate is not null and ") +
+                      notReturnSupplier(d, QStringLiteral("a")) + QStringLiteral(" order by a.OrderDate desc") +
+                      d.limit(1),
+                  {gno, returnPattern()});
     if (!latest.isValid())
         return std::nullopt;
     QSqlQuery q = db.exec(QStringLiteral("Select sum(b.GCount*b.GPrice), sum(b.GCount)") + posted +
@@ -203,6 +209,27 @@ void CalcAvePrices(const Db& db, int days, const QStringList& gnos)
 {
     for (const QString& g : gnos)
         CalcAvePrice(db, days, g);
+}
+
+void CalcAllAvePrices(const Db& db, int days)
+{
+    const Dialect& d = db.dialect();
+    // l: the latest purchase of each goods; s: the sums over its window; w:
+    // the rounded prices of the goods whose quantity does not round to 0.
+    const QString latest = QStringLiteral("select b.GNo as GNo, max(a.OrderDate) as Latest") +
+                           QLatin1String(kPostedLines) + QStringLiteral(" and ") +
+                           notReturnSupplier(d, QStringLiteral("a")) + QStringLiteral(" group by b.GNo");
+    const QString sums =
+        QStringLiteral("select b.GNo as GNo, sum(b.GCount*b.GPrice) as Amount, sum(b.GCount) as Cnt"
+                       " from InOrderC a join InOrderCSub b on a.OrderNo=b.OrderNo join (") +
+        latest + QStringLiteral(") l on l.GNo=b.GNo where a.Tag=1 and b.GPrice>0 and ") +
+        d.daysBetween(QStringLiteral("a.OrderDate"), QStringLiteral("l.Latest")) + QStringLiteral(" <= ? group by b.GNo");
+    const QString prices = QStringLiteral("select s.GNo as GNo, ") + d.roundTo(QStringLiteral("s.Amount / s.Cnt"), 4) +
+                           QStringLiteral(" as Price from (") + sums +
+                           QStringLiteral(") s where abs(s.Cnt * 10000) >= 0.5");
+    db.execute(QStringLiteral("Update Goods set AvePrice = w.Price from (") + prices +
+                   QStringLiteral(") w where Goods.GNo = w.GNo and w.Price > 0"),
+               {returnPattern(), days});
 }
 
 }  // namespace qf

@@ -39,9 +39,9 @@ const NumberSeries& ReceiptSeries();
 // One above the largest number of the series ("00000001" when there is
 // none).  Throws SqlError.
 QString NextNumber(const Db& db, const NumberSeries& series);
-// The next document number of a kind; no value when the kind is unknown or
-// its table cannot be read (the reason in *error).
-std::optional<QString> GetOrderNo(const Db& db, int kind, QString* error = nullptr);
+// The next document number of a kind; no value when the kind is unknown.
+// Throws SqlError when its table cannot be read.
+std::optional<QString> GetOrderNo(const Db& db, int kind);
 // The next receipt number ("000001" when there is none).  Throws SqlError.
 QString GetReceiptNo(const Db& db);
 // Replaces `orderNo` by the next free number when a document of the kind
@@ -69,9 +69,14 @@ int AvePriceDays(const Db& db);
 // dated no more than `days` days before the latest purchase (purchases from
 // suppliers whose name holds "退货" do not count as the latest purchase).
 // Without a purchase, or with a quantity sum of zero, the price stays as it
-// is.  Returns the price stored, if any.  Throws SqlError.
+// is.  The price is rounded to 4 decimals; one that is not above 0 is not
+// stored.  Returns the price stored, if any.  Throws SqlError.
 std::optional<double> CalcAvePrice(const Db& db, int days, const QString& gno);
-// CalcAvePrice for each goods number.
+// CalcAvePrice for each goods number (the few goods of one document).
 void CalcAvePrices(const Db& db, int days, const QStringList& gnos);
+// The same rule for every goods at once, in one set-based statement (the
+// settings screen runs it when the day window changes, while every
+// workstation waits for the write lock).  Throws SqlError.
+void CalcAllAvePrices(const Db& db, int days);
 
 }  // namespace qf

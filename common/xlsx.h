@@ -26,8 +26,8 @@ struct ExportSheet {
     QList<int> textColumns;  // 1-based columns kept as text ("@"): codes keep leading zeros
 };
 
-// The worksheet name as a spreadsheet accepts it (at most 31 characters,
-// none of []:*?/\).
+// The worksheet name as a spreadsheet accepts it (at most 31 UTF-16 units,
+// never half a surrogate pair, none of []:*?/\).
 QString SheetNameFor(const ExportSheet& sheet);
 // The first data row (1-based) of the layout.
 int FirstDataRow(SheetLayout layout);
@@ -36,8 +36,10 @@ int FirstDataRow(SheetLayout layout);
 // Cells of text columns are texts; other cells that read as plain numbers
 // are written as numbers (with as many decimals as the text shows), the rest
 // as texts.  Data rows are 22 points high; columns are as wide as their
-// contents and centred.
-bool WriteXlsx(const QString& path, const ExportSheet& sheet, QString* error = nullptr);
+// contents and centred.  A cell holds at most 32,767 characters: a longer
+// text is cut there, and `notice` (empty otherwise) tells the operator how
+// many cells were cut and where the first one is.
+bool WriteXlsx(const QString& path, const ExportSheet& sheet, QString* error = nullptr, QString* notice = nullptr);
 
 // One worksheet as read: rows[r][c] is the cell in row r+1, column c+1.
 // Every row has the same number of cells; numbers come back in their

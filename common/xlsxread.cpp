@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <zip.h>
 
@@ -135,6 +136,27 @@ QHash<QString, Relationship> readRelationships(const Zip& zip, const QString& re
     return rels;
 }
 
+// A text as the file stores it, with every "_xHHHH_" read as the character
+// HHHH: spreadsheet programs write control characters (a carriage return is
+// "_x000D_") and a literal "_x" sequence ("_x005F_x0041_") that way.
+QString decodedText(const QString& stored)
+{
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    if (!stored.contains(QLatin1String("_x")))
+        return stored;
+    QString text;
+    text.reserve(stored.size());
+    qsizetype from = 0;
+    for (auto it = escape.globalMatch(stored); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        text += QStringView(stored).mid(from, m.capturedStart() - from);
+        text += QChar(char16_t(m.capturedView(1).toUShort(nullptr, 16)));
+        from = m.capturedEnd();
+    }
+    text += QStringView(stored).mid(from);
+    return text;
+}
+
 // The text of an <si> or <is> element: its <t> runs, phonetic runs left out.
 QString readRichText(QXmlStreamReader& x)
 {
@@ -147,7 +169,7 @@ QString readRichText(QXmlStreamReader& x)
             if (x.name() == QLatin1String("rPh"))
                 ++phonetic;
             else if (x.name() == QLatin1String("t") && phonetic == 0)
-                text += x.readElementText();
+                text += decodedText(x.readElementText());
         } else if (x.isEndElement()) {
             if (x.name() == QLatin1String("rPh"))
                 --phonetic;
@@ -204,7 +226,9 @@ QString cellText(const QString& type, const QString& value, const QString& inlin
         const double v = value.toDouble(&ok);
         return ok ? numberText(v) : value;
     }
-    return value;  // "str" (formula result), "e" (error), "d" (ISO date)
+    if (type == QLatin1String("str"))  // a formula's text result
+        return decodedText(value);
+    return value;  // "e" (error), "d" (ISO date)
 }
 
 bool readSheet(const Zip& zip, const QString& path, const QStringList& shared, QList<QStringList>* rows)

@@ -14,6 +14,18 @@ constexpr double kDataRowHeight = 22;
 constexpr double kMinWidth = 6;
 constexpr double kMaxWidth = 60;
 constexpr uint8_t kTextFormatIndex = 49;  // the built-in text format "@"
+constexpr qsizetype kMaxCellLength = 32767;  // UTF-16 units a spreadsheet cell holds
+constexpr qsizetype kMaxSheetNameLength = 31;
+const QString kEscapedUnderscore = QStringLiteral("_x005F");
+
+// The longest start of `text` of at most `limit` UTF-16 units that does not
+// end inside a surrogate pair.
+qsizetype cutPoint(const QString& text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return text.size();
+    return text.at(limit - 1).isHighSurrogate() ? limit - 1 : limit;
+}
 
 // A spreadsheet column is measured in characters; CJK characters take two.
 double displayWidth(const QString& text)
@@ -41,6 +53,55 @@ int plainNumberDecimals(const QString& text)
     return int(m.captured(3).size());
 }
 
+// A cell text as the file stores it.  Readers decode "_xHHHH_" as the
+// character HHHH, so the "_" that starts such a sequence in the text itself is
+// written as "_x005F_".  The stored text has at most kMaxCellLength units;
+// `cut` tells when the text had to be shortened to fit.
+QByteArray storedText(const QString& text, bool* cut)
+{
+    *cut = false;
+    if (text.size() <= kMaxCellLength && !text.contains(QLatin1String("_x")))
+        return text.toUtf8();  // the usual cell: nothing to escape or cut
+    static const QRegularExpression escapeLike(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
+    QList<qsizetype> escapes;  // positions of the underscores to escape
+    for (auto it = escapeLike.globalMatch(text); it.hasNext();)
+        escapes.append(it.next().capturedStart());
+    // Keep as much as fits once each kept escape has grown by six units;
+    // an escape whose underscore no longer fits ends the kept text.
+    const qsizetype grow = kEscapedUnderscore.size();
+    qsizetype kept = 0, keep = text.size();
+    for (const qsizetype at : escapes) {
+        if (at + grow * (kept + 1) + 1 > kMaxCellLength) {
+            keep = at;
+            break;
+        }
+        ++kept;
+    }
+    keep = cutPoint(text.left(keep), kMaxCellLength - grow * kept);
+    *cut = keep < text.size();
+    QString out;
+    out.reserve(keep + grow * kept);
+    qsizetype from = 0;
+    for (const qsizetype at : escapes) {
+        if (at >= keep)
+            break;
+        out += QStringView(text).mid(from, at - from);
+        out += kEscapedUnderscore;
+        from = at;  // the underscore itself follows the escape
+    }
+    out += QStringView(text).mid(from, keep - from);
+    return out.toUtf8();
+}
+
+// "C5" for row 4, column 2 (both 0-based).
+QString cellName(int row, int col)
+{
+    QString letters;
+    for (int c = col + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row + 1);
+}
+
 class Writer {
 public:
     explicit Writer(const QString& path) : m_book(workbook_new(QFile::encodeName(path).constData())) {}
@@ -50,7 +111,7 @@ public:
             lxw_workbook_free(m_book);  // not written: nothing reaches the disk
     }
 
-    bool write(const ExportSheet& s, QString* error)
+    bool write(const ExportSheet& s, QString* error, QString* notice)
     {
         if (!m_book)
             return fail(error, QStringLiteral("无法创建文件"));
@@ -67,18 +128,18 @@ public:
 
         int row = 0;  // 0-based here
         if (s.layout != SheetLayout::ListWithoutTitle)
-            worksheet_write_string(m_sheet, row++, 0, s.title.toUtf8().constData(), title);
+            writeText(row++, 0, s.title, title);
         if (s.layout == SheetLayout::Report) {
             const QString period = QStringLiteral("日期：") + s.from.toString(QStringLiteral("yyyy-MM-dd"))
                                    + QStringLiteral(" 至 ") + s.to.toString(QStringLiteral("yyyy-MM-dd"));
-            worksheet_write_string(m_sheet, row++, 0, period.toUtf8().constData(), nullptr);
+            writeText(row++, 0, period, nullptr);
         }
         qsizetype columns = s.headers.size();
         for (const QStringList& r : s.rows)
             columns = qMax(columns, r.size());
         QList<double> widths(columns, kMinWidth);
         for (qsizetype c = 0; c < s.headers.size(); ++c) {
-            worksheet_write_string(m_sheet, row, lxw_col_t(c), s.headers[c].toUtf8().constData(), heading);
+            writeText(row, int(c), s.headers[c], heading);
             widths[c] = qMax(widths[c], displayWidth(s.headers[c]) + 2);
         }
         ++row;
@@ -87,16 +148,23 @@ public:
                 writeCell(row, int(c), r[c], s.textColumns.contains(int(c) + 1));
                 widths[c] = qMax(widths[c], displayWidth(r[c]) + 2);
             }
-            worksheet_set_row(m_sheet, row, kDataRowHeight, nullptr);
+            check(worksheet_set_row(m_sheet, row, kDataRowHeight, nullptr));
             ++row;
         }
         for (qsizetype c = 0; c < columns; ++c)
             worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), qMin(widths[c], kMaxWidth),
                                  s.textColumns.contains(int(c) + 1) ? m_text : m_centre);
+        if (m_failure != LXW_NO_ERROR)
+            return fail(error, QString::fromUtf8(lxw_strerror(m_failure)));
         const lxw_error rc = workbook_close(m_book);
         m_book = nullptr;
         if (rc != LXW_NO_ERROR)
             return fail(error, QString::fromUtf8(lxw_strerror(rc)));
+        if (notice && m_cutCells > 0)
+            *notice = QStringLiteral("有%1个单元格超过%2个字符，超出部分未导出（第一个是%3单元格）。")
+                          .arg(m_cutCells)
+                          .arg(kMaxCellLength)
+                          .arg(m_firstCut);
         return true;
     }
 
@@ -134,14 +202,32 @@ private:
     void writeCell(int row, int col, const QString& text, bool asText)
     {
         if (text.isEmpty()) {
-            worksheet_write_blank(m_sheet, row, lxw_col_t(col), asText ? m_text : m_centre);
+            check(worksheet_write_blank(m_sheet, row, lxw_col_t(col), asText ? m_text : m_centre));
             return;
         }
         const int decimals = asText ? -1 : plainNumberDecimals(text);
         if (decimals >= 0)
-            worksheet_write_number(m_sheet, row, lxw_col_t(col), text.toDouble(), numberFormat(decimals));
+            check(worksheet_write_number(m_sheet, row, lxw_col_t(col), text.toDouble(), numberFormat(decimals)));
         else
-            worksheet_write_string(m_sheet, row, lxw_col_t(col), text.toUtf8().constData(), asText ? m_text : m_centre);
+            writeText(row, col, text, asText ? m_text : m_centre);
+    }
+
+    // Every text goes through here: escaped and cut to what a cell holds.
+    void writeText(int row, int col, const QString& text, lxw_format* format)
+    {
+        bool cut = false;
+        const QByteArray stored = storedText(text, &cut);
+        if (cut && m_cutCells++ == 0)
+            m_firstCut = cellName(row, col);
+        check(worksheet_write_string(m_sheet, row, lxw_col_t(col), stored.constData(), format));
+    }
+
+    // A cell the library refuses fails the export: nothing is left out
+    // silently.
+    void check(lxw_error rc)
+    {
+        if (rc != LXW_NO_ERROR && m_failure == LXW_NO_ERROR)
+            m_failure = rc;
     }
 
     lxw_workbook* m_book = nullptr;
@@ -149,6 +235,9 @@ private:
     lxw_format* m_text = nullptr;
     lxw_format* m_centre = nullptr;
     QHash<int, lxw_format*> m_numbers;
+    lxw_error m_failure = LXW_NO_ERROR;
+    int m_cutCells = 0;
+    QString m_firstCut;
 };
 }  // namespace
 
@@ -157,7 +246,8 @@ QString SheetNameFor(const ExportSheet& sheet)
     static const QRegularExpression forbidden(QStringLiteral("[\\[\\]:*?/\\\\]"));
     QString name = sheet.sheetName.isEmpty() ? sheet.title : sheet.sheetName;
     name.replace(forbidden, QStringLiteral("_"));
-    name = name.trimmed().left(31);
+    name = name.trimmed();
+    name.truncate(cutPoint(name, kMaxSheetNameLength));
     if (name.startsWith(QLatin1Char('\'')))
         name[0] = QLatin1Char('_');
     return name.isEmpty() ? QStringLiteral("Sheet1") : name;
@@ -176,10 +266,12 @@ int FirstDataRow(SheetLayout layout)
     return 3;
 }
 
-bool WriteXlsx(const QString& path, const ExportSheet& sheet, QString* error)
+bool WriteXlsx(const QString& path, const ExportSheet& sheet, QString* error, QString* notice)
 {
+    if (notice)
+        notice->clear();
     Writer w(path);
-    return w.write(sheet, error);
+    return w.write(sheet, error, notice);
 }
 
 }  // namespace qf

@@ -68,6 +68,34 @@ struct ActionRule {
     QString doneLabel;      // status label afterwards
 };
 
+// A column of the finder's lists.  Header fields: OrderNo, OrderDate,
+// Company, LingLiao, Operator, AllMoney, ShiShou (paid or received), OrderType,
+// Tag, XJTag, YunFei, ShuiJin, HuiKou, QiTa, Remark.  Line fields: TypeName,
+// GNo, GName, GSpec, GColor, GUnit, GCount, GPrice, GMoney, OldStock,
+// NewStock, InvCount (counted − book), InvMoney, Remark.
+struct FinderColumn {
+    QString field;
+    QString title;
+    bool hidden = false;
+    bool cost = false;  // hidden without right 108 (purchase prices and costs)
+};
+
+// The kind's document finder (opened by the form's 查询).
+struct FinderLayout {
+    QString name;                        // "TfrmInOrderCFind"
+    std::vector<FinderColumn> headerColumns;
+    std::vector<FinderColumn> lineColumns;
+    // Number, maker and remark match whole texts, no goods-name criterion,
+    // and a document is found without lines (the material forms).
+    bool exactTexts = false;
+    // Hidden between uses, criteria and results kept; otherwise freed on close.
+    bool kept = true;
+    bool picksCompany = false;           // "..." opens the company picker
+    bool areaFilter = false;             // cboArea narrows the company list
+    bool printsStatement = false;        // "打印客户对账单&P"
+    bool operatorsWithoutAdmin = false;  // the operator lists leave out the initial operator
+};
+
 struct DocumentKind {
     const DocumentTables* tables = nullptr;
     int code = 0;
@@ -148,6 +176,8 @@ struct DocumentKind {
     // Message for a line whose stock would go below zero; `stock` is empty
     // when the warehouse has no row for the goods.
     QString (*stockShort)(const QString& name, const QString& word, std::optional<double> stock) = nullptr;
+
+    FinderLayout finder;
 
     const ActionRule& rule(PostAction a) const
     {

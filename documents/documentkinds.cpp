@@ -142,6 +142,128 @@ void customerSide(DocumentKind& k)
     k.goodsMissing[0] = k.goodsMissing[1] = k.goodsMissing[2] = QStringLiteral("产品编号没找到！");
 }
 
+// ---- finders
+enum ColumnFlag : unsigned { Shown = 0, Hidden = 1, Cost = 2 };
+
+FinderColumn fc(const char* field, const char* title, unsigned flags = Shown)
+{
+    return {QString::fromLatin1(field), QString::fromUtf8(title), (flags & Hidden) != 0, (flags & Cost) != 0};
+}
+
+// 单号 and 日期, then the kind's own columns.
+std::vector<FinderColumn> finderHeader(std::initializer_list<FinderColumn> rest)
+{
+    std::vector<FinderColumn> c{fc("OrderNo", "单号"), fc("OrderDate", "日期")};
+    c.insert(c.end(), rest);
+    return c;
+}
+
+// Lines of the sales order and the customer return.
+std::vector<FinderColumn> customerFinderLines()
+{
+    return {fc("TypeName", "货物类别", Hidden), fc("GNo", "编号"),   fc("GName", "品名规格"),
+            fc("GSpec", "规格型号", Hidden),    fc("GColor", "颜色"), fc("GUnit", "单位"),
+            fc("GCount", "数量"),               fc("GPrice", "单价"), fc("GMoney", "金额"),
+            fc("Remark", "备注")};
+}
+
+FinderLayout receiptFinder()
+{
+    FinderLayout f;
+    f.name = QStringLiteral("TfrmInOrderCFind");
+    f.picksCompany = true;
+    f.headerColumns = finderHeader({fc("Company", "供应商"), fc("Operator", "操作员"), fc("AllMoney", "合计金额", Cost),
+                                    fc("ShiShou", "实付金额"), fc("Tag", "状态"), fc("XJTag", "是否现结单"),
+                                    fc("YunFei", "运费", Hidden), fc("ShuiJin", "税金"), fc("HuiKou", "回扣", Hidden),
+                                    fc("QiTa", "其它"), fc("Remark", "备注")});
+    f.lineColumns = {fc("GNo", "编号"),    fc("GName", "品名规格"),     fc("GColor", "颜色"),
+                     fc("GSpec", "规格", Hidden), fc("GUnit", "单位"), fc("GCount", "数量"),
+                     fc("GPrice", "进价", Cost),  fc("GMoney", "金额", Cost), fc("Remark", "备注")};
+    return f;
+}
+
+FinderLayout salesFinder()
+{
+    FinderLayout f;
+    f.name = QStringLiteral("TfrmOrderFind");
+    f.picksCompany = true;
+    f.areaFilter = true;
+    f.printsStatement = true;
+    f.headerColumns = finderHeader({fc("Company", "客户"), fc("Operator", "操作员"), fc("AllMoney", "合计金额"),
+                                    fc("ShiShou", "实收金额"), fc("OrderType", "单据类型", Hidden), fc("Tag", "状态"),
+                                    fc("XJTag", "是否现结单"), fc("YunFei", "运费"), fc("ShuiJin", "税金"),
+                                    fc("HuiKou", "回扣"), fc("QiTa", "其它"), fc("Remark", "备注")});
+    f.lineColumns = customerFinderLines();
+    return f;
+}
+
+FinderLayout customerReturnFinder()
+{
+    FinderLayout f;
+    f.name = QStringLiteral("TfrmBackOrderFind");
+    f.areaFilter = true;
+    f.headerColumns = finderHeader({fc("Company", "客户"), fc("Operator", "操作员"), fc("AllMoney", "合计金额"),
+                                    fc("ShiShou", "实付金额"), fc("Tag", "状态"), fc("XJTag", "是否现结单"),
+                                    fc("QiTa", "其它费用"), fc("Remark", "备注")});
+    f.lineColumns = customerFinderLines();
+    return f;
+}
+
+FinderLayout supplierReturnFinder()
+{
+    FinderLayout f;
+    f.name = QStringLiteral("TfrmBackOrderCFind");
+    f.headerColumns = finderHeader({fc("Company", "供应商"), fc("Operator", "操作员"), fc("AllMoney", "合计金额", Cost),
+                                    fc("ShiShou", "实收金额"), fc("Tag", "状态"), fc("XJTag", "是否现结单"),
+                                    fc("QiTa", "其他"), fc("Remark", "备注")});
+    f.lineColumns = {fc("GNo", "编号"),  fc("GName", "品名规格"),    fc("GColor", "颜色"),
+                     fc("GUnit", "单位"), fc("GSpec", "规格", Hidden), fc("GCount", "数量"),
+                     fc("GPrice", "进价", Cost), fc("GMoney", "金额", Cost), fc("Remark", "备注")};
+    return f;
+}
+
+FinderLayout requisitionFinder()
+{
+    FinderLayout f;
+    f.name = QStringLiteral("TfrmOutOrderCFind");
+    f.exactTexts = true;
+    f.operatorsWithoutAdmin = true;
+    f.headerColumns = finderHeader({fc("LingLiao", "领料人"), fc("Operator", "操作员"), fc("Tag", "状态"), fc("Remark", "备注")});
+    f.lineColumns = {fc("GNo", "编号"), fc("GName", "名称"), fc("GUnit", "单位"), fc("GSpec", "规格"), fc("GCount", "数量")};
+    return f;
+}
+
+std::vector<FinderColumn> stocktakeFinderHeader()
+{
+    return finderHeader({fc("Operator", "操作员"), fc("Tag", "状态"), fc("Remark", "备注")});
+}
+
+FinderLayout stocktakeFinder()
+{
+    FinderLayout f;
+    f.name = QStringLiteral("TfrmInvoiceFind");
+    f.kept = false;
+    f.headerColumns = stocktakeFinderHeader();
+    f.lineColumns = {fc("GNo", "货物编号"),       fc("GName", "品名规格"),     fc("GColor", "颜色"),
+                     fc("GUnit", "单位"),         fc("GPrice", "单价", Cost),  fc("OldStock", "当前库存量"),
+                     fc("NewStock", "盘点数量"),  fc("InvCount", "盘盈盘亏"), fc("InvMoney", "盘点金额", Cost),
+                     fc("Remark", "备注")};
+    return f;
+}
+
+FinderLayout materialStocktakeFinder()
+{
+    FinderLayout f;
+    f.name = QStringLiteral("TfrmInvoiceCFind");
+    f.kept = false;
+    f.exactTexts = true;
+    f.operatorsWithoutAdmin = true;
+    f.headerColumns = stocktakeFinderHeader();
+    f.lineColumns = {fc("GNo", "材料编号"),        fc("GName", "名称"),         fc("GUnit", "单位"), fc("GSpec", "规格"),
+                     fc("OldStock", "当前库存量"), fc("NewStock", "盘点数量"), fc("Remark", "备注")};
+    return f;
+}
+
 DocumentKind goodsReceipt()
 {
     DocumentKind k;
@@ -178,6 +300,7 @@ DocumentKind goodsReceipt()
     k.goodsMissing[0] = k.goodsMissing[1] = QStringLiteral("产品编号没找到！");
     k.goodsMissing[2] = QStringLiteral("货物编号没找到！");
     k.stockShort = receiptStockShort;
+    k.finder = receiptFinder();
     return k;
 }
 
@@ -205,6 +328,7 @@ DocumentKind salesOrder()
     k.reverse = reverseRule(+1, Right::SalesOrderReverse, QStringLiteral("账"), QStringLiteral("确定要冲销此单吗？"));
     k.unpost = unpostRule(+1, Right::SalesOrderUnpost, QStringLiteral("反入账"));
     k.stockShort = salesStockShort;
+    k.finder = salesFinder();
     return k;
 }
 
@@ -229,6 +353,7 @@ DocumentKind customerReturn()
     k.reverse = reverseRule(-1, Right::CustomerReturnReverse, QStringLiteral("账"), QStringLiteral("确定要冲销此单吗？"));
     k.unpost = unpostRule(-1, Right::CustomerReturnUnpost, QStringLiteral("反入账"));
     k.stockShort = returnStockShort;
+    k.finder = customerReturnFinder();
     return k;
 }
 
@@ -252,6 +377,7 @@ DocumentKind supplierReturn()
     k.post = postRule(-1, Right::SupplierReturnPost, QStringLiteral("账"));
     k.reverse = reverseRule(+1, Right::SupplierReturnReverse, QStringLiteral("账"), QStringLiteral("确定要冲销此单吗？"));
     k.unpost = unpostRule(+1, Right::SupplierReturnUnpost, QStringLiteral("反入账"));
+    k.finder = supplierReturnFinder();
     return k;
 }
 
@@ -302,6 +428,7 @@ DocumentKind materialRequisition()
     k.postsByStoredId = true;
     k.stockMessageNamesNumber = true;
     k.stockShort = requisitionStockShort;
+    k.finder = requisitionFinder();
     return k;
 }
 
@@ -340,6 +467,7 @@ DocumentKind goodsStocktake()
     k.emptyCount = QStringLiteral("盘点数量不能为空！");
     k.stockRule = StockRule::SetCounted;
     k.post = stocktakePost(Right::Stocktake);
+    k.finder = stocktakeFinder();
     return k;
 }
 
@@ -368,6 +496,7 @@ DocumentKind materialStocktake()
     k.stockRule = StockRule::SetCounted;
     k.postsByStoredId = true;
     k.post = stocktakePost(Right::MaterialPost);
+    k.finder = materialStocktakeFinder();
     return k;
 }
 

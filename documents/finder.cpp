@@ -14,19 +14,13 @@ struct Condition {
     }
 };
 
-// The material forms search by exact text; the others by a part of it.
-bool exactTexts(const DocumentKind& k)
-{
-    return k.code == Kind::OutOrderC || k.code == Kind::InvOrderC;
-}
-
 }  // namespace
 
 std::vector<FoundDocument> FindDocuments(const Db& db, const DocumentKind& k, const FinderCriteria& c)
 {
     const Dialect& d = db.dialect();
     const DocumentTables& t = *k.tables;
-    const bool exact = exactTexts(k);
+    const bool exact = k.finder.exactTexts;
     const bool joinLines = !exact;
     Condition w;
     auto text = [&](const QString& value, const QString& column) {

@@ -105,19 +105,14 @@ QString matchRow(const Db& db, const QStringList& columns)
     return parts.join(QStringLiteral(" and "));
 }
 
-QString changeExactlyOne(const Db& db, const QString& sql, const QVariantList& params)
+void changeExactlyOne(const Db& db, const QString& sql, const QVariantList& params)
 {
-    try {
-        Transaction tx(db);
-        const int n = db.execute(sql, params);
-        if (n != 1)
-            return n == 0 ? QStringLiteral("这一行已被修改或删除，请重新查询。")
-                          : QStringLiteral("有多行与这一行完全相同，不能只修改其中一行。");
-        tx.commit();
-    } catch (const SqlError& e) {
-        return e.text();
-    }
-    return {};
+    Transaction tx(db);
+    const int n = db.execute(sql, params);
+    if (n != 1)
+        throw Refusal(n == 0 ? QStringLiteral("这一行已被修改或删除，请重新查询。")
+                             : QStringLiteral("有多行与这一行完全相同，不能只修改其中一行。"));
+    tx.commit();
 }
 
 }  // namespace
@@ -156,33 +151,28 @@ AdHocTable RunAdHocQuery(const Db& db, const QString& sql)
     return t;
 }
 
-QString UpdateAdHocRow(const Db& db, AdHocTable& t, int row, int column, const QVariant& value)
+void UpdateAdHocRow(const Db& db, AdHocTable& t, int row, int column, const QVariant& value)
 {
     if (!t.editable() || row < 0 || row >= int(t.rows.size()) || column < 0 || column >= t.columns.size())
-        return QStringLiteral("这个查询的结果不能修改。");
+        throw Refusal(QStringLiteral("这个查询的结果不能修改。"));
     const QVariantList& shown = t.rows[row];
     QVariant v = value;
     // An emptied cell of a number or date column becomes empty (NULL).
     if (v.typeId() == QMetaType::QString && v.toString().isEmpty() && !shown[column].isNull() &&
         shown[column].typeId() != QMetaType::QString)
         v = QVariant();
-    const QString refusal = changeExactlyOne(
-        db, QStringLiteral("Update %1 set %2=? where %3").arg(t.table, t.columns[column], matchRow(db, t.columns)),
-        QVariantList{v} + shown);
-    if (refusal.isEmpty())
-        t.rows[row][column] = v;
-    return refusal;
+    changeExactlyOne(db,
+                     QStringLiteral("Update %1 set %2=? where %3").arg(t.table, t.columns[column], matchRow(db, t.columns)),
+                     QVariantList{v} + shown);
+    t.rows[row][column] = v;
 }
 
-QString DeleteAdHocRow(const Db& db, AdHocTable& t, int row)
+void DeleteAdHocRow(const Db& db, AdHocTable& t, int row)
 {
     if (!t.editable() || row < 0 || row >= int(t.rows.size()))
-        return QStringLiteral("这个查询的结果不能删除。");
-    const QString refusal =
-        changeExactlyOne(db, QStringLiteral("Delete from %1 where %2").arg(t.table, matchRow(db, t.columns)), t.rows[row]);
-    if (refusal.isEmpty())
-        t.rows.erase(t.rows.begin() + row);
-    return refusal;
+        throw Refusal(QStringLiteral("这个查询的结果不能删除。"));
+    changeExactlyOne(db, QStringLiteral("Delete from %1 where %2").arg(t.table, matchRow(db, t.columns)), t.rows[row]);
+    t.rows.erase(t.rows.begin() + row);
 }
 
 // ---------------------------------------------------------------- files
@@ -212,34 +202,32 @@ QString temporaryBeside(const QString& target)
     return target + QStringLiteral(".tmp-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
 }
 
-MaintenanceResult moveInPlace(const QString& temp, const QString& target)
+void moveInPlace(const QString& temp, const QString& target)
 {
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(target).toStdString(), ec);
     if (ec) {
         QFile::remove(temp);
-        return {false, QString::fromLocal8Bit(ec.message().c_str())};
+        throw Refusal(QString::fromLocal8Bit(ec.message().c_str()));
     }
-    return {true, {}};
 }
 
-MaintenanceResult backupSqlite(const Db& db, const QString& temp)
+void backupSqlite(const Db& db, const QString& temp)
 {
     try {
         db.exec(QStringLiteral("VACUUM INTO ?"), {temp});
-    } catch (const SqlError& e) {
+    } catch (const SqlError&) {
         QFile::remove(temp);
-        return {false, e.engineMessage()};
+        throw;
     }
-    return {true, {}};
 }
 
-MaintenanceResult backupPostgres(const Db& db, const QString& temp)
+void backupPostgres(const Db& db, const QString& temp)
 {
     const QString program = pgDumpProgram();
     if (program.isEmpty())
-        return {false, QStringLiteral("本机没有安装 PostgreSQL 的备份程序 pg_dump，无法备份服务器数据库。"
-                                      "请安装 postgresql-client，或在服务器上用 pg_dump 备份。")};
+        throw Refusal(QStringLiteral("本机没有安装 PostgreSQL 的备份程序 pg_dump，无法备份服务器数据库。"
+                                     "请安装 postgresql-client，或在服务器上用 pg_dump 备份。"));
     const QSqlDatabase h = db.handle();
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -259,23 +247,17 @@ MaintenanceResult backupPostgres(const Db& db, const QString& temp)
         const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
         p.kill();
         QFile::remove(temp);
-        return {false, err.isEmpty() ? p.errorString() : err};
+        throw Refusal(err.isEmpty() ? p.errorString() : err);
     }
-    return {true, {}};
 }
 
 }  // namespace
 
-MaintenanceResult CompactDatabase(const Db& db)
+void CompactDatabase(const Db& db)
 {
     if (db.inTransaction())
-        return {false, QStringLiteral("数据库正在使用中。")};
-    try {
-        db.exec(QStringLiteral("VACUUM"));
-    } catch (const SqlError& e) {
-        return {false, e.engineMessage()};
-    }
-    return {true, {}};
+        throw Refusal(QStringLiteral("数据库正在使用中。"));
+    db.exec(QStringLiteral("VACUUM"));
 }
 
 QString BackupFileName(const QString& chosen)
@@ -285,14 +267,14 @@ QString BackupFileName(const QString& chosen)
     return chosen + QStringLiteral(".bak");
 }
 
-MaintenanceResult BackupDatabase(const Db& db, const QString& target)
+void BackupDatabase(const Db& db, const QString& target)
 {
     const QString temp = temporaryBeside(target);
-    const MaintenanceResult made =
-        db.engine() == Engine::PostgreSQL ? backupPostgres(db, temp) : backupSqlite(db, temp);
-    if (!made.ok)
-        return made;
-    return moveInPlace(temp, target);
+    if (db.engine() == Engine::PostgreSQL)
+        backupPostgres(db, temp);
+    else
+        backupSqlite(db, temp);
+    moveInPlace(temp, target);
 }
 
 }  // namespace qf

@@ -4,6 +4,7 @@
 // the commands check that before calling in here.
 
 #include "app/db.h"
+#include "common/refusal.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,26 +45,24 @@ struct AdHocTable {
 // Throws SqlError.
 AdHocTable RunAdHocQuery(const Db& db, const QString& sql);
 // Changes one value of row `row` (found again by all the values shown) and
-// keeps the stored value in the table.  Returns the refusal, empty when
-// exactly one row changed; nothing changes otherwise.
-QString UpdateAdHocRow(const Db& db, AdHocTable& t, int row, int column, const QVariant& value);
+// keeps the stored value in the table.  Throws Refusal unless exactly one
+// row changed, or SqlError; nothing changes then.
+void UpdateAdHocRow(const Db& db, AdHocTable& t, int row, int column, const QVariant& value);
 // Deletes row `row` the same way and drops it from the table.
-QString DeleteAdHocRow(const Db& db, AdHocTable& t, int row);
+void DeleteAdHocRow(const Db& db, AdHocTable& t, int row);
 
 // ---------------------------------------------------------------- files
 
-struct MaintenanceResult {
-    bool ok = false;
-    QString message;  // the failure, for the operator
-};
-// Rewrites the database compactly in place (VACUUM).
-MaintenanceResult CompactDatabase(const Db& db);
+// Rewrites the database compactly in place (VACUUM).  Throws Refusal (a
+// transaction is open) or SqlError.
+void CompactDatabase(const Db& db);
 // The backup file for a name chosen by the operator: ".bak" is added when
 // the name does not end with it.
 QString BackupFileName(const QString& chosen);
 // A consistent copy of the database while other workstations keep working:
 // SQLite's VACUUM INTO, or pg_dump for PostgreSQL.  An existing file is
-// replaced only when the new copy is complete.
-MaintenanceResult BackupDatabase(const Db& db, const QString& target);
+// replaced only when the new copy is complete.  Throws Refusal (pg_dump
+// missing or failing, the file not writable) or SqlError.
+void BackupDatabase(const Db& db, const QString& target);
 
 }  // namespace qf

@@ -1,19 +1,30 @@
 #pragma once
 // The main menu as data: every item with its objectName, caption, right
-// number, document kind and visibility.  Hidden items exist in the menu but
+// number, document kind (and when the command sets it), visibility, and
+// whether the command does nothing while its window is open.  Hidden items exist in the menu but
 // are not shown, so their commands cannot be chosen.
 
 #include <vector>
 
 namespace qf {
 
+// The document kind a command gives the main window's Tag, and when: some
+// commands set it before their window opens, the others after showing it.
+struct MenuTag {
+    int kind = 0;  // 0 = none
+    bool beforeOpening = false;
+};
+constexpr MenuTag tagBefore(int kind) { return {kind, true}; }
+constexpr MenuTag tagAfter(int kind) { return {kind, false}; }
+
 struct MenuItemDef {
     const char* name;      // objectName of the action
     const char* caption;
     int right = 0;         // HasRight number; 0 = not guarded
-    int tag = 0;           // document kind for the main window's Tag; 0 = none
+    MenuTag tag = {};
     bool hidden = false;
     bool separatorBefore = false;
+    bool onlyWhenNotOpen = false;  // does nothing while its window is open
 };
 
 struct MenuDef {

@@ -1,6 +1,7 @@
 #include "main/systemsettings.h"
 
 #include "common/numbering.h"
+#include "common/refusal.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -27,11 +28,7 @@ void SaveSysSettings(const Db& db, const SysSettings& s, int oldDays)
         db.execute(QStringLiteral("Insert into SysSet(AvePriceDays,XJTag) values(?,?)"), {s.aveDays, s.xjTag});
     if (s.aveDays != oldDays) {
         db.execute(QStringLiteral("Update Goods Set AvePrice=InPrice"));
-        QStringList goods;
-        QSqlQuery q = db.exec(QStringLiteral("Select GNo from Goods Order by GNo"));
-        while (q.next())
-            goods << q.value(0).toString();
-        CalcAvePrices(db, s.aveDays, goods);
+        CalcAllAvePrices(db, s.aveDays);
     }
     tx.commit();
 }
@@ -64,14 +61,14 @@ void SaveCompanyRecord(const Db& db, const CompanyFields& f, LogoChange logo, co
     tx.commit();
 }
 
-QByteArray ReadLogoFile(const QString& path, QString* error)
+QByteArray ReadLogoFile(const QString& path)
 {
+    auto unreadable = [&path](const QString& why) {
+        return Refusal(QStringLiteral("不能读取图片文件：") + path + QStringLiteral("\n") + why);
+    };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return {};
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        throw unreadable(file.errorString());
     const QByteArray data = file.readAll();
     QBuffer buffer;
     buffer.setData(data);
@@ -79,21 +76,15 @@ QByteArray ReadLogoFile(const QString& path, QString* error)
     QImageReader reader(&buffer);
     const QByteArray format = reader.format();
     const QImage image = reader.read();
-    if (image.isNull()) {
-        if (error)
-            *error = reader.errorString();
-        return {};
-    }
+    if (image.isNull())
+        throw unreadable(reader.errorString());
     if (format == "jpeg")
         return data;
     QByteArray jpeg;
     QBuffer out(&jpeg);
     out.open(QIODevice::WriteOnly);
-    if (!image.convertToFormat(QImage::Format_RGB32).save(&out, "JPEG", 90)) {
-        if (error)
-            *error = QStringLiteral("JPEG");
-        return {};
-    }
+    if (!image.convertToFormat(QImage::Format_RGB32).save(&out, "JPEG", 90))
+        throw unreadable(QStringLiteral("JPEG"));
     return jpeg;
 }
 

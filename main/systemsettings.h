@@ -43,8 +43,8 @@ enum class LogoChange { Keep, Replace, Remove };
 void SaveCompanyRecord(const Db& db, const CompanyFields& f, LogoChange logo, const QByteArray& jpeg = {});
 
 // A picture file as JPEG data: a JPEG file as it is, any other picture Qt
-// reads converted.  Empty (with the reason in *error) when the file cannot
-// be read as a picture.
-QByteArray ReadLogoFile(const QString& path, QString* error = nullptr);
+// reads converted.  Throws Refusal (naming the file and the reason) when it
+// cannot be read as a picture.
+QByteArray ReadLogoFile(const QString& path);
 
 }  // namespace qf

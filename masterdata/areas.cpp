@@ -14,6 +14,10 @@ const CodeTreeTable& areaTree()
         c.levelColumn = QStringLiteral("ALevel");
         c.codeMaxLength = 16;
         c.nameMaxLength = 20;
+        c.codeField = QStringLiteral("ledAreaNo");
+        c.codeLabel = QStringLiteral("区域编号");
+        c.nameField = QStringLiteral("ledAreaName");
+        c.nameLabel = QStringLiteral("区域名称");
         c.memberTable = QStringLiteral("Company");
         c.memberCodeColumn = QStringLiteral("ANo");
         c.uniqueNames = true;

@@ -1,5 +1,8 @@
 #include "masterdata/codelist.h"
 
+#include "common/refusal.h"
+#include "common/textfields.h"
+
 namespace qf {
 
 int CodeListTable::indexOf(const QString& column) const
@@ -33,48 +36,66 @@ bool CodeListStore::nameExists(const QString& name) const
 QVariantMap CodeListStore::prepared(const QVariantMap& values) const
 {
     QVariantMap out;
-    for (const CodeListField& f : m_t.fields) {
-        QVariant v = values.value(f.column);
+    std::vector<QString> texts(m_t.fields.size());
+    std::vector<TextField> checks;
+    for (int i = 0; i < int(m_t.fields.size()); ++i) {
+        const CodeListField& f = m_t.fields[i];
+        const QVariant v = values.value(f.column);
         if (f.kind == CodeListField::Text) {
-            QString s = v.toString();
-            out[f.column] = m_t.trimInput ? s.trimmed() : s;
+            texts[i] = v.toString();
+            QString label = f.label;
+            if (label.endsWith(u'：'))
+                label.chop(1);
+            checks.push_back({&texts[i], f.maxLength, label, f.objectName,
+                              f.memo ? TextField::MultiLine : TextField::SingleLine});
         } else if (f.kind == CodeListField::Number) {
             out[f.column] = roundQty(v.toDouble());
         } else {
             out[f.column] = v.isNull() ? QVariant() : bindValue(v.toDate());
         }
     }
+    CleanTextFields(checks);
+    for (int i = 0; i < int(m_t.fields.size()); ++i)
+        if (m_t.fields[i].kind == CodeListField::Text)
+            out[m_t.fields[i].column] = texts[i];
     return out;
 }
 
-ListCheck CodeListStore::check(bool adding, const QString& oldKey, const QString& oldName,
-                               const QVariantMap& raw) const
+void CodeListStore::check(bool adding, const QString& oldKey, const QString& oldName, const QVariantMap& raw) const
 {
+    const QString key = raw.value(m_t.key().column).toString();
+    const QString name = raw.value(m_t.name().column).toString();
+    if (key.trimmed().isEmpty())
+        throw Refusal(m_t.emptyKey, m_t.key().objectName);
+    if (name.trimmed().isEmpty())
+        throw Refusal(m_t.emptyName, m_t.name().objectName);
     const QVariantMap values = prepared(raw);
-    const QString key = values.value(m_t.key().column).toString();
-    const QString name = values.value(m_t.name().column).toString();
-    if (key.isEmpty())
-        return {0, m_t.emptyKey};
-    if (name.isEmpty())
-        return {1, m_t.emptyName};
-    if ((adding || key != oldKey) && keyExists(key))
-        return {0, adding || m_t.changedKeyExists.isEmpty() ? m_t.keyExists : m_t.changedKeyExists};
-    if (!adding && !m_t.nameExists.isEmpty() && name != oldName && nameExists(name))
-        return {1, m_t.nameExists};
-    if (!adding && key != oldKey && m_t.renumberRefusal) {
-        const QString refusal = m_t.renumberRefusal(m_db, oldKey, key);
-        if (!refusal.isEmpty())
-            return {0, refusal};
-    }
-    return {};
+    checkUnique(adding, oldKey, oldName, values);
 }
 
-ListCheck CodeListStore::insert(const QVariantMap& raw) const
+void CodeListStore::checkUnique(bool adding, const QString& oldKey, const QString& oldName,
+                                const QVariantMap& values) const
+{
+    const QString key = values.value(m_t.key().column).toString();
+    const QString name = values.value(m_t.name().column).toString();
+    if ((adding || key != oldKey) && keyExists(key))
+        throw keyTaken(adding);
+    if (!adding && !m_t.nameExists.isEmpty() && name != oldName && nameExists(name))
+        throw Refusal(m_t.nameExists, m_t.name().objectName);
+    if (!adding && key != oldKey && m_t.renumberGuard)
+        m_t.renumberGuard(m_db, oldKey, key);
+}
+
+Refusal CodeListStore::keyTaken(bool adding) const
+{
+    return Refusal(adding || m_t.changedKeyExists.isEmpty() ? m_t.keyExists : m_t.changedKeyExists,
+                   m_t.key().objectName);
+}
+
+void CodeListStore::insert(const QVariantMap& raw) const
 {
     Transaction tx(m_db);
-    ListCheck c = check(true, QString(), QString(), raw);
-    if (!c.ok())
-        return c;
+    check(true, QString(), QString(), raw);
     const QVariantMap values = prepared(raw);
     QStringList cols, marks;
     QVariantList params;
@@ -91,18 +112,15 @@ ListCheck CodeListStore::insert(const QVariantMap& raw) const
     } catch (const SqlError& e) {
         if (!Db::isUniqueViolation(e))
             throw;
-        return {0, m_t.keyExists};
+        throw keyTaken(true);
     }
     tx.commit();
-    return {};
 }
 
-ListCheck CodeListStore::update(const QString& oldKey, const QString& oldName, const QVariantMap& raw) const
+void CodeListStore::update(const QString& oldKey, const QString& oldName, const QVariantMap& raw) const
 {
     Transaction tx(m_db);
-    ListCheck c = check(false, oldKey, oldName, raw);
-    if (!c.ok())
-        return c;
+    check(false, oldKey, oldName, raw);
     const QVariantMap values = prepared(raw);
     const QString key = values.value(m_t.key().column).toString();
     QStringList sets;
@@ -120,27 +138,22 @@ ListCheck CodeListStore::update(const QString& oldKey, const QString& oldName, c
     } catch (const SqlError& e) {
         if (!Db::isUniqueViolation(e))
             throw;
-        return {0, m_t.changedKeyExists.isEmpty() ? m_t.keyExists : m_t.changedKeyExists};
+        throw keyTaken(false);
     }
     if (key != oldKey && m_t.renumberCascade)
         m_t.renumberCascade(m_db, oldKey, key);
     tx.commit();
-    return {};
 }
 
-QString CodeListStore::remove(const QString& key) const
+void CodeListStore::remove(const QString& key) const
 {
     Transaction tx(m_db);
-    if (m_t.deleteRefusal) {
-        const QString refusal = m_t.deleteRefusal(m_db, key);
-        if (!refusal.isEmpty())
-            return refusal;
-    }
+    if (m_t.deleteGuard)
+        m_t.deleteGuard(m_db, key);
     if (m_t.deleteCascade)
         m_t.deleteCascade(m_db, key);
     m_db.execute(QStringLiteral("delete from %1 where %2 = ?").arg(m_t.table, m_t.key().column), {key});
     tx.commit();
-    return {};
 }
 
 }  // namespace qf

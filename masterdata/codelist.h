@@ -18,11 +18,13 @@
 //   t.keyExists = "此编号已经存在，请修改！";
 //   t.nameExists = "此科目名称已经存在，请修改！";   // empty: names may repeat
 //
-// Values are bound, never spliced.  Texts are stored as typed (not trimmed)
-// unless trimInput is set.  Guards run inside the save's transaction, so a
+// Values are bound, never spliced.  Texts follow the master-data rule of
+// common/textfields.h (single-line texts trimmed, memos as typed, widths
+// refused when exceeded).  Guards run inside the save's transaction, so a
 // refusal or a failure leaves everything as it was.
 
 #include "app/db.h"
+#include "common/refusal.h"
 #include "masterdata/codetree.h"
 
 #include <QDate>
@@ -57,23 +59,16 @@ struct CodeListTable {
     QString keyExists;                   // "此编号已经存在，请修改！"
     QString changedKeyExists;            // for a changed key; empty: keyExists
     QString nameExists;                  // for a changed name; empty: names may repeat
-    bool trimInput = false;
     // Guards and follow-ups, run in the save's or delete's transaction.
-    // A refusal returns the message to show; empty lets it go on.
-    std::function<QString(const Db&, const QString& key)> deleteRefusal;
-    std::function<QString(const Db&, const QString& oldKey, const QString& newKey)> renumberRefusal;
+    // A guard throws Refusal to stop the change.
+    std::function<void(const Db&, const QString& key)> deleteGuard;
+    std::function<void(const Db&, const QString& oldKey, const QString& newKey)> renumberGuard;
     std::function<void(const Db&, const QString& oldKey, const QString& newKey)> renumberCascade;
     std::function<void(const Db&, const QString& key)> deleteCascade;
 
     const CodeListField& key() const { return fields[0]; }
     const CodeListField& name() const { return fields[1]; }
     int indexOf(const QString& column) const;
-};
-
-struct ListCheck {
-    int field = -1;       // index into CodeListTable::fields, -1 for none
-    QString message;
-    bool ok() const { return message.isEmpty(); }
 };
 
 class CodeListStore {
@@ -87,16 +82,19 @@ public:
     bool nameExists(const QString& name) const;
 
     // values: column -> value (texts, numbers, QDate or a null QVariant).
-    ListCheck check(bool adding, const QString& oldKey, const QString& oldName,
-                    const QVariantMap& values) const;
-    // Checks again inside the transaction and writes.  Throws SqlError.
-    ListCheck insert(const QVariantMap& values) const;
-    ListCheck update(const QString& oldKey, const QString& oldName, const QVariantMap& values) const;
-    // Empty when deleted; otherwise the refusal.
-    QString remove(const QString& key) const;
+    // Throws Refusal naming the field's objectName.
+    void check(bool adding, const QString& oldKey, const QString& oldName, const QVariantMap& values) const;
+    // Check again inside the transaction and write.  Throw Refusal or SqlError.
+    void insert(const QVariantMap& values) const;
+    void update(const QString& oldKey, const QString& oldName, const QVariantMap& values) const;
+    // Throws Refusal (a guard) or SqlError.
+    void remove(const QString& key) const;
 
 private:
+    // The values as stored; throws Refusal for a text the rule refuses.
     QVariantMap prepared(const QVariantMap& values) const;
+    void checkUnique(bool adding, const QString& oldKey, const QString& oldName, const QVariantMap& values) const;
+    Refusal keyTaken(bool adding) const;
     Db m_db;
     CodeListTable m_t;
 };

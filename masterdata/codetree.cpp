@@ -1,5 +1,8 @@
 #include "masterdata/codetree.h"
 
+#include "common/refusal.h"
+#include "common/textfields.h"
+
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -23,18 +26,19 @@ QString parkingCode(qint64 id)
     return QStringLiteral(" ~%1").arg(id);
 }
 
-NodeCheck refuse(NodeCheck::Field f, const QString& message, bool warning = false)
+Refusal goneRefusal(const CodeTreeTable& t)
 {
-    NodeCheck c;
-    c.field = f;
-    c.message = message;
-    c.warning = warning;
-    return c;
+    return Refusal(QStringLiteral("此记录已被其他用户修改或删除，请刷新后重试！"), t.codeField);
 }
 
-QString goneMessage()
+Refusal codeTaken(const CodeTreeTable& t, const QString& detail = {})
 {
-    return QStringLiteral("此记录已被其他用户修改或删除，请刷新后重试！");
+    return Refusal(t.texts.codeExists + detail, t.codeField, Refusal::Box::Warning);
+}
+
+Refusal nameTaken(const CodeTreeTable& t)
+{
+    return Refusal(t.texts.nameExists, t.nameField, Refusal::Box::Warning);
 }
 
 }  // namespace
@@ -51,6 +55,10 @@ const CodeTreeTable& goodsCategoryTree()
         c.levelColumn = QStringLiteral("GLevel");
         c.codeMaxLength = 16;
         c.nameMaxLength = 30;
+        c.codeField = QStringLiteral("ledTypeNo");
+        c.codeLabel = QStringLiteral("类别编号");
+        c.nameField = QStringLiteral("ledTypeName");
+        c.nameLabel = QStringLiteral("类别名称");
         c.extraNumberColumn = QStringLiteral("Price");
         c.memberTable = QStringLiteral("Goods");
         c.memberCodeColumn = QStringLiteral("TypeNo");
@@ -212,55 +220,53 @@ bool CodeTreeStore::nameExists(const QString& name) const
     return m_db.exists(QStringLiteral("select 1 from %1 where %2 = ?").arg(m_t.table, m_t.nameColumn), {name});
 }
 
-NodeCheck CodeTreeStore::checkInput(bool adding, const QString& parentCode, const QString& oldCode,
-                                    const QString& oldName, const QString& codeIn, const QString& nameIn) const
+void CodeTreeStore::checkText(QString& code, QString& name) const
 {
-    const QString code = codeIn.trimmed();
-    const QString name = nameIn.trimmed();
-    if (code.isEmpty())
-        return refuse(NodeCheck::Code, m_t.texts.emptyCode);
-    if (name.isEmpty())
-        return refuse(NodeCheck::Name, m_t.texts.emptyName);
+    if (code.trimmed().isEmpty())
+        throw Refusal(m_t.texts.emptyCode, m_t.codeField);
+    if (name.trimmed().isEmpty())
+        throw Refusal(m_t.texts.emptyName, m_t.nameField);
+    CleanTextFields({{&code, m_t.codeMaxLength, m_t.codeLabel, m_t.codeField},
+                     {&name, m_t.nameMaxLength, m_t.nameLabel, m_t.nameField}});
     if (code.contains(u' '))
-        return refuse(NodeCheck::Code, m_t.texts.codeHasSpace);
+        throw Refusal(m_t.texts.codeHasSpace, m_t.codeField);
     if (name.contains(u' '))
-        return refuse(NodeCheck::Name, m_t.texts.nameHasSpace);
-    if (!code.startsWith(parentCode))
-        return refuse(NodeCheck::Code, childCodeMessage(parentCode));
-    if ((adding || code != oldCode) && codeExists(code))
-        return refuse(NodeCheck::Code, m_t.texts.codeExists, true);
-    if (m_t.uniqueNames && (adding || name != oldName) && nameExists(name))
-        return refuse(NodeCheck::Name, m_t.texts.nameExists, true);
-    return {};
+        throw Refusal(m_t.texts.nameHasSpace, m_t.nameField);
 }
 
-bool CodeTreeStore::add(const QString& parentCode, const QString& codeIn, const QString& nameIn, double extra,
-                        NodeCheck* refusal, qint64* newId) const
+void CodeTreeStore::checkInput(bool adding, const QString& parentCode, const QString& oldCode,
+                               const QString& oldName, const QString& codeIn, const QString& nameIn) const
 {
-    const QString code = codeIn.trimmed();
-    const QString name = nameIn.trimmed();
+    QString code = codeIn;
+    QString name = nameIn;
+    checkText(code, name);
+    if (!code.startsWith(parentCode))
+        throw Refusal(childCodeMessage(parentCode), m_t.codeField);
+    if ((adding || code != oldCode) && codeExists(code))
+        throw codeTaken(m_t);
+    if (m_t.uniqueNames && (adding || name != oldName) && nameExists(name))
+        throw nameTaken(m_t);
+}
+
+qint64 CodeTreeStore::add(const QString& parentCode, const QString& codeIn, const QString& nameIn, double extra) const
+{
+    QString code = codeIn;
+    QString name = nameIn;
+    checkText(code, name);
     Transaction tx(m_db);
     qint64 parentId = 0;
     int level = 1;
     if (!parentCode.isEmpty()) {
         const auto parent = nodeByCode(parentCode);
-        if (!parent) {
-            if (refusal)
-                *refusal = refuse(NodeCheck::Code, goneMessage());
-            return false;
-        }
+        if (!parent)
+            throw goneRefusal(m_t);
         parentId = parent->id;
         level = m_db.scalar(QStringLiteral("select %1 from %2 where %3 = ?")
                                 .arg(m_t.levelColumn, m_t.table, m_t.idColumn),
                             {parentId})
                     .toInt() + 1;
     }
-    const NodeCheck check = checkInput(true, parentCode, QString(), QString(), code, name);
-    if (!check.ok()) {
-        if (refusal)
-            *refusal = check;
-        return false;
-    }
+    checkInput(true, parentCode, QString(), QString(), code, name);
     QString cols = QStringLiteral("%1,%2,%3,%4").arg(m_t.codeColumn, m_t.nameColumn, m_t.parentColumn, m_t.levelColumn);
     QVariantList params{code, name, parentId, level};
     if (!m_t.extraNumberColumn.isEmpty()) {
@@ -275,32 +281,23 @@ bool CodeTreeStore::add(const QString& parentCode, const QString& codeIn, const 
     } catch (const SqlError& e) {
         if (!Db::isUniqueViolation(e))
             throw;
-        if (refusal)
-            *refusal = refuse(NodeCheck::Code, m_t.texts.codeExists, true);
-        return false;
+        throw codeTaken(m_t);
     }
     tx.commit();
-    if (newId)
-        *newId = id;
-    return true;
+    return id;
 }
 
-bool CodeTreeStore::modify(const QString& oldCode, const QString& codeIn, const QString& nameIn, double extra,
-                           NodeCheck* refusal) const
+void CodeTreeStore::modify(const QString& oldCode, const QString& codeIn, const QString& nameIn, double extra) const
 {
-    const QString code = codeIn.trimmed();
-    const QString name = nameIn.trimmed();
-    auto fail = [&](const NodeCheck& c) {
-        if (refusal)
-            *refusal = c;
-        return false;
-    };
+    QString code = codeIn;
+    QString name = nameIn;
+    checkText(code, name);
     Transaction tx(m_db);
     const auto node = nodeByCode(oldCode);
     if (!node)
-        return fail(refuse(NodeCheck::Code, goneMessage()));
+        throw goneRefusal(m_t);
     if (m_t.uniqueNames && name != node->name && nameExists(name))
-        return fail(refuse(NodeCheck::Name, m_t.texts.nameExists, true));
+        throw nameTaken(m_t);
 
     if (code != oldCode) {
         const CodeTree tree = load();
@@ -317,7 +314,7 @@ bool CodeTreeStore::modify(const QString& oldCode, const QString& codeIn, const 
         }
         for (const Move& m : moves)
             if (!subtreeCodes.contains(m.to) && codeExists(m.to))
-                return fail(refuse(NodeCheck::Code, m_t.texts.codeExists + QStringLiteral("（") + m.to + QStringLiteral("）"), true));
+                throw codeTaken(m_t, QStringLiteral("（") + m.to + QStringLiteral("）"));
         const QString setNode = QStringLiteral("update %1 set %2 = ? where %3 = ?").arg(m_t.table, m_t.codeColumn, m_t.idColumn);
         const QString setMembers = QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(m_t.memberTable, m_t.memberCodeColumn);
         for (const Move& m : moves) {
@@ -338,45 +335,25 @@ bool CodeTreeStore::modify(const QString& oldCode, const QString& codeIn, const 
     params << node->id;
     m_db.execute(QStringLiteral("update %1 set %2 where %3 = ?").arg(m_t.table, set, m_t.idColumn), params);
     tx.commit();
-    return true;
 }
 
-bool CodeTreeStore::subtreeHasMembers(const CodeTree& tree, int index) const
+void CodeTreeStore::remove(const QString& code) const
 {
-    QVariantList codes;
-    for (int i : tree.subtree(index))
-        codes << tree.nodes[i].code;
-    if (codes.isEmpty())
-        return false;
-    return m_db.exists(QStringLiteral("select 1 from %1 where %2 in (%3)")
-                           .arg(m_t.memberTable, m_t.memberCodeColumn, placeholders(codes.size())),
-                       codes);
-}
-
-bool CodeTreeStore::remove(const QString& code, QString* refusal) const
-{
+    // A node goes with every node whose code begins with its code, and only
+    // while no member's code begins with it: the member list of the node
+    // shows the same members.
     Transaction tx(m_db);
-    const CodeTree tree = load();
-    const int index = tree.indexOfCode(code);
-    if (index < 0)
-        return true;
-    if (subtreeHasMembers(tree, index)) {
-        if (refusal)
-            *refusal = m_t.texts.hasMembers;
-        return false;
-    }
-    if (m_t.refuseDeleteWithChildren && tree.subtree(index).size() > 1) {
-        if (refusal)
-            *refusal = m_t.texts.hasChildren;
-        return false;
-    }
-    QVariantList ids;
-    for (int i : tree.subtree(index))
-        ids << tree.nodes[i].id;
-    m_db.execute(QStringLiteral("delete from %1 where %2 in (%3)").arg(m_t.table, m_t.idColumn, placeholders(ids.size())),
-                 ids);
+    if (!codeExists(code))
+        return;
+    const SqlCondition members = codePrefixCondition(m_t.memberCodeColumn, code);
+    if (m_db.exists(QStringLiteral("select 1 from %1 where %2").arg(m_t.memberTable, members.sql), members.params))
+        throw Refusal(m_t.texts.hasMembers);
+    const SqlCondition nodes = codePrefixCondition(m_t.codeColumn, code);
+    if (m_t.refuseDeleteWithChildren &&
+        m_db.scalar(QStringLiteral("select count(*) from %1 where %2").arg(m_t.table, nodes.sql), nodes.params).toInt() > 1)
+        throw Refusal(m_t.texts.hasChildren);
+    m_db.execute(QStringLiteral("delete from %1 where %2").arg(m_t.table, nodes.sql), nodes.params);
     tx.commit();
-    return true;
 }
 
 }  // namespace qf

@@ -25,8 +25,8 @@
 //  * recoding a node carries its whole subtree along: every descendant's code
 //    prefix is rewritten and the members of every node of the subtree follow,
 //    all in one transaction;
-//  * a node is deleted with its subtree, by parent ids, and only when no
-//    member refers to any node of that subtree.
+//  * a node is deleted with every node whose code begins with its code, and
+//    only when no member's code begins with it (the members its list shows).
 
 #include "app/db.h"
 
@@ -59,6 +59,12 @@ struct CodeTreeTable {
     QString levelColumn;
     int codeMaxLength = 16;
     int nameMaxLength = 30;
+    // The node dialog's fields (objectName and label, "ledTypeNo" and
+    // "类别编号"): a refusal names the field to correct.
+    QString codeField = QStringLiteral("ledTypeNo");
+    QString codeLabel;
+    QString nameField = QStringLiteral("ledTypeName");
+    QString nameLabel;
     // A number carried by each node and edited by a hidden field (GType.Price);
     // empty when the table has none.
     QString extraNumberColumn;
@@ -118,15 +124,6 @@ struct SqlCondition {
 };
 SqlCondition codePrefixCondition(const QString& column, const QString& code);
 
-// What a node dialog reports when a check fails.
-struct NodeCheck {
-    enum Field { None, Code, Name, Extra };
-    Field field = None;
-    QString message;
-    bool warning = false;  // shown with ShowWarning instead of ShowInfo
-    bool ok() const { return field == None && message.isEmpty(); }
-};
-
 class CodeTreeStore {
 public:
     CodeTreeStore(const Db& db, const CodeTreeTable& table) : m_db(db), m_t(table) {}
@@ -138,31 +135,32 @@ public:
     bool codeExists(const QString& code) const;
     bool nameExists(const QString& name) const;
 
-    // The checks of the node dialog, in the dialog's order.  parentCode is
-    // the code of the node the new one goes under (empty at the top); for a
-    // modification oldCode/oldName are the node's present values.
-    NodeCheck checkInput(bool adding, const QString& parentCode, const QString& oldCode,
-                         const QString& oldName, const QString& code, const QString& name) const;
+    // The checks of the node dialog, in the dialog's order; throws Refusal
+    // naming codeField or nameField.  parentCode is the code of the node the
+    // new one goes under (empty at the top); for a modification
+    // oldCode/oldName are the node's present values.  Code and name are
+    // taken trimmed (common/textfields.h) and refused beyond their widths.
+    void checkInput(bool adding, const QString& parentCode, const QString& oldCode, const QString& oldName,
+                    const QString& code, const QString& name) const;
 
     // Adds a node under parentCode (empty: at the top), its level one below
-    // the parent's.  False with *refusal when the code or name was taken
-    // meanwhile (another workstation) or the parent is gone.  Throws SqlError.
-    bool add(const QString& parentCode, const QString& code, const QString& name, double extra,
-             NodeCheck* refusal, qint64* newId = nullptr) const;
+    // the parent's, and returns its id.  Throws Refusal (the checks again,
+    // a code or name taken meanwhile by another workstation, the parent
+    // gone) or SqlError.
+    qint64 add(const QString& parentCode, const QString& code, const QString& name, double extra) const;
     // Renames and recodes a node; its subtree and members follow, all in one
-    // transaction.  False with *refusal when a new code or the name clashes
-    // or the node is gone.  Throws SqlError (nothing changed then).
-    bool modify(const QString& oldCode, const QString& code, const QString& name, double extra,
-                NodeCheck* refusal) const;
-    // Deletes the node and its subtree; false with *refusal (hasMembers, or
-    // hasChildren when the table refuses to delete sub-nodes)
-    // when any member refers to one of them.
-    bool remove(const QString& code, QString* refusal) const;
-
-    // Members of the node's whole subtree (by the node codes).
-    bool subtreeHasMembers(const CodeTree& tree, int index) const;
+    // transaction.  Throws Refusal (a new code or the name clashes, the node
+    // is gone) or SqlError; nothing is changed then.
+    void modify(const QString& oldCode, const QString& code, const QString& name, double extra) const;
+    // Deletes the node and every node whose code begins with its code (what
+    // the member list of the node covers).  Throws Refusal (hasMembers when a
+    // member's code begins with it, hasChildren when there are such nodes and
+    // the table refuses to delete sub-nodes) or SqlError.
+    void remove(const QString& code) const;
 
 private:
+    // Empty, too long or spaced code and name; cleans both.
+    void checkText(QString& code, QString& name) const;
     std::vector<CodeNodeRow> rows() const;
     Db m_db;
     CodeTreeTable m_t;

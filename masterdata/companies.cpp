@@ -3,6 +3,7 @@
 #include "common/company.h"
 #include "masterdata/codetree.h"
 #include "common/refusal.h"
+#include "common/textfields.h"
 
 #include <QSqlRecord>
 
@@ -53,18 +54,6 @@ std::optional<Company> first(const std::vector<QSqlRecord>& rows)
     if (rows.empty())
         return std::nullopt;
     return CompanyFromRecord(rows.front());
-}
-
-// Trimmed texts, and never null: an empty field is stored as an empty text.
-void trimFields(Company& c)
-{
-    for (QString* s : {&c.CNo, &c.CName, &c.Phone, &c.Fax, &c.LinkMan, &c.Mobel, &c.EMail, &c.Address,
-                       &c.ANo, &c.PriceType})
-        *s = s->trimmed();
-    for (QString* s : {&c.CNo, &c.CName, &c.Phone, &c.Fax, &c.LinkMan, &c.Mobel, &c.EMail, &c.Address,
-                       &c.ANo, &c.PriceType, &c.Remark})
-        if (s->isNull())
-            *s = QLatin1String("");
 }
 
 Refusal numberTaken()
@@ -179,34 +168,23 @@ std::optional<Company> CompanyByName(const Db& db, CompanyKind kind, const QStri
     return first(db.records(kSelect + QStringLiteral(" and a.CName=?"), {int(kind), name}));
 }
 
-void CheckCompanyFields(const Company& c, bool numberRequired)
+void CheckCompanyFields(Company& c, bool numberRequired)
 {
-    if (numberRequired && c.CNo.trimmed().isEmpty())
+    c.ANo = c.ANo.trimmed();
+    CleanTextFields({{&c.CNo, CompanyLimits::CNo, "单位编号", QStringLiteral("ledCNo")},
+                     {&c.CName, CompanyLimits::CName, "单位名称", QStringLiteral("ledCName")},
+                     {&c.Phone, CompanyLimits::Phone, "电话", QStringLiteral("ledPhone")},
+                     {&c.Fax, CompanyLimits::Fax, "传真", QStringLiteral("ledFax")},
+                     {&c.LinkMan, CompanyLimits::LinkMan, "联系人", QStringLiteral("ledLinkman")},
+                     {&c.Mobel, CompanyLimits::Mobel, "手机", QStringLiteral("ledMobel")},
+                     {&c.EMail, CompanyLimits::EMail, "邮箱", QStringLiteral("ledEMail")},
+                     {&c.Address, CompanyLimits::Address, "地址", QStringLiteral("ledAddress")},
+                     {&c.PriceType, CompanyLimits::PriceType, "价格类别", QStringLiteral("ledPriceType")},
+                     {&c.Remark, 0, "备注", QStringLiteral("meRemark"), TextField::MultiLine}});
+    if (numberRequired && c.CNo.isEmpty())
         throw Refusal(QStringLiteral("请输入客户编号！"), QStringLiteral("ledCNo"));
-    if (c.CName.trimmed().isEmpty())
+    if (c.CName.isEmpty())
         throw Refusal(QStringLiteral("请输入客户名称！"), QStringLiteral("ledCName"));
-    struct Limit {
-        const QString& value;
-        int max;
-        const char* label;
-        const char* field;
-    };
-    const Limit limits[] = {
-        {c.CNo, CompanyLimits::CNo, "单位编号", "ledCNo"},
-        {c.CName, CompanyLimits::CName, "单位名称", "ledCName"},
-        {c.Phone, CompanyLimits::Phone, "电话", "ledPhone"},
-        {c.Fax, CompanyLimits::Fax, "传真", "ledFax"},
-        {c.LinkMan, CompanyLimits::LinkMan, "联系人", "ledLinkman"},
-        {c.Mobel, CompanyLimits::Mobel, "手机", "ledMobel"},
-        {c.EMail, CompanyLimits::EMail, "邮箱", "ledEMail"},
-        {c.Address, CompanyLimits::Address, "地址", "ledAddress"},
-        {c.PriceType, CompanyLimits::PriceType, "价格类别", "ledPriceType"},
-    };
-    for (const Limit& l : limits) {
-        if (l.value.trimmed().size() > l.max)
-            throw Refusal(QStringLiteral("%1不能超过%2个字符！").arg(QString::fromUtf8(l.label)).arg(l.max),
-                          QLatin1String(l.field));
-    }
 }
 
 bool OpeningBalanceLocked(double stored)
@@ -216,7 +194,6 @@ bool OpeningBalanceLocked(double stored)
 
 qint64 AddCompany(const Db& db, Company c, bool maySetOpening)
 {
-    trimFields(c);
     CheckCompanyFields(c);
     c.QiChuS = maySetOpening ? roundMoney(c.QiChuS) : 0;
     Transaction tx(db);
@@ -235,7 +212,6 @@ qint64 AddCompany(const Db& db, Company c, bool maySetOpening)
 
 qint64 InsertCompanyRow(const Db& db, Company c)
 {
-    trimFields(c);
     const QVariant number = c.CNo.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(c.CNo);
     return db.insertReturningId(
         QStringLiteral("Insert into Company(CNo,CName,Phone,Fax,LinkMan,Mobel,EMail,Address,Remark,ANo,CTag,"
@@ -247,7 +223,6 @@ qint64 InsertCompanyRow(const Db& db, Company c)
 
 void ModifyCompany(const Db& db, Company c, bool maySetOpening)
 {
-    trimFields(c);
     CheckCompanyFields(c);
     Transaction tx(db);
     LockCompanyNames(db);

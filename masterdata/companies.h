@@ -21,12 +21,6 @@ namespace qf {
 
 enum class CompanyKind { Customer = 0, Supplier = 1 };
 
-constexpr int kRightEmployees = 101;
-constexpr int kRightCustomers = 103;
-constexpr int kRightSuppliers = 107;
-constexpr int kRightExportImport = 109;
-constexpr int kRightOpeningBalance = 111;
-
 // "客户" or "供应商".
 QString companyKindText(CompanyKind kind);
 
@@ -78,9 +72,10 @@ std::vector<QSqlRecord> PickCompanies(const Db& db, CompanyKind kind, const QStr
 std::optional<Company> CompanyById(const Db& db, qint64 cid);
 std::optional<Company> CompanyByName(const Db& db, CompanyKind kind, const QString& name);
 
-// Empty or too long values; throws Refusal naming the field.  Companies
-// added by the documents carry no number, so the import may leave it empty.
-void CheckCompanyFields(const Company& c, bool numberRequired = true);
+// Cleans the texts by the master-data rule (common/textfields.h) and
+// refuses empty or too long values, naming the field.  Companies added by
+// the documents carry no number, so the import may leave it empty.
+void CheckCompanyFields(Company& c, bool numberRequired = true);
 // True once the opening balance holds a value other than 0.
 bool OpeningBalanceLocked(double stored);
 

@@ -25,7 +25,8 @@ Refusal rowRefusal(int row, const QString& message)
 }
 
 // Every data row of the sheet, checked on its own and against the others.
-std::vector<SheetRow> readRows(CompanyKind kind, const SheetData& sheet)
+// Rows without a name are left out and counted in *skipped.
+std::vector<SheetRow> readRows(CompanyKind kind, const SheetData& sheet, int* skipped)
 {
     if (sheet.rows.isEmpty() || sheet.rows.front().size() != qsizetype(CompanySheetColumns().size()))
         throw Refusal(QStringLiteral("Excel文件中的列数不对！"));
@@ -42,6 +43,10 @@ std::vector<SheetRow> readRows(CompanyKind kind, const SheetData& sheet)
         }
         if (empty)
             continue;
+        if (cells[1].isEmpty()) {
+            ++*skipped;
+            continue;
+        }
         SheetRow r;
         r.row = row;
         Company& c = r.company;
@@ -111,7 +116,7 @@ QList<int> CompanySheetTextColumns()
     return {1, 2, 3, 4, 5, 6, 7};
 }
 
-int ImportCompanies(const Db& db, CompanyKind kind, const QString& path, bool maySetOpening)
+CompanyImportResult ImportCompanies(const Db& db, CompanyKind kind, const QString& path, bool maySetOpening)
 {
     QList<SheetData> sheets;
     QString error;
@@ -123,9 +128,10 @@ int ImportCompanies(const Db& db, CompanyKind kind, const QString& path, bool ma
     return ImportCompanySheet(db, kind, *sheet, maySetOpening);
 }
 
-int ImportCompanySheet(const Db& db, CompanyKind kind, const SheetData& sheet, bool maySetOpening)
+CompanyImportResult ImportCompanySheet(const Db& db, CompanyKind kind, const SheetData& sheet, bool maySetOpening)
 {
-    std::vector<SheetRow> rows = readRows(kind, sheet);
+    CompanyImportResult result;
+    std::vector<SheetRow> rows = readRows(kind, sheet, &result.skipped);
     Transaction tx(db);
     LockCompanyNames(db);
     const std::vector<Company> stored = CompaniesFromRecords(CompaniesOfArea(db, kind, QString()));
@@ -163,7 +169,8 @@ int ImportCompanySheet(const Db& db, CompanyKind kind, const SheetData& sheet, b
         InsertCompanyRow(db, r.company);
     }
     tx.commit();
-    return int(rows.size());
+    result.imported = int(rows.size());
+    return result;
 }
 
 }  // namespace qf

@@ -36,11 +36,16 @@ const std::vector<CompanySheetColumn>& CompanySheetColumns();
 // their leading zeros.
 QList<int> CompanySheetTextColumns();
 
-// Reads the workbook and imports its sheet; returns the number of companies
-// imported.  Throws Refusal (unreadable file, wrong layout, a bad row named
-// by its row number) or SqlError; nothing is changed then.
-int ImportCompanies(const Db& db, CompanyKind kind, const QString& path, bool maySetOpening);
+struct CompanyImportResult {
+    int imported = 0;
+    int skipped = 0;  // rows with cells but no company name, left out
+};
+
+// Reads the workbook and imports its sheet; rows without a company name are
+// left out (and counted).  Throws Refusal (unreadable file, wrong layout, a
+// bad row named by its row number) or SqlError; nothing is changed then.
+CompanyImportResult ImportCompanies(const Db& db, CompanyKind kind, const QString& path, bool maySetOpening);
 // The same for a sheet already read.
-int ImportCompanySheet(const Db& db, CompanyKind kind, const SheetData& sheet, bool maySetOpening);
+CompanyImportResult ImportCompanySheet(const Db& db, CompanyKind kind, const SheetData& sheet, bool maySetOpening);
 
 }  // namespace qf

@@ -14,6 +14,10 @@ const CodeTreeTable& departmentTree()
         c.levelColumn = QStringLiteral("DLevel");
         c.codeMaxLength = 16;
         c.nameMaxLength = 20;
+        c.codeField = QStringLiteral("ledTypeNo");
+        c.codeLabel = QStringLiteral("部门编号");
+        c.nameField = QStringLiteral("ledTypeName");
+        c.nameLabel = QStringLiteral("部门名称");
         c.memberTable = QStringLiteral("Employee");
         c.memberCodeColumn = QStringLiteral("DNo");
         c.uniqueNames = false;

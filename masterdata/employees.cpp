@@ -3,6 +3,7 @@
 #include "app/schema.h"
 #include "masterdata/codetree.h"
 #include "common/refusal.h"
+#include "common/textfields.h"
 
 #include <QSqlRecord>
 
@@ -37,11 +38,15 @@ namespace {
 
 void checkFields(const Db& db, Employee& e)
 {
-    for (QString* s : {&e.ENo, &e.EName, &e.Sex, &e.Phone, &e.Address, &e.DNo})
-        *s = s->trimmed();
-    for (QString* s : {&e.Sex, &e.Phone, &e.Address, &e.Remark})
-        if (s->isNull())
-            *s = QLatin1String("");  // stored as an empty text, never null
+    e.DNo = e.DNo.trimmed();
+    if (e.DNo.isEmpty())
+        throw Refusal(QStringLiteral("请输入部门！"), QStringLiteral("cboDep"));
+    CleanTextFields({{&e.ENo, EmployeeLimits::ENo, "职员编号", QStringLiteral("ledENo")},
+                     {&e.EName, EmployeeLimits::EName, "职员名称", QStringLiteral("ledEName")},
+                     {&e.Sex, 0, "性别", QStringLiteral("cboSex")},
+                     {&e.Phone, EmployeeLimits::Phone, "电话", QStringLiteral("ledPhone")},
+                     {&e.Address, EmployeeLimits::Address, "地址", QStringLiteral("ledAddress")},
+                     {&e.Remark, 0, "备注", QStringLiteral("meRemark"), TextField::MultiLine}});
     if (e.DNo.isEmpty())
         throw Refusal(QStringLiteral("请输入部门！"), QStringLiteral("cboDep"));
     if (e.ENo.isEmpty())
@@ -159,19 +164,16 @@ void ModifyEmployee(const Db& db, Employee e)
 void DeleteEmployee(const Db& db, qint64 eid)
 {
     Transaction tx(db);
-    const QString refusal = EmployeeDeleteRefusal(db, eid);
-    if (!refusal.isEmpty())
-        throw Refusal(refusal);
+    CheckEmployeeDeletable(db, eid);
     db.execute(QStringLiteral("Delete from Employee where EID=?"), {eid});
     tx.commit();
 }
 
-QString EmployeeDeleteRefusal(const Db& db, qint64 eid)
+void CheckEmployeeDeletable(const Db& db, qint64 eid)
 {
     const std::optional<Employee> stored = EmployeeById(db, eid);
     if (stored && db.exists(QStringLiteral("Select UNo from TUser where UNo=?"), {stored->ENo}))
-        return QStringLiteral("“%1”是系统操作员，不能删除！请先在用户管理中删除此操作员。").arg(stored->EName);
-    return {};
+        throw Refusal(QStringLiteral("“%1”是系统操作员，不能删除！请先在用户管理中删除此操作员。").arg(stored->EName));
 }
 
 bool EmployeeNumberInUse(const Db& db, const QString& eno)

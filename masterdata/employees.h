@@ -30,6 +30,12 @@ struct Employee {
     QString DName;  // filled by the lists
 };
 
+// Longest texts the columns take (the dialog's edits use the same limits);
+// the remark has no limit.
+struct EmployeeLimits {
+    static constexpr int ENo = 20, EName = 20, Phone = 30, Address = 100;
+};
+
 // The lists give every Employee column and DName, as the grids show them;
 // EmployeeFromRecord() reads one row.
 Employee EmployeeFromRecord(const QSqlRecord& r);
@@ -47,13 +53,15 @@ std::vector<QSqlRecord> SelectableEmployees(const Db& db);
 
 std::optional<Employee> EmployeeById(const Db& db, qint64 eid);
 
-// Both throw Refusal (rules) or SqlError; Add returns the new EID.
+// Both throw Refusal (rules) or SqlError; Add returns the new EID.  Texts
+// are cleaned by the master-data rule (common/textfields.h).
 qint64 AddEmployee(const Db& db, Employee e);
 void ModifyEmployee(const Db& db, Employee e);
 // Refused while the employee is an operator.
 void DeleteEmployee(const Db& db, qint64 eid);
-// Why the employee may not be deleted; empty when he may.
-QString EmployeeDeleteRefusal(const Db& db, qint64 eid);
+// Throws the Refusal of deleting the employee, if any (asked before the
+// operator confirms, and again by DeleteEmployee).
+void CheckEmployeeDeletable(const Db& db, qint64 eid);
 
 // True when an operator, payroll or wage row uses the number.
 bool EmployeeNumberInUse(const Db& db, const QString& eno);

@@ -1,5 +1,8 @@
 #include "masterdata/goods.h"
 
+#include "common/refusal.h"
+#include "common/textfields.h"
+
 #include <cmath>
 
 namespace qf {
@@ -104,19 +107,47 @@ bool GoodsNumberExists(const Db& db, const QString& gNo)
 }
 
 namespace {
-bool incomplete(const GoodsInput& in)
+
+// The input as it is stored, or the refusal of it.
+GoodsInput checkedInput(GoodsInput in)
 {
-    return in.gNo.trimmed().isEmpty() || in.gName.trimmed().isEmpty() || in.typeNo.isEmpty();
+    in.typeNo = in.typeNo.trimmed();
+    if (in.typeNo.isEmpty())
+        throw Refusal(QStringLiteral("请输入货物类别！"), QStringLiteral("cboType"));
+    CleanTextFields({{&in.gNo, GoodsLimits::GNo, "货物编号", QStringLiteral("ledGNo")},
+                     {&in.gName, GoodsLimits::GName, "品名规格", QStringLiteral("ledGName")},
+                     {&in.gSpec, GoodsLimits::GSpec, "规格", QStringLiteral("ledGSpec")},
+                     {&in.gUnit, GoodsLimits::GUnit, "单位", QStringLiteral("cboGUnit")},
+                     {&in.gColor, GoodsLimits::GColor, "颜色", QStringLiteral("ledGColor")},
+                     {&in.remark, GoodsLimits::Remark, "备注", QStringLiteral("meRemark"), TextField::MultiLine}});
+    if (in.gNo.isEmpty())
+        throw Refusal(QStringLiteral("请输入货物编号！"), QStringLiteral("ledGNo"));
+    if (in.gName.isEmpty())
+        throw Refusal(QStringLiteral("请输入规格型号！"), QStringLiteral("ledGName"));
+    return in;
 }
+
+Refusal numberTaken()
+{
+    return Refusal(QStringLiteral("此货物编号已经存在！"), QStringLiteral("ledGNo"), Refusal::Box::Warning);
+}
+
+// A clash with goods another workstation saved meanwhile.
+[[noreturn]] void rethrowClash(const SqlError& e)
+{
+    if (Db::isUniqueViolation(e))
+        throw numberTaken();
+    throw e;
+}
+
 }  // namespace
 
-GoodsSaveResult AddGoods(const Db& db, const GoodsInput& in, qint64* newGid)
+qint64 AddGoods(const Db& db, const GoodsInput& raw)
 {
-    if (incomplete(in))
-        return GoodsSaveResult::Incomplete;
+    const GoodsInput in = checkedInput(raw);
     Transaction tx(db);
     if (GoodsNumberExists(db, in.gNo))
-        return GoodsSaveResult::DuplicateNumber;
+        throw numberTaken();
     const double inPrice = roundQty(in.inPrice.value_or(0));
     qint64 gid = 0;
     try {
@@ -127,27 +158,22 @@ GoodsSaveResult AddGoods(const Db& db, const GoodsInput& in, qint64* newGid)
             {in.gNo, in.gName, in.gSpec, in.gUnit, in.gColor, inPrice, roundQty(in.price), in.remark, in.typeNo,
              std::round(in.uStock), std::round(in.lStock), QString(), inPrice});
     } catch (const SqlError& e) {
-        if (Db::isUniqueViolation(e))
-            return GoodsSaveResult::DuplicateNumber;
-        throw;
+        rethrowClash(e);
     }
     tx.commit();
-    if (newGid)
-        *newGid = gid;
-    return GoodsSaveResult::Saved;
+    return gid;
 }
 
-GoodsSaveResult ModifyGoods(const Db& db, qint64 gid, const GoodsInput& in)
+void ModifyGoods(const Db& db, qint64 gid, const GoodsInput& raw)
 {
-    if (incomplete(in))
-        return GoodsSaveResult::Incomplete;
+    const GoodsInput in = checkedInput(raw);
     Transaction tx(db);
     const auto old = GoodsByGid(db, gid);
     if (!old)
-        return GoodsSaveResult::Gone;
+        throw Refusal(QStringLiteral("此货物已被其他用户删除！"));
     const QString oldNo = old->value(QStringLiteral("GNo")).toString();
     if (in.gNo != oldNo && GoodsNumberExists(db, in.gNo))
-        return GoodsSaveResult::DuplicateNumber;
+        throw numberTaken();
     QString sql = QStringLiteral("update Goods set TypeNo=?, GNo=?, GName=?, GUnit=?, GSpec=?, GColor=?, Price=?, "
                                  "Remark=?, UStock=?, LStock=?");
     QVariantList params{in.typeNo, in.gNo,  in.gName,  in.gUnit, in.gSpec, in.gColor, roundQty(in.price),
@@ -160,9 +186,7 @@ GoodsSaveResult ModifyGoods(const Db& db, qint64 gid, const GoodsInput& in)
     try {
         db.execute(sql + QStringLiteral(" where GID = ?"), params);
     } catch (const SqlError& e) {
-        if (Db::isUniqueViolation(e))
-            return GoodsSaveResult::DuplicateNumber;
-        throw;
+        rethrowClash(e);
     }
     const QVariantMap copied{{QStringLiteral("GNo"), in.gNo},     {QStringLiteral("GName"), in.gName},
                              {QStringLiteral("GUnit"), in.gUnit}, {QStringLiteral("GColor"), in.gColor},
@@ -183,7 +207,6 @@ GoodsSaveResult ModifyGoods(const Db& db, qint64 gid, const GoodsInput& in)
         db.execute(QStringLiteral("update %1 set %2 where %3").arg(QLatin1String(t.table), sets.join(u','), where), p);
     }
     tx.commit();
-    return GoodsSaveResult::Saved;
 }
 
 bool GoodsNamedByDocuments(const Db& db, qint64 gid, const QString& gNo)
@@ -198,19 +221,18 @@ bool GoodsNamedByDocuments(const Db& db, qint64 gid, const QString& gNo)
     return false;
 }
 
-QString DeleteGoods(const Db& db, qint64 gid)
+void DeleteGoods(const Db& db, qint64 gid)
 {
     Transaction tx(db);
     const auto row = GoodsByGid(db, gid);
     if (!row)
-        return {};
+        return;
     const QString gNo = row->value(QStringLiteral("GNo")).toString();
     if (GoodsNamedByDocuments(db, gid, gNo))
-        return QStringLiteral("货物“") + gNo + QStringLiteral("”已在单据中使用，不能删除！");
+        throw Refusal(QStringLiteral("货物“") + gNo + QStringLiteral("”已在单据中使用，不能删除！"));
     for (const char* table : {"GoodsStock", "StockMove", "GoodsPrice", "Goods"})
         db.execute(QStringLiteral("delete from %1 where GID = ?").arg(QLatin1String(table)), {gid});
     tx.commit();
-    return {};
 }
 
 bool ReadAutoNo(const Db& db)

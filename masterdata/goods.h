@@ -58,8 +58,10 @@ struct GoodsSearch {
     bool materialsOnly = false;      // categories whose code begins with "A"
 };
 
-// Incomplete: an empty number, name or category (never stored).
-enum class GoodsSaveResult { Saved, DuplicateNumber, Gone, Incomplete };
+// Longest texts the columns take (the dialog's edits use the same limits).
+struct GoodsLimits {
+    static constexpr int GNo = 20, GName = 50, GEName = 100, GSpec = 20, GUnit = 10, GColor = 10, Remark = 200;
+};
 
 // Document line tables and the columns they copy from Goods.
 struct GoodsCopyTable {
@@ -76,12 +78,16 @@ std::vector<QSqlRecord> FindGoods(const Db& db, const GoodsFind& f);
 std::optional<QSqlRecord> GoodsByGid(const Db& db, qint64 gid);
 
 bool GoodsNumberExists(const Db& db, const QString& gNo);
-// Adds goods; AvePrice starts as the purchase price.
-GoodsSaveResult AddGoods(const Db& db, const GoodsInput& in, qint64* newGid = nullptr);
+// Adding and modifying throw Refusal naming the dialog's field (an empty
+// category, number or name, a text too long, a number taken, goods deleted
+// meanwhile) or SqlError.  Texts are cleaned by the master-data rule
+// (common/textfields.h).
+// Adds goods; AvePrice starts as the purchase price.  Returns the new GID.
+qint64 AddGoods(const Db& db, const GoodsInput& in);
 // Saves goods gid and rewrites the document copies, in one transaction.
-GoodsSaveResult ModifyGoods(const Db& db, qint64 gid, const GoodsInput& in);
-// Empty when deleted, otherwise the refusal to show.
-QString DeleteGoods(const Db& db, qint64 gid);
+void ModifyGoods(const Db& db, qint64 gid, const GoodsInput& in);
+// Refused while a document line names the goods.
+void DeleteGoods(const Db& db, qint64 gid);
 bool GoodsNamedByDocuments(const Db& db, qint64 gid, const QString& gNo);
 
 // SysSet.AutoNo.

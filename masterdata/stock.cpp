@@ -9,20 +9,18 @@ QString bookingWarehouse()
     return QLatin1String(kBookingWarehouse);
 }
 
-QString warehouseDeleteRefusal(const Db& db, const QString& key)
+void warehouseDeleteGuard(const Db& db, const QString& key)
 {
     if (key == bookingWarehouse())
-        return QStringLiteral("仓库“01”是所有单据记账的仓库，不能删除！");
+        throw Refusal(QStringLiteral("仓库“01”是所有单据记账的仓库，不能删除！"));
     if (db.exists(QStringLiteral("select 1 from GoodsStock where StockNo = ? and abs(Stock) >= 0.00005"), {key}))
-        return QStringLiteral("此仓库还有库存，不能删除！");
-    return {};
+        throw Refusal(QStringLiteral("此仓库还有库存，不能删除！"));
 }
 
-QString warehouseRenumberRefusal(const Db&, const QString& oldKey, const QString&)
+void warehouseRenumberGuard(const Db&, const QString& oldKey, const QString&)
 {
     if (oldKey == bookingWarehouse())
-        return QStringLiteral("仓库“01”是所有单据记账的仓库，不能修改编号！");
-    return {};
+        throw Refusal(QStringLiteral("仓库“01”是所有单据记账的仓库，不能修改编号！"), QStringLiteral("ledStockNo"));
 }
 
 void warehouseRenumberCascade(const Db& db, const QString& oldKey, const QString& newKey)
@@ -140,8 +138,8 @@ const CodeListTable& warehouseList()
         c.emptyName = QStringLiteral("请输入仓库名称！");
         c.keyExists = QStringLiteral("此编号已经存在，请修改！");
         c.nameExists = QStringLiteral("此仓库名称已经存在，请修改！");
-        c.deleteRefusal = warehouseDeleteRefusal;
-        c.renumberRefusal = warehouseRenumberRefusal;
+        c.deleteGuard = warehouseDeleteGuard;
+        c.renumberGuard = warehouseRenumberGuard;
         c.renumberCascade = warehouseRenumberCascade;
         c.deleteCascade = warehouseDeleteCascade;
         return c;

@@ -1,12 +1,11 @@
-# Shared by run.sh and test.sh: install what is missing, then build.
+# Shared by run.sh, test.sh and bench.sh: install what is missing, then build.
 set -euo pipefail
 export LANG=C.UTF-8
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="${QF_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
   qt6-translations-l10n libxlsxwriter-dev libzip-dev libfreexl-dev fonts-wqy-microhei
-  postgresql postgresql-client libgtest-dev poppler-utils)
+  postgresql postgresql-client libgtest-dev libbenchmark-dev poppler-utils)
 
 install_missing() {
   local missing=()
@@ -22,7 +21,15 @@ install_missing() {
   fi
 }
 
+# build DIR BUILD_TYPE [CMAKE_OPTION...]: configures DIR and builds it, through
+# ccache when it is installed (a speed-up, never a requirement).
 build() {
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$BUILD" --parallel "$(nproc)"
+  local dir="$1" type="$2"
+  shift 2
+  local launcher=()
+  if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" "$@" >/dev/null
+  cmake --build "$dir" --parallel "$(nproc)"
 }

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, prepares SystemSet.INI and the embedded
-# database beside the program when they are absent, and starts the program.
+# database (data/ beside the program) when they are absent, and starts the
+# program.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+BUILD="${QF_BUILD_DIR:-$ROOT/build}"
 install_missing
-build -DQF_BUILD_TESTS=OFF
+build "$BUILD" RelWithDebInfo -DQF_BUILD_TESTS=OFF -DQF_SANITIZE=OFF
 "$BUILD/qingfeng" --write-default-ini "$BUILD"
-if [ ! -s "$BUILD/qingfeng.db" ]; then
-  "$BUILD/qingfeng" --init-db "$BUILD/qingfeng.db"
-fi
+# Creates the embedded database SystemSet.INI names (by default
+# data/qingfeng.db beside the program) when it is not there yet.
+"$BUILD/qingfeng" --init-db
 cp -n "$ROOT/doc/"* "$BUILD/" 2>/dev/null || true
 exec "$BUILD/qingfeng" "$@"

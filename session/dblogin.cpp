@@ -1,6 +1,7 @@
 #include "session/dblogin.h"
 
 #include "app/inipassword.h"
+#include "app/log.h"
 #include "app/settings.h"
 
 namespace qf {
@@ -14,7 +15,7 @@ bool StoreDatabaseLogin(const QString& uid, const QString& pwd)
     s.PWD = pwd;
     if (s.found && !s.iniPath.isEmpty()
         && !WriteIniValues(s.iniPath, {{QStringLiteral("UID"), uid}, {QStringLiteral("PWD"), EncodeIniPassword(pwd)}}))
-        qWarning("SystemSet.INI could not be written: %s", qPrintable(s.iniPath));
+        qCWarning(lcApp).noquote() << "SystemSet.INI could not be written:" << s.iniPath;
     return true;
 }
 

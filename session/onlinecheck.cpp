@@ -1,5 +1,7 @@
 #include "session/onlinecheck.h"
 
+#include "app/log.h"
+
 namespace qf {
 
 OnlineState CheckOnline(const Db& db, const CurrentOperator& op)
@@ -15,7 +17,8 @@ OnlineState CheckOnline(const Db& db, const CurrentOperator& op)
     try {
         const QVariant session = db.scalar(QStringLiteral("select Session from LoginUser where UNo=?"), {op.UNo});
         return session.toString() == op.session ? OnlineState::Ok : OnlineState::Displaced;
-    } catch (const SqlError&) {
+    } catch (const SqlError& e) {
+        qCWarning(lcSql).noquote() << "online check failed:" << e.engineMessage();
         return OnlineState::Unreachable;
     }
 }

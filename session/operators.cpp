@@ -9,29 +9,28 @@ namespace qf {
 namespace {
 
 const char* const kNoRight = "对不起，你没有权限操作此项！";
+const char* const kNumberField = "cboEmployeeNO";
+const char* const kPasswordField = "edPassword";
 
-SaveResult refused(const char* message, SaveResult::Field field = SaveResult::None)
+Refusal noRight()
 {
-    return {false, QString::fromUtf8(message), field};
-}
-
-SaveResult duplicateOperator()
-{
-    SaveResult r = refused("不能新增已存在的用户！");
-    r.duplicate = true;
-    return r;
+    return Refusal(QString::fromUtf8(kNoRight));
 }
 
 // The checks adding and changing share.
-std::optional<SaveResult> checkInput(const Db& db, const OperatorInput& in)
+void checkInput(const Db& db, const OperatorInput& in)
 {
     const QString uno = in.uno.trimmed();
     if (uno.isEmpty() || in.name.trimmed().isEmpty() ||
         !db.exists(QStringLiteral("select 1 from Employee where ENo=?"), {uno}))
-        return refused("请输入正确的员工编号！", SaveResult::Number);
+        throw Refusal(QStringLiteral("请输入正确的员工编号！"), QLatin1String(kNumberField));
     if (in.password.trimmed().isEmpty() || in.password.trimmed() != in.confirm.trimmed())
-        return refused("请确定用户密码！", SaveResult::Password);
-    return std::nullopt;
+        throw Refusal(QStringLiteral("请确定用户密码！"), QLatin1String(kPasswordField));
+}
+
+Refusal operatorGone()
+{
+    return Refusal(QStringLiteral("此用户已被其他用户删除，请刷新列表！"));
 }
 
 bool levelAllowed(const Actor& me, const QString& uno, int level)
@@ -96,62 +95,55 @@ std::optional<OperatorRecord> LoadOperator(const Db& db, const QString& uno)
     return OperatorRecord{q.value(0).toString(), q.value(1).toInt(), q.value(2).toString()};
 }
 
-SaveResult AddOperator(const Db& db, const Actor& me, const OperatorInput& in)
+OperatorExists::OperatorExists() : Refusal(QStringLiteral("不能新增已存在的用户！"))
 {
-    if (auto r = checkInput(db, in))
-        return *r;
+}
+
+void AddOperator(const Db& db, const Actor& me, const OperatorInput& in)
+{
+    checkInput(db, in);
     const QString uno = in.uno.trimmed();
     if (LoadOperator(db, uno))
-        return duplicateOperator();
+        throw OperatorExists();
     if (!levelAllowed(me, uno, in.level))
-        return refused(kNoRight);
+        throw noRight();
     try {
         db.execute(QStringLiteral("Insert into TUser(UNo,UPassword,ULevel,Remark) values(?,?,?,?)"),
                    {uno, HashPassword(in.password), in.level, in.remark});
     } catch (const SqlError& e) {
-        return Db::isUniqueViolation(e) ? duplicateOperator() : refused("保存用户失败！");
+        if (Db::isUniqueViolation(e))
+            throw OperatorExists();
+        throw;
     }
-    return {true, {}, SaveResult::None};
 }
 
-SaveResult ModifyOperator(const Db& db, const Actor& me, const OperatorInput& in)
+void ModifyOperator(const Db& db, const Actor& me, const OperatorInput& in)
 {
-    if (auto r = checkInput(db, in))
-        return *r;
+    checkInput(db, in);
     const QString uno = in.uno.trimmed();
     const std::optional<OperatorRecord> old = LoadOperator(db, uno);
     if (!old)
-        return refused("保存用户失败！");
+        throw operatorGone();
     if (!CanModifyOperator(me, uno, old->level) || !levelAllowed(me, uno, in.level))
-        return refused(kNoRight);
-    try {
-        if (db.execute(QStringLiteral("Update TUser set UPassword=?,ULevel=?,Remark=? where UNo=?"),
-                       {HashPassword(in.password), in.level, in.remark, uno}) != 1)
-            return refused("保存用户失败！");
-    } catch (const SqlError&) {
-        return refused("保存用户失败！");
-    }
-    return {true, {}, SaveResult::None};
+        throw noRight();
+    if (db.execute(QStringLiteral("Update TUser set UPassword=?,ULevel=?,Remark=? where UNo=?"),
+                   {HashPassword(in.password), in.level, in.remark, uno}) != 1)
+        throw operatorGone();
 }
 
-QString DeleteOperator(const Db& db, const Actor& me, const QString& uno)
+void DeleteOperator(const Db& db, const Actor& me, const QString& uno)
 {
     if (IsSystemOperator(uno))
-        return QStringLiteral("对不起，此系统用户不能删除！");
+        throw Refusal(QStringLiteral("对不起，此系统用户不能删除！"));
     const std::optional<OperatorRecord> target = LoadOperator(db, uno);
     if (!target)
-        return QStringLiteral("删除用户失败，请重试！");
+        throw operatorGone();
     if (!CanDeleteOperator(me, uno, target->level))
-        return QString::fromUtf8(kNoRight);
-    try {
-        Transaction tx(db);
-        db.execute(QStringLiteral("Delete from TUser where UNo=?"), {target->uno});
-        db.execute(QStringLiteral("Delete from UserRight where UNo=?"), {target->uno});
-        tx.commit();
-    } catch (const SqlError&) {
-        return QStringLiteral("删除用户失败，请重试！");
-    }
-    return {};
+        throw noRight();
+    Transaction tx(db);
+    db.execute(QStringLiteral("Delete from TUser where UNo=?"), {target->uno});
+    db.execute(QStringLiteral("Delete from UserRight where UNo=?"), {target->uno});
+    tx.commit();
 }
 
 std::vector<RightEntry> RightsOfGroup(const Db& db, int group)
@@ -175,25 +167,21 @@ void SaveOperatorRights(const Db& db, const QString& uno, const QSet<int>& right
     tx.commit();
 }
 
-PasswordChange ChangePassword(const Db& db, const QString& uno, const QString& oldPassword,
-                              const QString& newPassword, const QString& confirm)
+void ChangePassword(const Db& db, const QString& uno, const QString& oldPassword, const QString& newPassword,
+                    const QString& confirm)
 {
     const QVariant stored = db.scalar(QStringLiteral("select UPassword from TUser where UNo=?"), {uno.trimmed()});
     if (!stored.isValid() || !VerifyPassword(oldPassword, stored.toString()))
-        return PasswordChange::WrongOldPassword;
+        throw Refusal(QStringLiteral("原密码不正确！"), QStringLiteral("edOldPW"));
     if (newPassword.isEmpty())
-        return PasswordChange::EmptyNewPassword;
+        throw Refusal(QStringLiteral("请输入新密码！"), QStringLiteral("edNewPW"));
     if (newPassword != confirm)
-        return PasswordChange::ConfirmMismatch;
+        throw Refusal(QStringLiteral("确认密码不正确！"), QStringLiteral("edComfPW"));
     // Only the password just verified is replaced: a change made meanwhile
     // elsewhere is not overwritten.
-    try {
-        const int changed = db.execute(QStringLiteral("Update TUser set UPassword=? where UNo=? and UPassword=?"),
-                                       {HashPassword(newPassword), uno.trimmed(), stored});
-        return changed == 1 ? PasswordChange::Changed : PasswordChange::NotSaved;
-    } catch (const SqlError&) {
-        return PasswordChange::NotSaved;
-    }
+    if (db.execute(QStringLiteral("Update TUser set UPassword=? where UNo=? and UPassword=?"),
+                   {HashPassword(newPassword), uno.trimmed(), stored}) != 1)
+        throw Refusal(QStringLiteral("修改密码出错!"));
 }
 
 }  // namespace qf

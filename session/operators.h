@@ -7,6 +7,7 @@
 // keeps level 0 and is the only one who may give level 0 to others.
 
 #include "app/db.h"
+#include "common/refusal.h"
 
 #include <QSet>
 #include <QString>
@@ -55,8 +56,9 @@ struct OperatorRecord {
 };
 std::optional<OperatorRecord> LoadOperator(const Db& db, const QString& uno);
 
-// Adding or changing an operator.  Every refusal carries the operator's
-// message; `field` says which input to focus.
+// Adding or changing an operator.  A refusal names the input to correct
+// ("cboEmployeeNO" or "edPassword"); a failing statement throws SqlError
+// with the engine's message.
 struct OperatorInput {
     QString uno;
     QString name;
@@ -65,19 +67,17 @@ struct OperatorInput {
     int level = kLevelGeneral;
     QString remark;
 };
-struct SaveResult {
-    enum Field { None, Number, Password };
-    bool ok = false;
-    QString message;
-    Field field = None;
-    bool duplicate = false;  // the operator exists already
+// The refusal of adding an operator that exists already ("不能新增已存在的用户！").
+class OperatorExists : public Refusal {
+public:
+    OperatorExists();
 };
-SaveResult AddOperator(const Db& db, const Actor& me, const OperatorInput& in);
-SaveResult ModifyOperator(const Db& db, const Actor& me, const OperatorInput& in);
+void AddOperator(const Db& db, const Actor& me, const OperatorInput& in);
+void ModifyOperator(const Db& db, const Actor& me, const OperatorInput& in);
 
-// Deletes the operator and his rights in one transaction.  Returns the
-// refusal, empty when deleted.  Throws SqlError.
-QString DeleteOperator(const Db& db, const Actor& me, const QString& uno);
+// Deletes the operator and his rights in one transaction.  Throws Refusal
+// or SqlError.
+void DeleteOperator(const Db& db, const Actor& me, const QString& uno);
 
 // Rights
 struct RightEntry {
@@ -89,9 +89,9 @@ std::vector<RightEntry> RightsOfGroup(const Db& db, int group);
 // Replaces the operator's rights in one transaction.  Throws SqlError.
 void SaveOperatorRights(const Db& db, const QString& uno, const QSet<int>& rights);
 
-// The logged-in operator changes his own password.
-enum class PasswordChange { Changed, WrongOldPassword, EmptyNewPassword, ConfirmMismatch, NotSaved };
-PasswordChange ChangePassword(const Db& db, const QString& uno, const QString& oldPassword,
-                              const QString& newPassword, const QString& confirm);
+// The logged-in operator changes his own password.  Throws Refusal naming
+// the field to correct ("edOldPW", "edNewPW", "edComfPW") or SqlError.
+void ChangePassword(const Db& db, const QString& uno, const QString& oldPassword, const QString& newPassword,
+                    const QString& confirm);
 
 }  // namespace qf

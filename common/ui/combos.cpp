@@ -18,7 +18,7 @@ bool fill(QComboBox* combo, const Db* db, Query query)
         combo->addItems(items);
         return true;
     } catch (const SqlError& e) {
-        ShowError(e.text(), combo);
+        ShowSqlError(e, combo);
         return false;
     }
 }

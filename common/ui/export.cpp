@@ -1,20 +1,21 @@
 #include "common/ui/export.h"
 
+#include "app/log.h"
 #include "common/gridsort.h"
 #include "common/ui/busycursor.h"
+#include "common/ui/filedialogs.h"
 #include "common/ui/messages.h"
 #include "common/ui/stringgrid.h"
+#include "session/rightnumbers.h"
 #include "session/ui/rights.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace qf {
 
 namespace {
-constexpr int kExportRight = 109;
 
 ExportFileHook& fileHook()
 {
@@ -26,9 +27,8 @@ QString askFileName(QWidget* parent, const QString& suggested)
 {
     if (fileHook())
         return fileHook()(parent, suggested);
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("另存为"), suggested,
-                                                QStringLiteral("Excel文件 (*.xlsx)"), nullptr,
-                                                QFileDialog::DontConfirmOverwrite);
+    QString path = AskSaveFileName(parent, QStringLiteral("另存为"), suggested, QStringLiteral("Excel文件 (*.xlsx)"),
+                                   false);
     if (!path.isEmpty() && QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".xlsx");
     return path;
@@ -42,7 +42,7 @@ void setExportFileHook(ExportFileHook hook)
 
 bool ExportToExcel(QWidget* parent, const ExportSheet& sheet, bool checkRight)
 {
-    if (checkRight && !HasRight(kExportRight, false, parent))
+    if (checkRight && !HasRight(Right::ExportImport, false, parent))
         return false;
     if (sheet.rows.isEmpty())
         return false;
@@ -55,13 +55,17 @@ bool ExportToExcel(QWidget* parent, const ExportSheet& sheet, bool checkRight)
         QFile::remove(path);
     }
     BusyCursor busy;
-    const bool written = WriteXlsx(path, sheet);
+    QString error, notice;
+    const bool written = WriteXlsx(path, sheet, &error, &notice);
     busy.restore();
     if (!written) {
+        qCWarning(lcApp) << "export to" << path << "failed:" << error;
         ShowInfo(QStringLiteral("文件") + path + QStringLiteral("可能已经被打开，请先关闭！"), parent);
         return false;
     }
-    ShowInfo(QStringLiteral("数据导出成功！"), parent);
+    if (!notice.isEmpty())
+        qCInfo(lcApp) << "export to" << path << "cut cells:" << notice;
+    ShowInfo(notice.isEmpty() ? QStringLiteral("数据导出成功！") : QStringLiteral("数据导出成功！\n") + notice, parent);
     return true;
 }
 

@@ -17,8 +17,28 @@ TLabeledEdit::TLabeledEdit(const QString& caption, LabelPosition position, QWidg
     m_label->setBuddy(m_edit);
     setFocusProxy(m_edit);
     connect(m_edit, &QLineEdit::textChanged, this, &TLabeledEdit::textChanged);
-    connect(m_edit, &QLineEdit::editingFinished, this, &TLabeledEdit::editingFinished);
+    connect(m_edit, &QLineEdit::editingFinished, this, [this] {
+        if (!windowClosing())
+            emit editingFinished();
+    });
     connect(m_edit, &QLineEdit::returnPressed, this, &TLabeledEdit::returnPressed);
+}
+
+TLabeledEdit::~TLabeledEdit()
+{
+    // QWidget's destructor takes the focus from the edit (our focus proxy),
+    // and the edit answers with editingFinished: by then this object is no
+    // TLabeledEdit any more.
+    disconnect(m_edit, nullptr, this, nullptr);
+}
+
+bool TLabeledEdit::windowClosing() const
+{
+    // While a window hides it is still visible but already marked hidden; a
+    // window that is destroyed while shown closes this way too, after its
+    // own class's destructor has run.
+    const QWidget* w = window();
+    return w->isVisible() && w->isHidden();
 }
 
 QString TLabeledEdit::text() const

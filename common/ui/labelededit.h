@@ -14,6 +14,7 @@ class TLabeledEdit : public QWidget {
 public:
     enum LabelPosition { Above, Left };
     explicit TLabeledEdit(const QString& caption = {}, LabelPosition position = Left, QWidget* parent = nullptr);
+    ~TLabeledEdit() override;
 
     QString text() const;
     void setText(const QString& text);
@@ -23,11 +24,18 @@ public:
     QLabel* label() const { return m_label; }
 
 signals:
+    // The inner edit's signals, forwarded while this widget is whole.  The
+    // edit finishes editing when it loses the focus; when it loses it
+    // because its window closes (or is destroyed while shown, or this widget
+    // is destroyed) nothing is forwarded: the handlers, a dialog's checks,
+    // would run on a dialog that is going away or half destroyed.
     void textChanged(const QString& text);
     void editingFinished();
     void returnPressed();
 
 private:
+    bool windowClosing() const;
+
     QLabel* m_label;
     QLineEdit* m_edit;
 };

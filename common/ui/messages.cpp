@@ -4,15 +4,34 @@
 #include "app/log.h"
 #include "app/settings.h"
 #include "common/refusal.h"
+#include "common/ui/placement.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QLoggingCategory>
+#include <QShowEvent>
 #include <QWidget>
 
 namespace qf {
 
 namespace {
 MessageHook g_hook = nullptr;
+
+// A box whose owner is not on screen (a message while the login dialog is
+// being made) is centred on the screen instead of on the hidden owner.
+class MessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QMessageBox::showEvent(e);
+        if (!e->spontaneous() && !HasVisibleOwner(this))
+            CentreOnScreen(this);
+    }
+};
 
 QMessageBox::StandardButton show(QMessageBox::Icon icon, const char* suffix, const QString& text,
                                  QMessageBox::StandardButtons buttons, QWidget* parent)
@@ -21,7 +40,7 @@ QMessageBox::StandardButton show(QMessageBox::Icon icon, const char* suffix, con
     const QString body = text + QStringLiteral("\r\n\r\n");
     if (g_hook)
         return g_hook(icon, caption, body);
-    QMessageBox box(icon, caption, body, buttons, parent ? parent : QApplication::activeWindow());
+    MessageBox box(icon, caption, body, buttons, parent ? parent : QApplication::activeWindow());
     return QMessageBox::StandardButton(box.exec());
 }
 }  // namespace
@@ -31,9 +50,31 @@ void setMessageHook(MessageHook hook)
     g_hook = hook;
 }
 
-void ShowError(const QString& text, QWidget* parent)
+namespace {
+void showErrorBox(const QString& text, QWidget* parent)
 {
     show(QMessageBox::Critical, "--出错提示", text, QMessageBox::Ok, parent);
+}
+
+// The control a refusal names, focused with its text selected.
+void focusField(QWidget* parent, const QString& field)
+{
+    auto* w = parent->findChild<QWidget*>(field);
+    if (!w)
+        return;
+    w->setFocus();
+    QWidget* target = w->focusProxy() ? w->focusProxy() : w;
+    if (auto* edit = qobject_cast<QLineEdit*>(target))
+        edit->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(target); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+}
+}  // namespace
+
+void ShowError(const QString& text, QWidget* parent)
+{
+    qCWarning(lcApp).noquote() << text;
+    showErrorBox(text, parent);
 }
 
 void ShowInfo(const QString& text, QWidget* parent)
@@ -57,16 +98,28 @@ void ShowRefusal(const Refusal& r, QWidget* parent)
         ShowWarning(r.message(), parent);
     else
         ShowInfo(r.message(), parent);
-    if (parent && !r.field().isEmpty()) {
-        if (auto* w = parent->findChild<QWidget*>(r.field()))
-            w->setFocus();
-    }
+    if (parent && !r.field().isEmpty())
+        focusField(parent, r.field());
 }
 
 void ShowSqlError(const SqlError& e, QWidget* parent, const QString& context)
 {
-    qCWarning(lcSql).noquote() << context << e.engineMessage() << "|" << e.sql();
-    ShowError(context.isEmpty() ? e.text() : context + QStringLiteral("\n") + e.text(), parent);
+    qCWarning(lcSql).noquote() << (context.isEmpty() ? QString() : context + u' ') + e.engineMessage() << "|"
+                               << e.sql();
+    showErrorBox(context.isEmpty() ? e.text() : context + QStringLiteral("\n") + e.text(), parent);
+}
+
+bool RunRefusable(QWidget* parent, const std::function<void()>& action, const QString& failureContext)
+{
+    try {
+        action();
+        return true;
+    } catch (const Refusal& r) {
+        ShowRefusal(r, parent);
+    } catch (const SqlError& e) {
+        ShowSqlError(e, parent, failureContext);
+    }
+    return false;
 }
 
 }  // namespace qf

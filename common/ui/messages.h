@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace qf {
@@ -33,10 +35,16 @@ class SqlError;
 
 // The one way a screen reports what a service said: a refusal as an
 // information (or warning) box with its message, with the focus put on the
-// named child control of `parent` when there is one; a failing statement as
-// an error box with the engine's message and the statement, also written to
-// the log.  `context` prefixes the error text ("无法保存此单,请重试！").
+// named child control of `parent` when there is one (its text selected); a
+// failing statement as an error box with the engine's message and the
+// statement, also written to the log.  `context` prefixes the error text
+// ("保存用户失败！").  Every error box (ShowError too) is logged.
 void ShowRefusal(const Refusal& r, QWidget* parent = nullptr);
 void ShowSqlError(const SqlError& e, QWidget* parent = nullptr, const QString& context = {});
+
+// Runs a user action that a service may refuse: a Refusal is shown with
+// ShowRefusal, an SqlError with ShowSqlError (prefixed by failureContext).
+// True when the action ran through.
+bool RunRefusable(QWidget* parent, const std::function<void()>& action, const QString& failureContext = {});
 
 }  // namespace qf

@@ -93,7 +93,7 @@ void TfrmAvePriceSet::FormShow()
         edAvePriceDays->setText(QString::number(s.aveDays));
         cboISXJ->setCurrentIndex(s.xjTag == 1 ? 1 : 0);
     } catch (const SqlError& e) {
-        ShowError(e.text(), this);
+        ShowSqlError(e, this);
     }
 }
 
@@ -117,7 +117,7 @@ void TfrmAvePriceSet::BitBtn1Click()
         SaveSysSettings(DM().AdoConn, s, m_oldDays);
     } catch (const SqlError& e) {
         busy.restore();
-        ShowError(e.text(), this);
+        ShowSqlError(e, this);
         return;
     }
     CashDefault() = s.xjTag;

@@ -4,11 +4,12 @@
 #include "app/datamodule.h"
 #include "common/ui/busycursor.h"
 #include "common/ui/enterkey.h"
+#include "common/ui/filedialogs.h"
+#include "common/refusal.h"
 #include "common/ui/messages.h"
 #include "main/systemsettings.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -150,16 +151,17 @@ void TfrmCompInfoSet::FormShow()
         edAddress->setText(r.fields.Address);
         showLogo(LoadCompanyLogo(r.logoBlob));
     } catch (const SqlError& e) {
-        ShowError(e.text(), this);
+        ShowSqlError(e, this);
     }
 }
 
 bool TfrmCompInfoSet::chooseLogoFile(const QString& path)
 {
-    QString error;
-    const QByteArray jpeg = ReadLogoFile(path, &error);
-    if (jpeg.isEmpty()) {
-        ShowError(QStringLiteral("不能读取图片文件：") + path + QStringLiteral("\n") + error, this);
+    QByteArray jpeg;
+    try {
+        jpeg = ReadLogoFile(path);
+    } catch (const Refusal& r) {
+        ShowError(r.message(), this);
         return false;
     }
     m_newLogo = jpeg;
@@ -171,8 +173,8 @@ void TfrmCompInfoSet::BitBtn3Click()
 {
     const QString path = fileChooser()
                              ? fileChooser()(this)
-                             : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                            QStringLiteral("图片文件 (*.jpg *.jpeg *.bmp *.png *.gif)"));
+                             : AskOpenFileName(this, QStringLiteral("选择Logo图片"),
+                                               QStringLiteral("图片文件 (*.jpg *.jpeg *.bmp *.png *.gif)"));
     if (!path.isEmpty())
         chooseLogoFile(path);
 }
@@ -196,7 +198,7 @@ void TfrmCompInfoSet::btnOKClick()
         LoadCompanyInfo(DM().AdoConn);
     } catch (const SqlError& e) {
         busy.restore();
-        ShowError(e.text(), this);
+        ShowSqlError(e, this);
         return;
     }
     busy.restore();

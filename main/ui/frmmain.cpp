@@ -2,6 +2,7 @@
 
 #include "app/companyinfo.h"
 #include "app/datamodule.h"
+#include "app/log.h"
 #include "app/settings.h"
 #include "common/ui/messages.h"
 #include "main/cashdefault.h"
@@ -189,7 +190,7 @@ void TfrmMain::FormShow()
     try {
         LoadCompanyInfo(db);
     } catch (const SqlError& e) {
-        ShowError(e.text(), this);
+        ShowSqlError(e, this);
     }
     setWindowTitle(iniSettings().Title);
     showFunctionPanel();
@@ -198,12 +199,12 @@ void TfrmMain::FormShow()
     try {
         LoadCashDefault(db);
     } catch (const SqlError& e) {
-        ShowError(e.text(), this);
+        ShowSqlError(e, this);
     }
     try {
         TakeMonthlySnapshot(db, QDate::currentDate());
     } catch (const SqlError& e) {
-        ShowError(QStringLiteral("上月库存快照没有保存，货物进出统计将缺少期初库存：\n") + e.text(), this);
+        ShowSqlError(e, this, QStringLiteral("上月库存快照没有保存，货物进出统计将缺少期初库存："));
     }
 }
 
@@ -215,15 +216,31 @@ void TfrmMain::showFunctionPanel()
         m_panelWindow = m_area->addSubWindow(m_panel, Qt::FramelessWindowHint);
         m_panelWindow->setObjectName(QStringLiteral("frmButtonWindow"));
         m_panelWindow->resize(m_panel->size());
-        QTimer::singleShot(0, this, [this] {
-            if (!m_panelWindow)
-                return;
-            const QSize free = m_area->viewport()->size() - m_panelWindow->size();
-            m_panelWindow->move(qMax(0, free.width() / 2), qMax(0, free.height() / 2));
-        });
+        QTimer::singleShot(0, this, [this] { placeFunctionPanel(true); });
+        // The MDI area maximises the window it activates when a maximised
+        // child closes; the panel keeps its own size and place.
+        connect(m_panelWindow, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates, Qt::WindowStates now) {
+                    if (now & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+                        QTimer::singleShot(0, this, [this] { placeFunctionPanel(false); });
+                });
     }
     m_panelWindow->show();
     m_panel->show();
+}
+
+void TfrmMain::placeFunctionPanel(bool centre)
+{
+    if (!m_panelWindow)
+        return;
+    // Back to the place it had (showNormal restores it) and its own size.
+    if (m_panelWindow->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        m_panelWindow->showNormal();
+    m_panelWindow->resize(m_panel->size());
+    if (!centre)
+        return;
+    const QSize free = m_area->viewport()->size() - m_panelWindow->size();
+    m_panelWindow->move(qMax(0, free.width() / 2), qMax(0, free.height() / 2));
 }
 
 void TfrmMain::stopChecking()
@@ -240,12 +257,15 @@ void TfrmMain::Timer2Timer()
     switch (CheckOnline(DM().AdoConn, currentOperator())) {
     case OnlineState::Displaced:
         stopChecking();
+        qCWarning(lcApp).noquote() << "operator" << currentOperator().UNo << "logged in elsewhere: forced out";
         ShowError(QStringLiteral("有其他用户登录你的账号，你将被迫退出！"), this);
         EndProgram(kExitForcedOut);
         break;
     case OnlineState::Unreachable:
+        qCWarning(lcApp) << "database connection lost; reconnecting";
         if (!DM().ConnectDatabase()) {
             stopChecking();
+            qCWarning(lcApp) << "reconnecting failed: the program ends";
             ShowInfo(QStringLiteral("连结数据库失败，请检查网络是否正常！"), this);
             EndProgram(kExitConnectionLost);
         }
@@ -304,7 +324,7 @@ void TfrmMain::closeEvent(QCloseEvent* e)
     try {
         EndLoginSession(DM().AdoConn, currentOperator());
     } catch (const SqlError& err) {
-        qWarning("LoginUser row not removed: %s", qPrintable(err.engineMessage()));
+        qCWarning(lcSql).noquote() << "LoginUser row not removed:" << err.engineMessage() << "|" << err.sql();
     }
     currentOperator().loggedIn = false;
     if (m_panel)

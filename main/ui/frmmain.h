@@ -61,6 +61,8 @@ private:
     void updateCommandStates();
     void FormShow();
     void showFunctionPanel();
+    // Normal state and its own size; centred in the area when asked.
+    void placeFunctionPanel(bool centre);
     void stopChecking();
 
     ScreenRegistry& m_registry;

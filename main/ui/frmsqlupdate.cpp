@@ -43,7 +43,9 @@ TfrmSqlUpdate::TfrmSqlUpdate(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmSqlUpdate"));
     setWindowTitle(QStringLiteral("数据库更新"));
-    resize(1069, 796);
+    // As large as a 1366 x 768 screen takes with its task bar and the
+    // window's title bar.
+    resize(1000, 640);
 
     auto* top = new QWidget(this);
     top->setObjectName(QStringLiteral("Panel1"));
@@ -177,12 +179,11 @@ void TfrmSqlUpdate::cellEdited(QStandardItem* item)
         return;
     const int row = item->row();
     const int column = item->column();
-    const QString refusal = UpdateAdHocRow(DM().AdoConn, m_table, row, column, item->text());
+    // A refusal is shown; the cell then shows the stored value again.
+    RunRefusable(this, [&] { UpdateAdHocRow(DM().AdoConn, m_table, row, column, item->text()); });
     m_filling = true;
     item->setText(cellText(m_table.rows[row][column]));  // as stored, or as it was
     m_filling = false;
-    if (!refusal.isEmpty())
-        ShowError(refusal, this);
 }
 
 void TfrmSqlUpdate::Button4Click()
@@ -197,11 +198,8 @@ void TfrmSqlUpdate::Button5Click()
     const int row = DBGrid1->currentIndex().row();
     if (row < 0)
         return;
-    const QString refusal = DeleteAdHocRow(DM().AdoConn, m_table, row);
-    if (!refusal.isEmpty()) {
-        ShowError(refusal, this);
+    if (!RunRefusable(this, [&] { DeleteAdHocRow(DM().AdoConn, m_table, row); }))
         return;
-    }
     m_filling = true;
     m_model->removeRow(row);
     m_filling = false;

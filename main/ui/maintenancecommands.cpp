@@ -1,13 +1,14 @@
 #include "main/ui/maintenancecommands.h"
 
 #include "app/datamodule.h"
+#include "app/log.h"
 #include "common/ui/busycursor.h"
+#include "common/ui/filedialogs.h"
 #include "common/ui/messages.h"
 #include "main/maintenance.h"
 #include "main/ui/frmsqlupdate.h"
 #include "session/currentoperator.h"
 
-#include <QFileDialog>
 #include <QPointer>
 
 namespace qf {
@@ -37,15 +38,23 @@ void CompactDatabaseCommand(QWidget* mainWindow)
 {
     if (!RequireFullRights(mainWindow))
         return;
-    MaintenanceResult r;
+    QString failure;
     {
         BusyCursor busy;
-        r = CompactDatabase(DM().AdoConn);
+        try {
+            CompactDatabase(DM().AdoConn);
+        } catch (const Refusal& r) {
+            failure = r.message();
+        } catch (const SqlError& e) {
+            failure = e.engineMessage();
+        }
     }
-    if (r.ok)
+    if (failure.isEmpty()) {
+        qCInfo(lcApp) << "database compacted";
         ShowInfo(QStringLiteral("压缩数据库成功！"), mainWindow);
-    else
-        ShowError(QStringLiteral("压缩数据库失败！\n") + r.message, mainWindow);
+    } else {
+        ShowError(QStringLiteral("压缩数据库失败！\n") + failure, mainWindow);
+    }
 }
 
 void BackupDatabaseCommand(QWidget* mainWindow)
@@ -54,19 +63,27 @@ void BackupDatabaseCommand(QWidget* mainWindow)
         return;
     const QString chosen = backupFileChooser()
                                ? backupFileChooser()(mainWindow)
-                               : QFileDialog::getSaveFileName(mainWindow, QString(), QString(), QStringLiteral("*.bak"));
+                               : AskSaveFileName(mainWindow, QStringLiteral("数据库备份"), QString(), QStringLiteral("*.bak"));
     if (chosen.isEmpty())
         return;
     const QString target = BackupFileName(chosen);
-    MaintenanceResult r;
+    QString failure;
     {
         BusyCursor busy;
-        r = BackupDatabase(DM().AdoConn, target);
+        try {
+            BackupDatabase(DM().AdoConn, target);
+        } catch (const Refusal& r) {
+            failure = r.message();
+        } catch (const SqlError& e) {
+            failure = e.engineMessage();
+        }
     }
-    if (r.ok)
+    if (failure.isEmpty()) {
+        qCInfo(lcApp).noquote() << "database backed up to" << target;
         ShowInfo(QStringLiteral("服务器数据库备份成功！文件位置：") + target, mainWindow);
-    else
-        ShowError(QStringLiteral("数据库备份失败！\n") + r.message, mainWindow);
+    } else {
+        ShowError(QStringLiteral("数据库备份失败！\n") + failure, mainWindow);
+    }
 }
 
 void SqlUpdateCommand(QWidget* mainWindow)

@@ -4,8 +4,8 @@
 // Every screen reaches the main window through one line in main/ui/screens.cpp,
 // keyed by the objectName of its menu action:
 //
-//   reg("mnuProduct", 104, [](QWidget* parent) { return new TfrmType(parent); });
-//   reg("mnuOutOrder", 202, [](QWidget* p) { return new TfrmInOutOrder(p); }).tagBefore(6);
+//   reg("mnuProduct", Right::Goods, [](QWidget* parent) { return new TfrmType(parent); });
+//   reg("mnuOutOrder", Right::SalesOrder, [](QWidget* p) { return new TfrmInOutOrder(p); }).tagBefore(6);
 //   reg("N21", 0, [](QWidget* p) { return new TfrmModiPassword(p); }).modal();
 //   regAction("N40", 0, [](QWidget* mainWindow) { CompactDatabase(mainWindow); });
 //

@@ -1,14 +1,15 @@
 // Every screen of the program, one line each, keyed by the objectName of its
-// menu action (the menu tree is in main/ui/mainmenu.cpp).  The right number
-// and the document kind must be those of the menu command; a test compares
-// them.  Commands without a line here stay disabled.
+// menu action (the menu tree is in main/menutree.cpp).  The right number,
+// the document kind, when the kind is set (tagBefore / tagAfter) and
+// openOnlyOnce must be those of the menu item; a test compares them.
+// Commands without a line here stay disabled.
 //
-//   reg("mnuProduct", 104, [](QWidget* p) { return new TfrmType(p); });
-//   reg("mnuOutOrder", 202, [](QWidget* p) { return new TfrmInOutOrder(p); }).tagBefore(6);
-//   reg("mnuInOrder", 201, [](QWidget* p) { return new TfrmInOrderC(p); }).tagAfter(1);
-//   reg("N43", 106, [](QWidget* p) { return new TfrmAvePriceSet(p); }).modal();
-//   reg("mnuCustomer", 103, ...).sharedWindow("TfrmCompany").prepare([](QWidget* w) { ... });
-//   reg("mnuInOrderCount", 315, ...).openOnlyOnce();
+//   reg("mnuProduct", Right::Goods, [](QWidget* p) { return new TfrmType(p); });
+//   reg("mnuOutOrder", Right::SalesOrder, [](QWidget* p) { return new TfrmInOutOrder(p); }).tagBefore(6);
+//   reg("mnuInOrder", Right::GoodsReceipt, [](QWidget* p) { return new TfrmInOrderC(p); }).tagAfter(1);
+//   reg("N43", Right::SystemSettings, [](QWidget* p) { return new TfrmAvePriceSet(p); }).modal();
+//   reg("mnuCustomer", Right::Customers, ...).sharedWindow("TfrmCompany").prepare([](QWidget* w) { ... });
+//   reg("mnuInOrderCount", Right::GoodsReceiptStatistics, ...).openOnlyOnce();
 //   regAction("N40", 0, [](QWidget* mainWindow) { ... });
 
 #include "main/ui/screenregistry.h"
@@ -24,6 +25,7 @@
 #include "masterdata/ui/frmstockset.h"
 #include "masterdata/ui/frmstoremanage.h"
 #include "masterdata/ui/frmtype.h"
+#include "session/rightnumbers.h"
 #include "session/ui/frmusermanager.h"
 
 #include <QWidget>
@@ -45,28 +47,28 @@ void RegisterScreens(ScreenRegistry& r)
     regAction("N36", 0, SqlUpdateCommand);
     regAction("N1", 0, BackupDatabaseCommand);
     // 系统管理
-    reg("mnuEmployee", 101, [](QWidget* p) { return new TfrmEmployee(p); });
-    reg("mnuUser", 102, [](QWidget* p) { return new TfrmUserManager(p); });
-    reg("mnuCustomer", 103, [](QWidget* p) { return new TfrmCompany(p); })
+    reg("mnuEmployee", Right::Employees, [](QWidget* p) { return new TfrmEmployee(p); });
+    reg("mnuUser", Right::Operators, [](QWidget* p) { return new TfrmUserManager(p); });
+    reg("mnuCustomer", Right::Customers, [](QWidget* p) { return new TfrmCompany(p); })
         .sharedWindow(QStringLiteral("TfrmCompany"))
         .prepare([](QWidget* w) { static_cast<TfrmCompany*>(w)->setKind(CompanyKind::Customer); });
-    reg("N35", 107, [](QWidget* p) { return new TfrmCompany(p); })
+    reg("N35", Right::Suppliers, [](QWidget* p) { return new TfrmCompany(p); })
         .sharedWindow(QStringLiteral("TfrmCompany"))
         .prepare([](QWidget* w) { static_cast<TfrmCompany*>(w)->setKind(CompanyKind::Supplier); });
-    reg("mnuProduct", 104, [](QWidget* p) { return new TfrmType(p); });
-    reg("mnuStock", 106, [](QWidget* p) { return new TfrmStockSet(p); });
-    reg("N43", 106, [](QWidget* p) { return new TfrmAvePriceSet(p); }).modal();
-    reg("N47", 106, [](QWidget* p) { return new TfrmCompInfoSet(p); }).modal();
+    reg("mnuProduct", Right::Goods, [](QWidget* p) { return new TfrmType(p); });
+    reg("mnuStock", Right::SystemSettings, [](QWidget* p) { return new TfrmStockSet(p); });
+    reg("N43", Right::SystemSettings, [](QWidget* p) { return new TfrmAvePriceSet(p); }).modal();
+    reg("N47", Right::SystemSettings, [](QWidget* p) { return new TfrmCompInfoSet(p); }).modal();
     // 材料仓
-    reg("N7", 201, [](QWidget* p) { return new TDocumentForm(Kind::InOrderC, CashDefault, p); }).sharedWindow(QStringLiteral("TfrmInOrderC")).tagAfter(1);
-    reg("N13", 205, [](QWidget* p) { return new TfrmStoreManage(p); })
+    reg("N7", Right::GoodsReceipt, [](QWidget* p) { return new TDocumentForm(Kind::InOrderC, CashDefault, p); }).sharedWindow(QStringLiteral("TfrmInOrderC")).tagAfter(Kind::InOrderC);
+    reg("N13", Right::MaterialStockQuery, [](QWidget* p) { return new TfrmStoreManage(p); })
         .sharedWindow(QStringLiteral("TfrmStoreManage"))
         .prepare([](QWidget* w) { static_cast<TfrmStoreManage*>(w)->setupMaterialQuery(); });
     // 仓库管理
-    reg("mnuInOrder", 201, [](QWidget* p) { return new TDocumentForm(Kind::InOrderC, CashDefault, p); }).sharedWindow(QStringLiteral("TfrmInOrderC")).tagAfter(1);
-    reg("mnuOutOrder", 202, [](QWidget* p) { return new TDocumentForm(Kind::OutOrder, CashDefault, p); }).tagBefore(6);
-    reg("mnuBackOrder", 204, [](QWidget* p) { return new TDocumentForm(Kind::BackOrder, CashDefault, p); }).tagBefore(7);
-    reg("N14", 206, [](QWidget* p) { return new TfrmStoreManage(p); })
+    reg("mnuInOrder", Right::GoodsReceipt, [](QWidget* p) { return new TDocumentForm(Kind::InOrderC, CashDefault, p); }).sharedWindow(QStringLiteral("TfrmInOrderC")).tagAfter(Kind::InOrderC);
+    reg("mnuOutOrder", Right::SalesOrder, [](QWidget* p) { return new TDocumentForm(Kind::OutOrder, CashDefault, p); }).tagBefore(Kind::OutOrder);
+    reg("mnuBackOrder", Right::CustomerReturn, [](QWidget* p) { return new TDocumentForm(Kind::BackOrder, CashDefault, p); }).tagBefore(Kind::BackOrder);
+    reg("N14", Right::StockQuery, [](QWidget* p) { return new TfrmStoreManage(p); })
         .sharedWindow(QStringLiteral("TfrmStoreManage"))
         .prepare([](QWidget* w) { static_cast<TfrmStoreManage*>(w)->setupStockQuery(); });
     // 财务

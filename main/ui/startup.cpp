@@ -1,6 +1,7 @@
 #include "main/ui/startup.h"
 
 #include "app/datamodule.h"
+#include "app/log.h"
 #include "app/settings.h"
 #include "main/ui/background.h"
 #include "main/ui/frmmain.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QTranslator>
 
@@ -18,8 +20,13 @@ namespace qf {
 
 void SetupApplicationLook(QApplication& app)
 {
+    // No display name: window systems would append it to every caption,
+    // which carries the title already.
     QApplication::setApplicationName(QStringLiteral("晴枫进销存系统"));
-    QApplication::setApplicationDisplayName(QStringLiteral("晴枫进销存系统"));
+    // Qt's own dialogs, dates and numbers in Chinese.  The program's own
+    // number texts do not depend on it: they are written and read in the C
+    // locale ('.' decimals, no group separators; common/format.h).
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     QApplication::setWindowIcon(MakeAppIcon());
     // The screens name the classic Chinese system font; this machine's CJK
     // font stands in for it.
@@ -35,6 +42,13 @@ bool RunLogin()
 {
     TDM& dm = DM();
     iniSettings() = ReadIniSettings(QDir(dm.programDir).absoluteFilePath(QLatin1String(kIniFileName)));
+    const QString log = logFileLocation(iniSettings(), dm.programDir);
+    if (InstallLogFile(log))
+        qCInfo(lcApp).noquote() << "program started," << (iniSettings().Server.trimmed().isEmpty()
+                                                           ? QStringLiteral("SQLite database")
+                                                           : QStringLiteral("PostgreSQL server ") + iniSettings().Server);
+    else
+        qCWarning(lcApp).noquote() << "log file cannot be written:" << log;
     TfrmLogin login(TfrmLogin::Mode::Startup);
     login.exec();
     return login.loggedIn();

@@ -1,6 +1,7 @@
 #include "masterdata/ui/codeitemdialog.h"
 
 #include "app/db.h"
+#include "common/refusal.h"
 #include "common/ui/busycursor.h"
 #include "common/ui/enterkey.h"
 #include "common/ui/messages.h"
@@ -116,16 +117,7 @@ void TCodeItemDialog::focusSelect(TLabeledEdit* edit)
 
 bool TCodeItemDialog::refuse(const QString& message, const QString& field, bool warning)
 {
-    if (warning)
-        ShowWarning(message, this);
-    else
-        ShowInfo(message, this);
-    if (field.isEmpty())
-        return false;
-    if (auto* e = findChild<TLabeledEdit*>(field))
-        focusSelect(e);
-    else if (auto* w = findChild<QWidget*>(field))
-        w->setFocus();
+    ShowRefusal(Refusal(message, field, warning ? Refusal::Box::Warning : Refusal::Box::Info), this);
     return false;
 }
 
@@ -138,7 +130,7 @@ bool TCodeItemDialog::showFound(TCodeTreeWindow* window, const TCodeTreeWindow::
             rows = query();
         } catch (const SqlError& e) {
             busy.restore();
-            ShowError(e.text(), this);
+            ShowSqlError(e, this);
             return false;
         }
     }

@@ -165,27 +165,15 @@ bool TCodeListDialog::btnOKClick()
     for (int i = 0; i < int(m_widgets.size()); ++i)
         if (!checkField(i))
             return false;
-    ListCheck result;
-    try {
+    const bool stored = RunRefusable(this, [this] {
         CodeListStore store(DM().AdoConn, m_table);
-        result = isModify() ? store.update(m_oldKey, m_oldName, values()) : store.insert(values());
-    } catch (const SqlError& e) {
-        ShowError(e.text(), this);
+        if (isModify())
+            store.update(m_oldKey, m_oldName, values());
+        else
+            store.insert(values());
+    });
+    if (!stored)
         return false;
-    }
-    if (!result.ok()) {
-        ShowInfo(result.message, this);
-        if (result.field >= 0) {
-            QWidget* w = m_widgets[result.field];
-            if (auto* e = qobject_cast<TLabeledEdit*>(w)) {
-                e->edit()->setFocus();
-                e->edit()->selectAll();
-            } else {
-                w->setFocus();
-            }
-        }
-        return false;
-    }
     emit saved();
     if (!isModify() && m_stayOpenAfterAdd) {
         for (int i = 0; i < int(m_widgets.size()); ++i)

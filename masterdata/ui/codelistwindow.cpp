@@ -52,7 +52,7 @@ void TCodeListWindow::reload()
     try {
         m_grid->setRecords(CodeListStore(DM().AdoConn, m_table).records(filter()));
     } catch (const SqlError& e) {
-        ShowInfo(e.text(), this);
+        ShowSqlError(e, this);
         return;
     }
     if (!key.isEmpty())
@@ -87,7 +87,7 @@ void TCodeListWindow::btnDeleteClick()
         return;
     const int row = m_grid->currentRowIndex();
     const QString key = m_grid->currentRecord().value(m_table.key().column).toString();
-    if (!ApplyOrTell(this, [&] { return CodeListStore(DM().AdoConn, m_table).remove(key); }))
+    if (!RunRefusable(this, [&] { CodeListStore(DM().AdoConn, m_table).remove(key); }))
         return;
     reload();
     m_grid->setCurrentRowIndex(std::min(row, m_grid->rowCount() - 1));

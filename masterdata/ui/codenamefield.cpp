@@ -47,7 +47,7 @@ bool TCodeNameField::resolve(bool notify)
     try {
         found = ResolveCodeOrName(DM().AdoConn, m_source, text);
     } catch (const SqlError& e) {
-        ShowError(e.text(), this);
+        ShowSqlError(e, this);
         m_resolving = false;
         return false;
     }

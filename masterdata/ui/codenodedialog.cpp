@@ -22,11 +22,11 @@ TCodeNodeDialog::TCodeNodeDialog(const CodeTreeTable& table, const CodeNodeDialo
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(texts.caption);
     auto* layout = new QVBoxLayout(this);
-    m_code = new TLabeledEdit(texts.codeLabel, TLabeledEdit::Left, this);
-    m_code->setObjectName(texts.codeObjectName);
+    m_code = new TLabeledEdit(table.codeLabel + QStringLiteral("："), TLabeledEdit::Left, this);
+    m_code->setObjectName(table.codeField);
     m_code->edit()->setMaxLength(table.codeMaxLength);
-    m_name = new TLabeledEdit(texts.nameLabel, TLabeledEdit::Left, this);
-    m_name->setObjectName(texts.nameObjectName);
+    m_name = new TLabeledEdit(table.nameLabel + QStringLiteral("："), TLabeledEdit::Left, this);
+    m_name->setObjectName(table.nameField);
     m_name->edit()->setMaxLength(table.nameMaxLength);
     layout->addWidget(m_code);
     layout->addWidget(m_name);
@@ -106,43 +106,26 @@ bool TCodeNodeDialog::checkSpaces(TLabeledEdit* edit, const QString& message)
 
 bool TCodeNodeDialog::btnOKClick()
 {
-    const QString code = m_code->text().trimmed();
-    const QString name = m_name->text().trimmed();
     double extra = 0;
-    auto showRefusal = [this](const NodeCheck& c) {
-        m_checking = true;
-        if (c.warning)
-            ShowWarning(c.message, this);
-        else
-            ShowInfo(c.message, this);
-        TLabeledEdit* edit = c.field == NodeCheck::Name ? m_name : m_code;
-        edit->edit()->setFocus();
-        edit->edit()->selectAll();
-        m_checking = false;
-    };
-    try {
-        const CodeTreeStore s = store();
-        const NodeCheck check = s.checkInput(m_mode == Add, m_parentCode, m_oldCode, m_oldName, code, name);
-        if (!check.ok()) {
-            showRefusal(check);
+    if (m_extra) {
+        if (!CheckEditNumber(m_extra, false, true))
             return false;
-        }
-        if (m_extra) {
-            if (!CheckEditNumber(m_extra, false, true))
-                return false;
-            ParseNumberText(m_extra->text(), &extra);
-        }
-        NodeCheck refusal;
-        const bool saved = m_mode == Add ? s.add(m_parentCode, code, name, extra, &refusal)
-                                         : s.modify(m_oldCode, code, name, extra, &refusal);
-        if (!saved) {
-            showRefusal(refusal);
-            return false;
-        }
-    } catch (const SqlError& e) {
-        ShowError(e.text(), this);
-        return false;
+        ParseNumberText(m_extra->text(), &extra);
     }
+    m_checking = true;  // the refusal moves the focus: no second check on leaving a field
+    const bool saved = RunRefusable(this, [&] {
+        const CodeTreeStore s = store();
+        const QString code = m_code->text();
+        const QString name = m_name->text();
+        s.checkInput(m_mode == Add, m_parentCode, m_oldCode, m_oldName, code, name);
+        if (m_mode == Add)
+            s.add(m_parentCode, code, name, extra);
+        else
+            s.modify(m_oldCode, code, name, extra);
+    });
+    m_checking = false;
+    if (!saved)
+        return false;
     if (m_mode == Add)
         ShowInfo(m_table.texts.added, this);
     accept();

@@ -4,14 +4,13 @@
 // after a successful save (the tree window then reloads its tree).
 //
 // How to configure: the tree's CodeTreeTable (masterdata/codetree.h) for the
-// rules and messages, and CodeNodeDialogTexts for the dialog's own caption,
-// field names and buttons.  Then setupAdd(parentCode) or setupModify(...)
-// and exec().  The dialog's Tag is 1 (add) or 2 (modify).
+// rules, messages and the two fields' names and labels, and
+// CodeNodeDialogTexts for the dialog's own caption and buttons.  Then
+// setupAdd(parentCode) or setupModify(...) and exec().  The dialog's Tag is
+// 1 (add) or 2 (modify).
 //
 //   CodeNodeDialogTexts t;
 //   t.caption = "区域设置";
-//   t.codeObjectName = "ledAreaNo"; t.codeLabel = "区域编号：";
-//   t.nameObjectName = "ledAreaName"; t.nameLabel = "区域名称：";
 //   t.okText = "确定"; t.cancelText = "取消"; t.enterInNamePressesOk = true;
 
 #include "masterdata/codetree.h"
@@ -26,10 +25,6 @@ class TLabeledEdit;
 
 struct CodeNodeDialogTexts {
     QString caption;
-    QString codeObjectName = QStringLiteral("ledTypeNo");
-    QString codeLabel;
-    QString nameObjectName = QStringLiteral("ledTypeName");
-    QString nameLabel;
     // A hidden number field carried with the node (the category's price).
     QString extraObjectName;
     QString extraLabel;

@@ -3,13 +3,14 @@
 #include "app/datamodule.h"
 #include "common/ui/messages.h"
 #include "common/ui/treeselect.h"
-#include "masterdata/ui/dialogparts.h"
+#include "masterdata/ui/codeitemdialog.h"
 #include "masterdata/ui/recordgrid.h"
 #include "masterdata/ui/screenframe.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
@@ -80,12 +81,29 @@ TCodeTreeWindow::TCodeTreeWindow(const CodeTreeTable& table, const CodeNodeDialo
         if (current)
             nodeSelected(selectedCode(), isRootSelected());
     });
+    // Clicking the selected node again lists its members afresh (another
+    // workstation may have changed them).
+    m_tree->viewport()->installEventFilter(this);
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (m_pressOnCurrent && item == m_tree->currentItem())
+            nodeSelected(selectedCode(), isRootSelected());
+        m_pressOnCurrent = false;
+    });
     auto icon = [this](QTreeWidgetItem* item, bool open) {
         item->setIcon(0, style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon));
     };
     connect(m_tree, &QTreeWidget::itemExpanded, this, [icon](QTreeWidgetItem* i) { icon(i, true); });
     connect(m_tree, &QTreeWidget::itemCollapsed, this, [icon](QTreeWidgetItem* i) { icon(i, false); });
     updateNodeCommands();
+}
+
+bool TCodeTreeWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_tree->viewport() && e->type() == QEvent::MouseButtonPress) {
+        const QTreeWidgetItem* at = m_tree->itemAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+        m_pressOnCurrent = at && at == m_tree->currentItem();
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 CodeTreeStore TCodeTreeWindow::store() const
@@ -117,7 +135,7 @@ void TCodeTreeWindow::loadTree()
     try {
         tree = store().load();
     } catch (const SqlError& e) {
-        ShowError(e.text(), this);
+        ShowSqlError(e, this);
     }
     const QSignalBlocker block(m_tree);
     m_tree->clear();
@@ -180,7 +198,7 @@ void TCodeTreeWindow::showMembers(MemberQuery query)
         m_grid->setRecords(m_memberQuery ? m_memberQuery() : std::vector<QSqlRecord>{});
     } catch (const SqlError& e) {
         m_grid->clear();
-        ShowInfo(e.text(), this);
+        ShowSqlError(e, this);
     }
 }
 
@@ -241,7 +259,7 @@ void TCodeTreeWindow::btnModiTypeClick()
     try {
         extra = store().extraNumber(oldCode);
     } catch (const SqlError& e) {
-        ShowError(e.text(), this);
+        ShowSqlError(e, this);
         return;
     }
     auto dlg = createNodeDialog();
@@ -260,15 +278,70 @@ void TCodeTreeWindow::btnDelTypeClick()
     const bool root = !item->parent();
     const QString parentText = root ? QString() : item->parent()->text(0);
     const QString code = selectedCode();
-    if (!root && !ApplyOrTell(this, [&] {
-            QString refusal;
-            store().remove(code, &refusal);
-            return refusal;
-        }))
+    if (!root && !RunRefusable(this, [&] { store().remove(code); }))
         return;
     afterNodeChange(parentText);
     m_nodeCommandsOff = true;
     updateNodeCommands();
+}
+
+void TCodeTreeWindow::addMemberCommands(const MemberCommandNames& names)
+{
+    connect(addCommand(names.add, QStringLiteral("增加&I")), &QPushButton::clicked, this, [this] { memberAdd(); });
+    connect(addCommand(names.modify, QStringLiteral("修改&M")), &QPushButton::clicked, this,
+            [this] { memberModify(); });
+    connect(addCommand(names.remove, QStringLiteral("删除&R")), &QPushButton::clicked, this,
+            [this] { memberDelete(); });
+    connect(addCommand(names.find, QStringLiteral("查询&F")), &QPushButton::clicked, this, [this] { memberFind(); });
+    connect(m_grid, &TRecordGrid::rowActivated, this, [this] { memberModify(); });
+}
+
+void TCodeTreeWindow::addExitCommand()
+{
+    connect(addCommand(QStringLiteral("btnExit"), QStringLiteral("退出&X")), &QPushButton::clicked, this,
+            &QWidget::close);
+}
+
+TCodeItemDialog* TCodeTreeWindow::memberDialog()
+{
+    if (!m_memberDialog) {
+        m_memberDialog = createMemberDialog();
+        connect(m_memberDialog, &TCodeItemDialog::cancelled, this, [this] { Tag = 0; });
+    }
+    return m_memberDialog;
+}
+
+void TCodeTreeWindow::memberAdd()
+{
+    Tag = TCodeItemDialog::Add;
+    memberDialog()->openAdd(selectedCode(), selectedName());
+}
+
+void TCodeTreeWindow::memberModify()
+{
+    if (m_grid->isEmpty())
+        return;
+    Tag = TCodeItemDialog::Modify;
+    memberDialog()->openModify(m_grid->currentRecord());
+}
+
+void TCodeTreeWindow::memberFind()
+{
+    Tag = TCodeItemDialog::Find;
+    memberDialog()->openFind();
+}
+
+void TCodeTreeWindow::memberDelete()
+{
+    if (m_grid->isEmpty())
+        return;
+    const QSqlRecord row = m_grid->currentRecord();
+    if (!RunRefusable(this, [&] { checkMemberDelete(row); }))
+        return;
+    if (!Confirm(QStringLiteral("确定要删除吗？"), this))
+        return;
+    if (RunRefusable(this, [&] { deleteMember(row); }))
+        reopenMembers(QString(), QVariant());
 }
 
 void TCodeTreeWindow::showEvent(QShowEvent* e)

@@ -10,10 +10,21 @@
 // dialog, reloading and reselecting after a change, and the member list
 // DBGrid1 on the right under a bar of the screen's own commands.
 //
+// It also runs the member commands of every such screen: "增加&I" (the
+// member dialog in add mode, the selected node preset), "修改&M" (the
+// current row; also a double click on the list), "删除&R" (asked, then the
+// service deletes the row and the list is reopened) and "查询&F", with the
+// member dialog's mode kept in Tag (0 idle, 1 add, 2 modify, 3 find).
+//
 // How to configure: derive, pass the tree's CodeTreeTable and the node
-// dialog's texts (or override createNodeDialog()); add the screen's commands with addCommand() (they appear
-// in the order added); set the grid's columns; override nodeSelected() to
-// fill the list for the selected code (the root: an empty code).
+// dialog's texts (or override createNodeDialog()); add the member commands
+// with addMemberCommands() and implement createMemberDialog() and
+// deleteMember() (and checkMemberDelete() for a refusal before the
+// question); add the screen's other commands with addCommand() (they appear
+// in the order added) and "退出&X" with addExitCommand(); set the grid's
+// columns; override nodeSelected() to fill the list for the selected code
+// (the root: an empty code); a click on the node that is selected already
+// fills it again.
 // The tree is named "trvType"; rename it with tree()->setObjectName().
 // deleteOnRoot says whether "删除&D" stays enabled on the root (it then
 // does nothing but reload the tree).
@@ -35,6 +46,7 @@ class QTreeWidgetItem;
 
 namespace qf {
 
+class TCodeItemDialog;
 class TRecordGrid;
 
 class TCodeTreeWindow : public QWidget {
@@ -75,7 +87,33 @@ public:
     void btnModiTypeClick();
     void btnDelTypeClick();
 
+    // Mode of the member dialog: 0 idle, 1 add, 2 modify, 3 find.
+    int Tag = 0;
+    // The member dialog, made on first use and kept.
+    TCodeItemDialog* memberDialog();
+    // The member commands.
+    void memberAdd();
+    void memberModify();
+    void memberFind();
+    void memberDelete();
+
 protected:
+    // The object names of the four member command buttons.
+    struct MemberCommandNames {
+        QString add;     // "增加&I"
+        QString modify;  // "修改&M"
+        QString remove;  // "删除&R"
+        QString find;    // "查询&F"
+    };
+    void addMemberCommands(const MemberCommandNames& names);
+    virtual TCodeItemDialog* createMemberDialog() = 0;
+    // Deletes the member of the row; throws Refusal or SqlError.
+    virtual void deleteMember(const QSqlRecord& row) = 0;
+    // Throws the Refusal of deleting the row before the operator is asked.
+    virtual void checkMemberDelete(const QSqlRecord& row) { Q_UNUSED(row); }
+    // "退出&X" (btnExit), closing the window.
+    void addExitCommand();
+
     QPushButton* addCommand(const QString& objectName, const QString& caption);
     void addCommandWidget(QWidget* w);
     // The list for the selected node; code is empty for the root.
@@ -85,6 +123,7 @@ protected:
     virtual std::unique_ptr<TCodeNodeDialog> createNodeDialog();
 
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void updateNodeCommands();
@@ -104,7 +143,9 @@ private:
     bool m_deleteOnRoot = false;
     bool m_nodeCommandsOff = false;  // after a deletion, until another node is chosen
     bool m_shown = false;
+    bool m_pressOnCurrent = false;  // the mouse went down on the selected node
     MemberQuery m_memberQuery;
+    TCodeItemDialog* m_memberDialog = nullptr;
 };
 
 }  // namespace qf

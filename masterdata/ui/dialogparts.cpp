@@ -1,7 +1,5 @@
 #include "masterdata/ui/dialogparts.h"
 
-#include "app/db.h"
-#include "common/ui/messages.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -22,22 +20,6 @@ DialogButtons AddDialogButtons(QBoxLayout* layout, QWidget* owner, const QString
     row->addWidget(b.cancel);
     layout->addLayout(row);
     return b;
-}
-
-bool ApplyOrTell(QWidget* parent, const std::function<QString()>& change)
-{
-    QString refusal;
-    try {
-        refusal = change();
-    } catch (const SqlError& e) {
-        ShowError(e.text(), parent);
-        return false;
-    }
-    if (!refusal.isEmpty()) {
-        ShowInfo(refusal, parent);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace qf

@@ -1,9 +1,9 @@
 #pragma once
-// Small pieces every master-data screen shares: the row of dialog buttons,
-// and a command that the rules may refuse.
+// Small pieces every master-data screen shares: the row of dialog buttons.
+// (A command that the rules may refuse runs through RunRefusable,
+// common/ui/messages.h.)
 
 #include <QString>
-#include <functional>
 
 class QBoxLayout;
 class QPushButton;
@@ -19,9 +19,5 @@ struct DialogButtons {
 // press them unless they have the focus.
 DialogButtons AddDialogButtons(QBoxLayout* layout, QWidget* owner, const QString& okName, const QString& okText,
                                const QString& cancelName, const QString& cancelText);
-
-// Runs a change that returns a refusal (empty when done): a refusal is shown
-// with ShowInfo, a failing statement with ShowError.  True when done.
-bool ApplyOrTell(QWidget* parent, const std::function<QString()>& change);
 
 }  // namespace qf

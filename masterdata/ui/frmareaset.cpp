@@ -8,10 +8,6 @@ CodeNodeDialogTexts TfrmAreaSet::texts()
 {
     CodeNodeDialogTexts t;
     t.caption = QStringLiteral("区域设置");
-    t.codeObjectName = QStringLiteral("ledAreaNo");
-    t.codeLabel = QStringLiteral("区域编号：");
-    t.nameObjectName = QStringLiteral("ledAreaName");
-    t.nameLabel = QStringLiteral("区域名称：");
     t.okText = QStringLiteral("确定");
     t.cancelText = QStringLiteral("取消");
     t.enterInNamePressesOk = true;

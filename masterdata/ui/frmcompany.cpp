@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "common/ui/busycursor.h"
 #include "common/ui/enterkey.h"
+#include "common/ui/filedialogs.h"
 #include "common/ui/messages.h"
 #include "masterdata/areas.h"
 #include "masterdata/companyimport.h"
@@ -11,9 +12,9 @@
 #include "masterdata/ui/frmcompanyset.h"
 #include "masterdata/ui/recordgrid.h"
 #include "masterdata/ui/screenframe.h"
+#include "session/rightnumbers.h"
 #include "session/ui/rights.h"
 
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -40,15 +41,13 @@ TfrmCompany::TfrmCompany(QWidget* parent) : TCodeTreeWindow(areaTree(), TfrmArea
     setObjectName(QStringLiteral("frmCompany"));
     tree()->setObjectName(QStringLiteral("trvArea"));
     setDeleteOnRoot(true);
-    auto* add = addCommand(QStringLiteral("btnAdd"), QStringLiteral("增加&I"));
-    auto* edit = addCommand(QStringLiteral("btnEdit"), QStringLiteral("修改&M"));
-    auto* remove = addCommand(QStringLiteral("btnDel"), QStringLiteral("删除&R"));
-    auto* find = addCommand(QStringLiteral("btnFind"), QStringLiteral("查询&F"));
+    addMemberCommands({QStringLiteral("btnAdd"), QStringLiteral("btnEdit"), QStringLiteral("btnDel"),
+                       QStringLiteral("btnFind")});
     auto* print = addCommand(QStringLiteral("btnPrint"), QStringLiteral("打印预览&P"));
     auto* exportButton = addCommand(QStringLiteral("SpeedButton2"), QStringLiteral("导出&O"));
     auto* importButton = addCommand(QStringLiteral("SpeedButton1"), QStringLiteral("导入&I"));
     importButton->setVisible(false);  // a hidden command, as "增加&I" holds the accelerator
-    auto* exit = addCommand(QStringLiteral("btnExit"), QStringLiteral("退出&X"));
+    addExitCommand();
 
     m_rdgType = new QGroupBox(this);
     m_rdgType->setObjectName(QStringLiteral("rdgType"));
@@ -71,19 +70,13 @@ TfrmCompany::TfrmCompany(QWidget* parent) : TCodeTreeWindow(areaTree(), TfrmArea
                         {QStringLiteral("地址"), QStringLiteral("Address"), 213},
                         {QStringLiteral("区域"), QStringLiteral("AName"), 68},
                         {QStringLiteral("价格类别"), QStringLiteral("PriceType"), 0, false},
-                        {QStringLiteral("期初数"), QStringLiteral("QiChuS"), 68, false}});
+                        {QStringLiteral("期初数"), QStringLiteral("QiChuS"), 68, false, MoneyCell}});
 
-    connect(add, &QPushButton::clicked, this, &TfrmCompany::btnAddClick);
-    connect(edit, &QPushButton::clicked, this, &TfrmCompany::btnEditClick);
-    connect(remove, &QPushButton::clicked, this, &TfrmCompany::btnDelClick);
-    connect(find, &QPushButton::clicked, this, &TfrmCompany::btnFindClick);
     connect(print, &QPushButton::clicked, this, &TfrmCompany::btnPrintClick);
     connect(exportButton, &QPushButton::clicked, this, &TfrmCompany::SpeedButton2Click);
     connect(importButton, &QPushButton::clicked, this, &TfrmCompany::SpeedButton1Click);
-    connect(exit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_customers, &QRadioButton::clicked, this, [this] { setKind(CompanyKind::Customer); });
     connect(m_suppliers, &QRadioButton::clicked, this, [this] { setKind(CompanyKind::Supplier); });
-    connect(grid(), &TRecordGrid::rowActivated, this, [this] { btnEditClick(); });
     setWindowTitle(QStringLiteral("客户资料管理"));
     EnterMovesFocus(this);
 }
@@ -97,7 +90,7 @@ std::unique_ptr<TCodeNodeDialog> TfrmCompany::createNodeDialog()
 
 bool TfrmCompany::canSeeOpeningBalance() const
 {
-    return HasRight(kRightOpeningBalance, true);
+    return HasRight(Right::OpeningBalance, true);
 }
 
 void TfrmCompany::showEvent(QShowEvent* e)
@@ -126,11 +119,19 @@ void TfrmCompany::kindChanged()
         showArea(selectedCode());
 }
 
+TCodeItemDialog* TfrmCompany::createMemberDialog()
+{
+    return new TfrmCompanySet(this);
+}
+
 TfrmCompanySet* TfrmCompany::companyDialog()
 {
-    if (!m_dialog)
-        m_dialog = new TfrmCompanySet(this);
-    return m_dialog;
+    return static_cast<TfrmCompanySet*>(memberDialog());
+}
+
+void TfrmCompany::deleteMember(const QSqlRecord& row)
+{
+    DeleteCompany(DM().AdoConn, row.value(QStringLiteral("CID")).toLongLong());
 }
 
 void TfrmCompany::showArea(const QString& areaCode)
@@ -147,42 +148,6 @@ void TfrmCompany::nodeSelected(const QString& code, bool isRoot)
         return;
     }
     showArea(code);
-}
-
-void TfrmCompany::btnAddClick()
-{
-    Tag = 1;
-    companyDialog()->openAdd(selectedCode(), selectedName());
-}
-
-void TfrmCompany::btnEditClick()
-{
-    if (grid()->isEmpty())
-        return;
-    Tag = 2;
-    companyDialog()->openModify(grid()->currentRecord());
-}
-
-void TfrmCompany::btnFindClick()
-{
-    Tag = 3;
-    companyDialog()->openFind();
-}
-
-void TfrmCompany::btnDelClick()
-{
-    if (grid()->isEmpty() || !Confirm(QStringLiteral("确定要删除吗？"), this))
-        return;
-    try {
-        DeleteCompany(DM().AdoConn, grid()->currentRecord().value(QStringLiteral("CID")).toLongLong());
-    } catch (const Refusal& r) {
-        ShowInfo(r.message(), this);
-        return;
-    } catch (const SqlError& e) {
-        ShowError(e.text(), this);
-        return;
-    }
-    reopenMembers(QString(), QVariant());
 }
 
 report::ListPrint TfrmCompany::companyListPrint() const
@@ -226,27 +191,27 @@ void TfrmCompany::SpeedButton2Click()
 
 void TfrmCompany::SpeedButton1Click()
 {
-    if (!HasRight(kRightExportImport, false, this))
+    if (!HasRight(Right::ExportImport, false, this))
         return;
     if (!Confirm(QStringLiteral("导入操作将会覆盖原数据，确定要导入吗？"), this))
         return;
     const QString path = importFileHook()
                              ? importFileHook()(this)
-                             : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                            QStringLiteral("Excel文件 (*.xls *.xlsx)"));
+                             : AskOpenFileName(this, QStringLiteral("导入"), QStringLiteral("Excel文件 (*.xls *.xlsx)"));
     if (path.isEmpty())
         return;
+    CompanyImportResult result;
     {
         BusyCursor busy;
         try {
-            ImportCompanies(DM().AdoConn, m_kind, path, canSeeOpeningBalance());
+            result = ImportCompanies(DM().AdoConn, m_kind, path, canSeeOpeningBalance());
         } catch (const Refusal& r) {
             busy.restore();
-            ShowInfo(r.message(), this);
+            ShowRefusal(r, this);
             return;
         } catch (const SqlError& e) {
             busy.restore();
-            ShowInfo(e.text(), this);
+            ShowSqlError(e, this);
             return;
         }
     }
@@ -254,7 +219,9 @@ void TfrmCompany::SpeedButton1Click()
         showArea(selectedCode());
     else
         closeMembers();
-    ShowInfo(QStringLiteral("导入成功！"), this);
+    ShowInfo(result.skipped == 0 ? QStringLiteral("导入成功！")
+                                 : QStringLiteral("导入成功！\n有%1行没有单位名称，没有导入。").arg(result.skipped),
+             this);
 }
 
 }  // namespace qf

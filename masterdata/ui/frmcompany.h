@@ -28,19 +28,12 @@ public:
     explicit TfrmCompany(QWidget* parent = nullptr);
     ~TfrmCompany() override;
 
-    // Mode of the company dialog: 0 idle, 1 add, 2 modify, 3 find.
-    int Tag = 0;
-
     CompanyKind kind() const { return m_kind; }
     // Caption and kind of the menu command; the list follows a new kind.
     void setKind(CompanyKind kind);
     QGroupBox* rdgType() const { return m_rdgType; }
     TfrmCompanySet* companyDialog();
 
-    void btnAddClick();
-    void btnEditClick();
-    void btnDelClick();
-    void btnFindClick();
     void btnPrintClick();
     void SpeedButton2Click();  // export
     void SpeedButton1Click();  // import
@@ -58,6 +51,8 @@ public:
 protected:
     void nodeSelected(const QString& code, bool isRoot) override;
     std::unique_ptr<TCodeNodeDialog> createNodeDialog() override;
+    TCodeItemDialog* createMemberDialog() override;
+    void deleteMember(const QSqlRecord& row) override;
     void showEvent(QShowEvent* e) override;
 
 private:
@@ -67,7 +62,6 @@ private:
     QGroupBox* m_rdgType;
     QRadioButton* m_customers;
     QRadioButton* m_suppliers;
-    TfrmCompanySet* m_dialog = nullptr;
     bool m_shownOnce = false;
 };
 

@@ -55,7 +55,6 @@ TfrmCompanySet::TfrmCompanySet(TfrmCompany* owner) : TCodeItemDialog(owner), m_o
         if (isVisible() && ledQiChuS->isVisible() && ledQiChuS->isEnabled())
             checkOpeningBalance();
     });
-    connect(this, &TCodeItemDialog::cancelled, this, [this] { m_owner->Tag = 0; });
 }
 
 void TfrmCompanySet::showEvent(QShowEvent* e)
@@ -97,7 +96,7 @@ void TfrmCompanySet::setRecord(const QSqlRecord& row)
     ledEMail->setText(c.EMail);
     ledAddress->setText(c.Address);
     meRemark->setPlainText(c.Remark);
-    ledQiChuS->setText(FormatNumber(2, 0, c.QiChuS));
+    ledQiChuS->setText(FormatMoney(c.QiChuS));
     ledQiChuS->setEnabled(!OpeningBalanceLocked(c.QiChuS));
     ledPriceType->setText(c.PriceType);
 }
@@ -132,11 +131,6 @@ Company TfrmCompanySet::input() const
     return c;
 }
 
-bool TfrmCompanySet::refused(const Refusal& r)
-{
-    return refuse(r.message(), r.field(), r.isWarning());
-}
-
 bool TfrmCompanySet::btnSaveClick()
 {
     // A typed area is resolved first; an empty one keeps the area resolved before.
@@ -152,14 +146,8 @@ bool TfrmCompanySet::btnSaveClick()
 bool TfrmCompanySet::add()
 {
     const Company c = input();
-    try {
-        AddCompany(DM().AdoConn, c, m_owner->canSeeOpeningBalance());
-    } catch (const Refusal& r) {
-        return refused(r);
-    } catch (const SqlError& e) {
-        ShowError(e.text(), this);
+    if (!RunRefusable(this, [&] { AddCompany(DM().AdoConn, c, m_owner->canSeeOpeningBalance()); }))
         return false;
-    }
     const QString areaText = cboArea->currentText();
     clearFields();
     setNode(c.ANo, areaText);
@@ -170,14 +158,8 @@ bool TfrmCompanySet::add()
 
 bool TfrmCompanySet::modify()
 {
-    try {
-        ModifyCompany(DM().AdoConn, input(), m_owner->canSeeOpeningBalance());
-    } catch (const Refusal& r) {
-        return refused(r);
-    } catch (const SqlError& e) {
-        ShowError(e.text(), this);
+    if (!RunRefusable(this, [this] { ModifyCompany(DM().AdoConn, input(), m_owner->canSeeOpeningBalance()); }))
         return false;
-    }
     ShowInfo(QStringLiteral("修改成功！"), this);
     m_owner->reopenMembers(QStringLiteral("CID"), m_cid);
     btnCancelClick();

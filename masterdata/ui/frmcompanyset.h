@@ -12,7 +12,6 @@ class QPlainTextEdit;
 
 namespace qf {
 
-class Refusal;
 class TfrmCompany;
 class TCodeNameField;
 class TLabeledEdit;
@@ -50,7 +49,6 @@ private:
     bool add();
     bool modify();
     bool find();
-    bool refused(const Refusal& r);
 
     TfrmCompany* m_owner;
     QLabel* m_openingNote;

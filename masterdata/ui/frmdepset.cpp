@@ -8,10 +8,6 @@ CodeNodeDialogTexts TfrmDepSet::texts()
 {
     CodeNodeDialogTexts t;
     t.caption = QStringLiteral("部门设置");
-    t.codeObjectName = QStringLiteral("ledTypeNo");
-    t.codeLabel = QStringLiteral("部门编号：");
-    t.nameObjectName = QStringLiteral("ledTypeName");
-    t.nameLabel = QStringLiteral("部门名称：");
     t.okText = QStringLiteral("确定");
     t.cancelText = QStringLiteral("取消");
     t.enterInNamePressesOk = true;

@@ -6,10 +6,6 @@ CodeNodeDialogTexts TfrmEdit::texts()
 {
     CodeNodeDialogTexts t;
     t.caption = QStringLiteral("产品类别管理");
-    t.codeObjectName = QStringLiteral("ledTypeNo");
-    t.codeLabel = QStringLiteral("类别编号：");
-    t.nameObjectName = QStringLiteral("ledTypeName");
-    t.nameLabel = QStringLiteral("类别名称：");
     t.extraObjectName = QStringLiteral("ledPrice");
     t.extraLabel = QStringLiteral("单价：");
     t.okText = QStringLiteral("确定[&O]");

@@ -6,7 +6,6 @@
 #include "common/ui/messages.h"
 #include "masterdata/departments.h"
 #include "masterdata/employees.h"
-#include "common/refusal.h"
 #include "masterdata/ui/frmdepset.h"
 #include "masterdata/ui/frmempset.h"
 #include "masterdata/ui/recordgrid.h"
@@ -21,12 +20,10 @@ TfrmEmployee::TfrmEmployee(QWidget* parent) : TCodeTreeWindow(departmentTree(), 
     setObjectName(QStringLiteral("frmEmployee"));
     setWindowTitle(QStringLiteral("职员管理"));
     setDeleteOnRoot(true);
-    auto* add = addCommand(QStringLiteral("btnAddGoods"), QStringLiteral("增加&I"));
-    auto* modify = addCommand(QStringLiteral("btnModiGoods"), QStringLiteral("修改&M"));
-    auto* remove = addCommand(QStringLiteral("btnDelGoods"), QStringLiteral("删除&R"));
-    auto* find = addCommand(QStringLiteral("btnFind"), QStringLiteral("查询&F"));
+    addMemberCommands({QStringLiteral("btnAddGoods"), QStringLiteral("btnModiGoods"), QStringLiteral("btnDelGoods"),
+                       QStringLiteral("btnFind")});
     auto* print = addCommand(QStringLiteral("btnPrint"), QStringLiteral("打印预览&P"));
-    auto* exit = addCommand(QStringLiteral("btnExit"), QStringLiteral("退出&X"));
+    addExitCommand();
 
     grid()->setColumns({{QStringLiteral("职员编号"), QStringLiteral("ENo"), 60},
                         {QStringLiteral("姓名"), QStringLiteral("EName"), 68},
@@ -36,13 +33,7 @@ TfrmEmployee::TfrmEmployee(QWidget* parent) : TCodeTreeWindow(departmentTree(), 
                         {QStringLiteral("地址"), QStringLiteral("Address"), 153},
                         {QStringLiteral("部门"), QStringLiteral("DName"), 51}});
 
-    connect(add, &QPushButton::clicked, this, &TfrmEmployee::btnAddGoodsClick);
-    connect(modify, &QPushButton::clicked, this, &TfrmEmployee::btnModiGoodsClick);
-    connect(remove, &QPushButton::clicked, this, &TfrmEmployee::btnDelGoodsClick);
-    connect(find, &QPushButton::clicked, this, &TfrmEmployee::btnFindClick);
     connect(print, &QPushButton::clicked, this, &TfrmEmployee::btnPrintClick);
-    connect(exit, &QPushButton::clicked, this, &QWidget::close);
-    connect(grid(), &TRecordGrid::rowActivated, this, [this] { btnModiGoodsClick(); });
     EnterMovesFocus(this);
 }
 
@@ -62,11 +53,25 @@ void TfrmEmployee::showEvent(QShowEvent* e)
     MaximiseInFrame(this);
 }
 
+TCodeItemDialog* TfrmEmployee::createMemberDialog()
+{
+    return new TfrmEmpSet(this);
+}
+
 TfrmEmpSet* TfrmEmployee::employeeDialog()
 {
-    if (!m_dialog)
-        m_dialog = new TfrmEmpSet(this);
-    return m_dialog;
+    return static_cast<TfrmEmpSet*>(memberDialog());
+}
+
+// An operator is refused before the question is asked.
+void TfrmEmployee::checkMemberDelete(const QSqlRecord& row)
+{
+    CheckEmployeeDeletable(DM().AdoConn, row.value(QStringLiteral("EID")).toLongLong());
+}
+
+void TfrmEmployee::deleteMember(const QSqlRecord& row)
+{
+    DeleteEmployee(DM().AdoConn, row.value(QStringLiteral("EID")).toLongLong());
 }
 
 void TfrmEmployee::showDepartment(const QString& code)
@@ -81,51 +86,6 @@ void TfrmEmployee::nodeSelected(const QString& code, bool isRoot)
         closeMembers();
     else
         showDepartment(code);
-}
-
-void TfrmEmployee::btnAddGoodsClick()
-{
-    Tag = 1;
-    employeeDialog()->openAdd(selectedCode(), selectedName());
-}
-
-void TfrmEmployee::btnModiGoodsClick()
-{
-    if (grid()->isEmpty())
-        return;
-    Tag = 2;
-    employeeDialog()->openModify(grid()->currentRecord());
-}
-
-void TfrmEmployee::btnFindClick()
-{
-    Tag = 3;
-    employeeDialog()->openFind();
-}
-
-void TfrmEmployee::btnDelGoodsClick()
-{
-    if (grid()->isEmpty())
-        return;
-    const qint64 eid = grid()->currentRecord().value(QStringLiteral("EID")).toLongLong();
-    try {
-        // An operator is refused before the question is asked.
-        const QString refusal = EmployeeDeleteRefusal(DM().AdoConn, eid);
-        if (!refusal.isEmpty()) {
-            ShowInfo(refusal, this);
-            return;
-        }
-        if (!Confirm(QStringLiteral("确定要删除吗？"), this))
-            return;
-        DeleteEmployee(DM().AdoConn, eid);
-    } catch (const Refusal& r) {
-        ShowInfo(r.message(), this);
-        return;
-    } catch (const SqlError& e) {
-        ShowError(e.text(), this);
-        return;
-    }
-    reopenMembers(QString(), QVariant());
 }
 
 report::ListPrint TfrmEmployee::employeeListPrint() const

@@ -16,15 +16,8 @@ public:
     explicit TfrmEmployee(QWidget* parent = nullptr);
     ~TfrmEmployee() override;
 
-    // Mode of the employee dialog: 0 idle, 1 add, 2 modify, 3 find.
-    int Tag = 0;
-
     TfrmEmpSet* employeeDialog();
 
-    void btnAddGoodsClick();
-    void btnModiGoodsClick();
-    void btnDelGoodsClick();
-    void btnFindClick();
     void btnPrintClick();
 
     // The employees of a department code and of its sub-departments.
@@ -34,10 +27,12 @@ public:
 protected:
     void nodeSelected(const QString& code, bool isRoot) override;
     std::unique_ptr<TCodeNodeDialog> createNodeDialog() override;
+    TCodeItemDialog* createMemberDialog() override;
+    void checkMemberDelete(const QSqlRecord& row) override;
+    void deleteMember(const QSqlRecord& row) override;
     void showEvent(QShowEvent* e) override;
 
 private:
-    TfrmEmpSet* m_dialog = nullptr;
     bool m_shownOnce = false;
 };
 

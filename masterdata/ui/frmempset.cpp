@@ -6,6 +6,7 @@
 #include "common/ui/labelededit.h"
 #include "common/ui/messages.h"
 #include "masterdata/departments.h"
+#include "masterdata/employees.h"
 #include "common/refusal.h"
 #include "masterdata/ui/codenamefield.h"
 #include "masterdata/ui/frmemployee.h"
@@ -22,13 +23,13 @@ TfrmEmpSet::TfrmEmpSet(TfrmEmployee* owner) : TCodeItemDialog(owner), m_owner(ow
     setWindowTitle(QStringLiteral("职员管理"));
     setTabTexts(QStringLiteral("增加职员"), QStringLiteral("修改职员资料"), QStringLiteral("查询职员"));
     cboDep = addCodeName(QStringLiteral("cboDep"), QStringLiteral("部门名称："), departmentSource());
-    ledENo = addEdit(QStringLiteral("ledENo"), QStringLiteral("职员编号："), 0);
-    ledEName = addEdit(QStringLiteral("ledEName"), QStringLiteral("职员名称："), 0);
+    ledENo = addEdit(QStringLiteral("ledENo"), QStringLiteral("职员编号："), EmployeeLimits::ENo);
+    ledEName = addEdit(QStringLiteral("ledEName"), QStringLiteral("职员名称："), EmployeeLimits::EName);
     cboSex = addCombo(QStringLiteral("cboSex"), QStringLiteral("性别："), {QStringLiteral("男"), QStringLiteral("女")});
     cboSex->setEditable(false);
     ledBirthday = addEdit(QStringLiteral("ledBirthday"), QStringLiteral("出生日期："), 10);
-    ledPhone = addEdit(QStringLiteral("ledPhone"), QStringLiteral("电话："), 0);
-    ledAddress = addEdit(QStringLiteral("ledAddress"), QStringLiteral("地址："), 0);
+    ledPhone = addEdit(QStringLiteral("ledPhone"), QStringLiteral("电话："), EmployeeLimits::Phone);
+    ledAddress = addEdit(QStringLiteral("ledAddress"), QStringLiteral("地址："), EmployeeLimits::Address);
     meRemark = addMemo(QStringLiteral("meRemark"), QStringLiteral("备注："), 0);
     for (QWidget* w : {static_cast<QWidget*>(ledBirthday), static_cast<QWidget*>(ledPhone),
                        static_cast<QWidget*>(ledAddress), static_cast<QWidget*>(meRemark)})
@@ -37,7 +38,6 @@ TfrmEmpSet::TfrmEmpSet(TfrmEmployee* owner) : TCodeItemDialog(owner), m_owner(ow
         if (isVisible())
             CheckEditDate(ledBirthday);
     });
-    connect(this, &TCodeItemDialog::cancelled, this, [this] { m_owner->Tag = 0; });
 }
 
 void TfrmEmpSet::fillLists()
@@ -72,19 +72,14 @@ Employee TfrmEmpSet::input() const
     Employee e;
     e.EID = m_eid;
     e.DNo = cboDep->code();
-    e.ENo = ledENo->text().trimmed();
-    e.EName = ledEName->text().trimmed();
+    e.ENo = ledENo->text();
+    e.EName = ledEName->text();
     e.Sex = cboSex->currentText();
     e.Birthday = ParseDateText(ledBirthday->text());
     e.Phone = ledPhone->text();
     e.Address = ledAddress->text();
     e.Remark = meRemark->toPlainText();
     return e;
-}
-
-bool TfrmEmpSet::refused(const Refusal& r)
-{
-    return refuse(r.message(), r.field(), r.isWarning());
 }
 
 bool TfrmEmpSet::btnSaveClick()
@@ -106,14 +101,8 @@ bool TfrmEmpSet::btnSaveClick()
 bool TfrmEmpSet::add()
 {
     const Employee e = input();
-    try {
-        AddEmployee(DM().AdoConn, e);
-    } catch (const Refusal& r) {
-        return refused(r);
-    } catch (const SqlError& err) {
-        ShowError(err.text(), this);
+    if (!RunRefusable(this, [&] { AddEmployee(DM().AdoConn, e); }))
         return false;
-    }
     const QString depText = cboDep->currentText();
     clearFields();
     setNode(e.DNo, depText);
@@ -124,14 +113,8 @@ bool TfrmEmpSet::add()
 
 bool TfrmEmpSet::modify()
 {
-    try {
-        ModifyEmployee(DM().AdoConn, input());
-    } catch (const Refusal& r) {
-        return refused(r);
-    } catch (const SqlError& err) {
-        ShowError(err.text(), this);
+    if (!RunRefusable(this, [this] { ModifyEmployee(DM().AdoConn, input()); }))
         return false;
-    }
     ShowInfo(QStringLiteral("修改成功！"), this);
     m_owner->reopenMembers(QStringLiteral("EID"), m_eid);
     btnCancelClick();

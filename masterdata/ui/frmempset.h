@@ -13,7 +13,6 @@ class QPlainTextEdit;
 
 namespace qf {
 
-class Refusal;
 class TfrmEmployee;
 class TCodeNameField;
 class TLabeledEdit;
@@ -44,7 +43,6 @@ private:
     bool add();
     bool modify();
     bool find();
-    bool refused(const Refusal& r);
 
     TfrmEmployee* m_owner;
     qint64 m_eid = 0;

@@ -32,9 +32,9 @@ TfrmGoods::TfrmGoods(TfrmType* owner) : TCodeItemDialog(owner), m_owner(owner)
     setWindowTitle(QStringLiteral("货物管理"));
     setTabTexts(QStringLiteral("增加货物"), QStringLiteral("修改货物资料"), QStringLiteral("货物查询"));
     cboType = addCodeName(QStringLiteral("cboType"), QStringLiteral("货物类别："), goodsCategorySource());
-    ledGNo = addEdit(QStringLiteral("ledGNo"), QStringLiteral("货物编号："), 20);
-    ledGName = addEdit(QStringLiteral("ledGName"), QStringLiteral("品名规格："), 50);
-    ledGColor = addEdit(QStringLiteral("ledGColor"), QStringLiteral("颜色："), 10);
+    ledGNo = addEdit(QStringLiteral("ledGNo"), QStringLiteral("货物编号："), GoodsLimits::GNo);
+    ledGName = addEdit(QStringLiteral("ledGName"), QStringLiteral("品名规格："), GoodsLimits::GName);
+    ledGColor = addEdit(QStringLiteral("ledGColor"), QStringLiteral("颜色："), GoodsLimits::GColor);
     cboGUnit = addCombo(QStringLiteral("cboGUnit"), QStringLiteral("单位:"),
                         {QStringLiteral("根"), QStringLiteral("支"), QStringLiteral("把"), QStringLiteral("粒"),
                          QStringLiteral("块"), QStringLiteral("片")});
@@ -42,9 +42,9 @@ TfrmGoods::TfrmGoods(TfrmType* owner) : TCodeItemDialog(owner), m_owner(owner)
     ledPrice = addEdit(QStringLiteral("ledPrice"), QStringLiteral("售价："), 20);
     ledUStock = addEdit(QStringLiteral("ledUStock"), QStringLiteral("库存上限："), 20);
     ledLStock = addEdit(QStringLiteral("ledLStock"), QStringLiteral("库存下限："), 20);
-    meRemark = addMemo(QStringLiteral("meRemark"), QStringLiteral("备注："), 200);
-    ledGSpec = addEdit(QStringLiteral("ledGSpec"), QStringLiteral("规格："), 20);
-    ledGEName = addEdit(QStringLiteral("ledGEName"), QStringLiteral("英文名称："), 100);
+    meRemark = addMemo(QStringLiteral("meRemark"), QStringLiteral("备注："), GoodsLimits::Remark);
+    ledGSpec = addEdit(QStringLiteral("ledGSpec"), QStringLiteral("规格："), GoodsLimits::GSpec);
+    ledGEName = addEdit(QStringLiteral("ledGEName"), QStringLiteral("英文名称："), GoodsLimits::GEName);
     setHiddenField(ledGSpec);
     setHiddenField(ledGEName);
     m_numbers = {{ledInPrice, false}, {ledPrice, false}, {ledUStock, true}, {ledLStock, true}};
@@ -60,7 +60,6 @@ TfrmGoods::TfrmGoods(TfrmType* owner) : TCodeItemDialog(owner), m_owner(owner)
         if (!number.isEmpty())
             ledGNo->setText(number);
     });
-    connect(this, &TCodeItemDialog::cancelled, this, [this] { m_owner->Tag = 0; });
 }
 
 bool TfrmGoods::eventFilter(QObject* watched, QEvent* e)
@@ -101,6 +100,7 @@ void TfrmGoods::setRecord(const QSqlRecord& row)
 {
     auto text = [&row](const char* field) { return row.value(QLatin1String(field)).toString(); };
     auto number = [&row](const char* field) { return FormatNumber(4, 0, row.value(QLatin1String(field)).toDouble()); };
+    auto price = [&row](const char* field) { return FormatUnitPrice(row.value(QLatin1String(field)).toDouble()); };
     m_gid = row.value(QStringLiteral("GID")).toLongLong();
     cboType->setEditText(text("TypeNo"));
     cboType->setCode(text("TypeNo"));
@@ -109,8 +109,8 @@ void TfrmGoods::setRecord(const QSqlRecord& row)
     ledGName->setText(text("GName"));
     ledGColor->setText(text("GColor"));
     cboGUnit->setEditText(text("GUnit"));
-    ledInPrice->setText(m_owner->canSeePurchasePrice() ? number("InPrice") : QString());
-    ledPrice->setText(number("Price"));
+    ledInPrice->setText(m_owner->canSeePurchasePrice() ? price("InPrice") : QString());
+    ledPrice->setText(price("Price"));
     ledUStock->setText(number("UStock"));
     ledLStock->setText(number("LStock"));
     meRemark->setPlainText(text("Remark"));
@@ -133,8 +133,8 @@ GoodsInput TfrmGoods::input() const
 {
     GoodsInput in;
     in.typeNo = cboType->code();
-    in.gNo = ledGNo->text().trimmed();
-    in.gName = ledGName->text().trimmed();
+    in.gNo = ledGNo->text();
+    in.gName = ledGName->text();
     in.gSpec = ledGSpec->text();
     in.gUnit = cboGUnit->currentText();
     in.gColor = ledGColor->text();
@@ -165,15 +165,8 @@ bool TfrmGoods::btnSaveClick()
 bool TfrmGoods::add()
 {
     const GoodsInput in = input();
-    GoodsSaveResult r;
-    try {
-        r = AddGoods(DM().AdoConn, in);
-    } catch (const SqlError& e) {
-        ShowError(e.text(), this);
+    if (!RunRefusable(this, [&] { AddGoods(DM().AdoConn, in); }))
         return false;
-    }
-    if (r != GoodsSaveResult::Saved)
-        return refused(r);
     const QString categoryText = cboType->currentText();
     clearFields();
     const QString number = m_owner->autoNumberFor(in.typeNo);
@@ -186,31 +179,12 @@ bool TfrmGoods::add()
 
 bool TfrmGoods::modify()
 {
-    GoodsSaveResult r;
-    try {
-        r = ModifyGoods(DM().AdoConn, m_gid, input());
-    } catch (const SqlError& e) {
-        ShowError(e.text(), this);
+    if (!RunRefusable(this, [this] { ModifyGoods(DM().AdoConn, m_gid, input()); }))
         return false;
-    }
-    if (r != GoodsSaveResult::Saved)
-        return refused(r);
     ShowInfo(QStringLiteral("修改成功！"), this);
     m_owner->reopenMembers(QStringLiteral("GID"), m_gid);
     btnCancelClick();
     return true;
-}
-
-bool TfrmGoods::refused(GoodsSaveResult r)
-{
-    switch (r) {
-    case GoodsSaveResult::DuplicateNumber:
-        return refuse(QStringLiteral("此货物编号已经存在！"), ledGNo->objectName(), true);
-    case GoodsSaveResult::Gone:
-        return refuse(QStringLiteral("此货物已被其他用户删除！"));
-    default:
-        return refuse(QStringLiteral("请输入货物类别！"), cboType->objectName());
-    }
 }
 
 bool TfrmGoods::find()

@@ -56,7 +56,6 @@ private:
     bool find();
     bool add();
     bool modify();
-    bool refused(GoodsSaveResult r);
     void setCategory(const QString& code, const QString& name, const QString& number);
 
     TfrmType* m_owner;

@@ -6,6 +6,7 @@
 #include "common/ui/messages.h"
 #include "masterdata/goods.h"
 #include "masterdata/ui/recordgrid.h"
+#include "session/rightnumbers.h"
 #include "session/ui/rights.h"
 
 #include <QHBoxLayout>
@@ -58,7 +59,7 @@ TfrmGoods2::TfrmGoods2(QWidget* parent) : QDialog(parent)
 
 void TfrmGoods2::fillFromNumber()
 {
-    const bool seePrice = HasRight(108, true);
+    const bool seePrice = HasRight(Right::ViewCost, true);
     ledInPrice->setVisible(seePrice);
     const QString gNo = ledGNo->text().trimmed();
     if (gNo.isEmpty())
@@ -67,7 +68,7 @@ void TfrmGoods2::fillFromNumber()
     try {
         row = GoodsDetail(DM().AdoConn, gNo);
     } catch (const SqlError& e) {
-        ShowError(e.text(), this);
+        ShowSqlError(e, this);
         return;
     }
     if (!row)
@@ -76,10 +77,10 @@ void TfrmGoods2::fillFromNumber()
     ledGName->setText(text("GName"));
     ledGColor->setText(text("GColor"));
     ledGUnit->setText(text("GUnit"));
-    ledPrice->setText(text("Price"));
+    ledPrice->setText(UnitPriceCell(row->value(QStringLiteral("Price"))));
     ledStock->setText(text("Stock"));
     meRemark->setPlainText(text("Remark"));
-    ledInPrice->setText(seePrice ? text("InPrice") : QString());
+    ledInPrice->setText(seePrice ? UnitPriceCell(row->value(QStringLiteral("InPrice"))) : QString());
 }
 
 void TfrmGoods2::showEvent(QShowEvent* e)

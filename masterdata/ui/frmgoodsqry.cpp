@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "masterdata/goods.h"
+#include "session/rightnumbers.h"
 #include "session/ui/rights.h"
 
 namespace qf {
@@ -26,8 +27,8 @@ PickerTexts goodsPickerTexts()
                  {QStringLiteral("颜色"), QStringLiteral("GColor"), 38},
                  {QStringLiteral("规格型号"), QStringLiteral("GSpec"), 60, false},
                  {QStringLiteral("单位"), QStringLiteral("GUnit"), 38},
-                 {QStringLiteral("进价"), QStringLiteral("InPrice"), 60, false},
-                 {QStringLiteral("售价"), QStringLiteral("Price"), 59},
+                 {QStringLiteral("进价"), QStringLiteral("InPrice"), 60, false, UnitPriceCell},
+                 {QStringLiteral("售价"), QStringLiteral("Price"), 59, true, UnitPriceCell},
                  {QStringLiteral("库存"), QStringLiteral("Stock"), 59},
                  {QStringLiteral("备注"), QStringLiteral("Remark"), 263}};
     return t;
@@ -57,7 +58,7 @@ void TfrmGoodsQry::setMaterialsOnly(bool on)
 
 void TfrmGoodsQry::showEvent(QShowEvent* e)
 {
-    grid()->setColumnVisible(QStringLiteral("InPrice"), HasRight(108, true));
+    grid()->setColumnVisible(QStringLiteral("InPrice"), HasRight(Right::ViewCost, true));
     TPickerDialog::showEvent(e);
 }
 

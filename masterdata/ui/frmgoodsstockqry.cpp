@@ -26,7 +26,7 @@ PickerTexts stockPickerTexts()
                  {QStringLiteral("类别"), QStringLiteral("TypeName"), 113},
                  {QStringLiteral("单位"), QStringLiteral("GUnit"), 54},
                  {QStringLiteral("颜色"), QStringLiteral("GColor"), 40, false},
-                 {QStringLiteral("销货价"), QStringLiteral("Price"), 60, false},
+                 {QStringLiteral("销货价"), QStringLiteral("Price"), 60, false, UnitPriceCell},
                  {QStringLiteral("当前库存量"), QStringLiteral("Stock"), 77}};
     return t;
 }

@@ -11,6 +11,7 @@
 #include "masterdata/ui/codenamefield.h"
 #include "masterdata/ui/recordgrid.h"
 #include "masterdata/ui/screenframe.h"
+#include "session/rightnumbers.h"
 #include "session/ui/rights.h"
 
 #include <QCheckBox>
@@ -79,8 +80,8 @@ TfrmStoreManage::TfrmStoreManage(QWidget* parent) : QWidget(parent)
                          {QStringLiteral("单位"), QStringLiteral("GUnit"), 43},
                          {QStringLiteral("规格"), QStringLiteral("GSpec"), 60, false},
                          {QStringLiteral("库存量"), QStringLiteral("Stock"), 65},
-                         {QStringLiteral("进价"), QStringLiteral("InPrice"), 66, false},
-                         {QStringLiteral("售价"), QStringLiteral("Price"), 58},
+                         {QStringLiteral("进价"), QStringLiteral("InPrice"), 66, false, UnitPriceCell},
+                         {QStringLiteral("售价"), QStringLiteral("Price"), 58, true, UnitPriceCell},
                          {QStringLiteral("备注"), QStringLiteral("Remark"), 292},
                          {QStringLiteral("库存上限"), QStringLiteral("UStock"), 72},
                          {QStringLiteral("库存下限"), QStringLiteral("LStock"), 69}});
@@ -196,7 +197,7 @@ void TfrmStoreManage::setupMaterialQuery()
         cboPName->setCurrentIndex(-1);
         cboPName->setEditText(text);
     } catch (const SqlError& e) {
-        ShowError(e.text(), this);
+        ShowSqlError(e, this);
     }
 }
 
@@ -208,7 +209,7 @@ void TfrmStoreManage::showEvent(QShowEvent* e)
     m_shown = true;
     MaximiseInFrame(this);
     cboType->fill();
-    const bool seePrice = HasRight(108, true);
+    const bool seePrice = HasRight(Right::ViewCost, true);
     labAllMoney->setVisible(seePrice);
     DBGrid1->setColumnVisible(QStringLiteral("InPrice"), seePrice);
 }
@@ -259,7 +260,7 @@ bool TfrmStoreManage::btnFOKClick()
             rows = QueryStock(DM().AdoConn, f);
         } catch (const SqlError& e) {
             busy.restore();
-            ShowInfo(e.text(), this);
+            ShowSqlError(e, this);
             return false;
         }
     }

@@ -4,11 +4,11 @@
 #include "common/ui/enterkey.h"
 #include "common/ui/messages.h"
 #include "masterdata/goods.h"
-#include "masterdata/ui/dialogparts.h"
 #include "masterdata/ui/frmedit.h"
 #include "masterdata/ui/frmgoods.h"
 #include "masterdata/ui/recordgrid.h"
 #include "masterdata/ui/screenframe.h"
+#include "session/rightnumbers.h"
 #include "session/ui/rights.h"
 
 #include <QCheckBox>
@@ -16,21 +16,15 @@
 
 namespace qf {
 
-namespace {
-constexpr int kRightPurchasePrice = 108;
-}
-
 TfrmType::TfrmType(QWidget* parent) : TCodeTreeWindow(goodsCategoryTree(), TfrmEdit::texts(), parent)
 {
     setObjectName(QStringLiteral("frmType"));
     setWindowTitle(QStringLiteral("货物管理"));
-    auto* add = addCommand(QStringLiteral("btnAddGoods"), QStringLiteral("增加&I"));
-    auto* modify = addCommand(QStringLiteral("btnModiGoods"), QStringLiteral("修改&M"));
-    auto* remove = addCommand(QStringLiteral("btnDelGoods"), QStringLiteral("删除&R"));
-    auto* find = addCommand(QStringLiteral("btnFind"), QStringLiteral("查询&F"));
+    addMemberCommands({QStringLiteral("btnAddGoods"), QStringLiteral("btnModiGoods"), QStringLiteral("btnDelGoods"),
+                       QStringLiteral("btnFind")});
     auto* print = addCommand(QStringLiteral("btnPrint"), QStringLiteral("打印预览&P"));
     auto* exportButton = addCommand(QStringLiteral("SpeedButton2"), QStringLiteral("导出&O"));
-    auto* exit = addCommand(QStringLiteral("btnExit"), QStringLiteral("退出&X"));
+    addExitCommand();
     m_autoNo = new QCheckBox(QStringLiteral("产品编号自动生成"), this);
     m_autoNo->setObjectName(QStringLiteral("chkAutoNo"));
     m_autoNo->setChecked(true);
@@ -41,23 +35,17 @@ TfrmType::TfrmType(QWidget* parent) : TCodeTreeWindow(goodsCategoryTree(), TfrmE
                         {QStringLiteral("品名规格"), QStringLiteral("GName"), 167},
                         {QStringLiteral("颜色"), QStringLiteral("GColor"), 53},
                         {QStringLiteral("单位"), QStringLiteral("GUnit"), 42},
-                        {QStringLiteral("进价"), QStringLiteral("InPrice"), 72, false},
-                        {QStringLiteral("售价"), QStringLiteral("Price"), 63},
+                        {QStringLiteral("进价"), QStringLiteral("InPrice"), 72, false, UnitPriceCell},
+                        {QStringLiteral("售价"), QStringLiteral("Price"), 63, true, UnitPriceCell},
                         {QStringLiteral("备注"), QStringLiteral("Remark"), 251}});
 
-    connect(add, &QPushButton::clicked, this, &TfrmType::btnAddGoodsClick);
-    connect(modify, &QPushButton::clicked, this, &TfrmType::btnModiGoodsClick);
-    connect(remove, &QPushButton::clicked, this, &TfrmType::btnDelGoodsClick);
-    connect(find, &QPushButton::clicked, this, &TfrmType::btnFindClick);
     connect(print, &QPushButton::clicked, this, &TfrmType::btnPrintClick);
     connect(exportButton, &QPushButton::clicked, this, &TfrmType::SpeedButton2Click);
-    connect(exit, &QPushButton::clicked, this, &QWidget::close);
-    connect(grid(), &TRecordGrid::rowActivated, this, [this] { btnModiGoodsClick(); });
     connect(m_autoNo, &QCheckBox::clicked, this, [this](bool on) {
         try {
             WriteAutoNo(DM().AdoConn, on);
         } catch (const SqlError& e) {
-            ShowError(e.text(), this);
+            ShowSqlError(e, this);
         }
     });
     EnterMovesFocus(this);
@@ -72,7 +60,7 @@ std::unique_ptr<TCodeNodeDialog> TfrmType::createNodeDialog()
 
 bool TfrmType::canSeePurchasePrice() const
 {
-    return HasRight(kRightPurchasePrice, true);
+    return HasRight(Right::ViewCost, true);
 }
 
 void TfrmType::showEvent(QShowEvent* e)
@@ -87,15 +75,23 @@ void TfrmType::showEvent(QShowEvent* e)
         const QSignalBlocker block(m_autoNo);
         m_autoNo->setChecked(ReadAutoNo(DM().AdoConn));
     } catch (const SqlError& e) {
-        ShowError(e.text(), this);
+        ShowSqlError(e, this);
     }
+}
+
+TCodeItemDialog* TfrmType::createMemberDialog()
+{
+    return new TfrmGoods(this);
 }
 
 TfrmGoods* TfrmType::goodsDialog()
 {
-    if (!m_goods)
-        m_goods = new TfrmGoods(this);
-    return m_goods;
+    return static_cast<TfrmGoods*>(memberDialog());
+}
+
+void TfrmType::deleteMember(const QSqlRecord& row)
+{
+    DeleteGoods(DM().AdoConn, row.value(QStringLiteral("GID")).toLongLong());
 }
 
 QString TfrmType::autoNumberFor(const QString& typeNo) const
@@ -105,7 +101,7 @@ QString TfrmType::autoNumberFor(const QString& typeNo) const
     try {
         return NextGoodsNumber(DM().AdoConn, typeNo);
     } catch (const SqlError& e) {
-        ShowError(e.text(), const_cast<TfrmType*>(this));
+        ShowSqlError(e, const_cast<TfrmType*>(this));
         return {};
     }
 }
@@ -117,35 +113,6 @@ void TfrmType::nodeSelected(const QString& code, bool isRoot)
         return;
     }
     showMembers([code] { return GoodsOfCategory(DM().AdoConn, code); });
-}
-
-void TfrmType::btnAddGoodsClick()
-{
-    Tag = 1;
-    goodsDialog()->openAdd(selectedCode(), selectedName());
-}
-
-void TfrmType::btnModiGoodsClick()
-{
-    if (grid()->isEmpty())
-        return;
-    Tag = 2;
-    goodsDialog()->openModify(grid()->currentRecord());
-}
-
-void TfrmType::btnFindClick()
-{
-    Tag = 3;
-    goodsDialog()->openFind();
-}
-
-void TfrmType::btnDelGoodsClick()
-{
-    if (grid()->isEmpty() || !Confirm(QStringLiteral("确定要删除吗？"), this))
-        return;
-    const qint64 gid = grid()->currentRecord().value(QStringLiteral("GID")).toLongLong();
-    if (ApplyOrTell(this, [gid] { return DeleteGoods(DM().AdoConn, gid); }))
-        reopenMembers(QString(), QVariant());
 }
 
 report::ListPrint TfrmType::goodsListPrint() const

@@ -19,16 +19,9 @@ public:
     explicit TfrmType(QWidget* parent = nullptr);
     ~TfrmType() override;
 
-    // Mode of the goods dialog: 0 idle, 1 add, 2 modify, 3 find.
-    int Tag = 0;
-
     TfrmGoods* goodsDialog();
     QCheckBox* chkAutoNo() const { return m_autoNo; }
 
-    void btnAddGoodsClick();
-    void btnModiGoodsClick();
-    void btnDelGoodsClick();
-    void btnFindClick();
     void btnPrintClick();
     void SpeedButton2Click();
 
@@ -42,11 +35,12 @@ public:
 protected:
     void nodeSelected(const QString& code, bool isRoot) override;
     std::unique_ptr<TCodeNodeDialog> createNodeDialog() override;
+    TCodeItemDialog* createMemberDialog() override;
+    void deleteMember(const QSqlRecord& row) override;
     void showEvent(QShowEvent* e) override;
 
 private:
     QCheckBox* m_autoNo;
-    TfrmGoods* m_goods = nullptr;
     bool m_shownOnce = false;
 };
 

@@ -77,7 +77,7 @@ bool TPickerDialog::load(const QString& code, const QString& text)
     try {
         m_grid->setRecords(m_source(code, text));
     } catch (const SqlError& e) {
-        ShowInfo(e.text(), this);
+        ShowSqlError(e, this);
         return false;
     }
     if (key.isValid() && !key.isNull())

@@ -297,6 +297,21 @@ QList<QStringList> TRecordGrid::visibleRows() const
     return out;
 }
 
+QString MoneyCell(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() ? QString() : FormatMoney(v.toDouble());
+}
+
+QString UnitPriceCell(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() ? QString() : FormatUnitPrice(v.toDouble());
+}
+
+QString AveragePriceCell(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() ? QString() : FormatPrice(v.toDouble());
+}
+
 QString TRecordGrid::displayText(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())

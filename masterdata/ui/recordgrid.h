@@ -30,6 +30,14 @@ struct GridColumn {
     std::function<QString(const QVariant&)> format = {};
 };
 
+// GridColumn::format for number columns: amounts with two decimals, unit
+// prices as FormatUnitPrice, average prices with four.  An empty cell stays
+// empty; whole numbers (which SQLite returns as integers) get their decimals
+// too.
+QString MoneyCell(const QVariant& v);
+QString UnitPriceCell(const QVariant& v);
+QString AveragePriceCell(const QVariant& v);
+
 class RecordModel;
 
 class TRecordGrid : public QTableView {

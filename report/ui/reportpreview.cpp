@@ -1,11 +1,11 @@
 #include "report/ui/reportpreview.h"
 
+#include "common/ui/filedialogs.h"
 #include "common/ui/messages.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -79,7 +79,7 @@ TReportPreview::TReportPreview(report::Document doc, QWidget* parent, const Prev
         fitToWidth();
     else
         fitToPage();
-    resize(900, 700);
+    resize(900, 640);  // fits a 1366 x 768 screen with its task bar
     if (options.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
     updatePageLabel();
@@ -243,7 +243,7 @@ bool TReportPreview::saveAsPdf()
     const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name);
     QString path = saveFileHook()
         ? saveFileHook()(suggested)
-        : QFileDialog::getSaveFileName(this, QStringLiteral("保存为PDF"), suggested, QStringLiteral("PDF 文件 (*.pdf)"));
+        : AskSaveFileName(this, QStringLiteral("保存为PDF"), suggested, QStringLiteral("PDF 文件 (*.pdf)"));
     if (path.isEmpty())
         return false;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))

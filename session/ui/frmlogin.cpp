@@ -1,8 +1,10 @@
 #include "session/ui/frmlogin.h"
 
 #include "app/datamodule.h"
+#include "app/log.h"
 #include "app/schema.h"
 #include "common/ui/messages.h"
+#include "common/ui/placement.h"
 #include "main/ui/background.h"
 #include "session/dblogin.h"
 #include "session/endprogram.h"
@@ -44,8 +46,9 @@ TfrmLogin::TfrmLogin(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mode)
     if (DM().isConnected() || connectDatabase()) {
         try {
             labInfo->setVisible(InitialPasswordUnchanged(DM().AdoConn));
-        } catch (const SqlError&) {
+        } catch (const SqlError& e) {
             labInfo->setVisible(false);
+            ShowSqlError(e, this, QStringLiteral("读取操作员资料失败！"));
         }
     }
 }
@@ -71,7 +74,8 @@ void TfrmLogin::buildControls()
     edPassword->setEchoMode(QLineEdit::Password);
     Label3->setBuddy(edPassword);
 
-    labInfo = new QLabel(QStringLiteral("初始操作员编号为 t01，初始密码为 1。\n请登录后立即在“修改密码”中修改密码。"),
+    labInfo = new QLabel(QStringLiteral("初始操作员编号为 %1，初始密码为 %2。\n请登录后立即在“修改密码”中修改密码。")
+                             .arg(QLatin1String(kInitialOperator), QLatin1String(kInitialPassword)),
                          this);
     labInfo->setObjectName(QStringLiteral("labInfo"));
     labInfo->setStyleSheet(QStringLiteral("color: red;"));
@@ -152,6 +156,7 @@ bool TfrmLogin::connectDatabase()
     QString error;
     if (DM().ConnectDatabase(&error))
         return true;
+    qCWarning(lcApp).noquote() << "database connection failed:" << error;
     ShowInfo(QString::fromUtf8(kNoConnection) + (error.isEmpty() ? QString() : u'\n' + error), this);
     return false;
 }
@@ -159,6 +164,8 @@ bool TfrmLogin::connectDatabase()
 void TfrmLogin::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    if (!e->spontaneous() && !HasVisibleOwner(this))
+        CentreOnScreen(this);
     ledDBUser->setText(iniSettings().UID);
     ledDBPass->setText(iniSettings().PWD);
     if (edUserNo->isEnabled())
@@ -196,6 +203,8 @@ void TfrmLogin::btnOKClick()
     try {
         if (CheckUser(DM().AdoConn, number, password, candidate)) {
             StartLoginSession(DM().AdoConn, candidate, &previous);
+            qCInfo(lcApp).noquote() << (isSwitch() ? "operator switched to" : "login:") << candidate.UNo
+                                    << "level" << candidate.ULevel;
             currentOperator() = candidate;
             attempts = 0;
             m_loggedIn = true;
@@ -204,9 +213,11 @@ void TfrmLogin::btnOKClick()
         }
     } catch (const SqlError& e) {
         --attempts;  // no password was checked
-        ShowError(e.text(), this);
+        ShowSqlError(e, this, QStringLiteral("登录失败！"));
         return;
     }
+    // The number is logged as typed; the password never is.
+    qCWarning(lcApp).noquote() << "login refused for operator" << number.trimmed() << "attempt" << attempts;
     if (attempts < kMaxLoginAttempts) {
         ShowWarning(QStringLiteral("用户名或密码错误，请重输！"), this);
         edPassword->setFocus();

@@ -1,6 +1,7 @@
 #include "session/ui/frmmodipassword.h"
 
 #include "app/datamodule.h"
+#include "app/log.h"
 #include "common/ui/enterkey.h"
 #include "common/ui/messages.h"
 #include "session/currentoperator.h"
@@ -44,27 +45,14 @@ TfrmModiPassword::TfrmModiPassword(QWidget* parent) : QDialog(parent)
 
 void TfrmModiPassword::btnOKClick()
 {
-    switch (ChangePassword(DM().AdoConn, currentOperator().UNo, edOldPW->text(), edNewPW->text(), edComfPW->text())) {
-    case PasswordChange::WrongOldPassword:
-        ShowInfo(QStringLiteral("原密码不正确！"), this);
-        edOldPW->selectAll();
-        edOldPW->setFocus();
+    if (!RunRefusable(this,
+                      [this] {
+                          ChangePassword(DM().AdoConn, currentOperator().UNo, edOldPW->text(), edNewPW->text(),
+                                         edComfPW->text());
+                      },
+                      QStringLiteral("修改密码出错!")))
         return;
-    case PasswordChange::EmptyNewPassword:
-        ShowInfo(QStringLiteral("请输入新密码！"), this);
-        edNewPW->setFocus();
-        return;
-    case PasswordChange::ConfirmMismatch:
-        ShowInfo(QStringLiteral("确认密码不正确！"), this);
-        edComfPW->setFocus();
-        edComfPW->selectAll();
-        return;
-    case PasswordChange::NotSaved:
-        ShowInfo(QStringLiteral("修改密码出错!"), this);
-        return;
-    case PasswordChange::Changed:
-        break;
-    }
+    qCInfo(lcApp).noquote() << "password changed by operator" << currentOperator().UNo;
     ShowInfo(QStringLiteral("修改密码成功！"), this);
     edOldPW->clear();
     edNewPW->clear();

@@ -88,7 +88,7 @@ void TfrmRightSet::FormShow()
             }
         }
     } catch (const SqlError& e) {
-        ShowError(e.text(), this);
+        ShowSqlError(e, this);
     }
     pconRight->setCurrentIndex(0);
 }
@@ -107,7 +107,7 @@ void TfrmRightSet::btnSaveClick()
         SaveOperatorRights(DM().AdoConn, m_uno, ticked);
     } catch (const SqlError& e) {
         busy.restore();
-        ShowInfo(e.text(), this);
+        ShowSqlError(e, this);
         return;
     }
     busy.restore();

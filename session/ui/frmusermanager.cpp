@@ -1,6 +1,7 @@
 #include "session/ui/frmusermanager.h"
 
 #include "app/datamodule.h"
+#include "app/log.h"
 #include "common/ui/enterkey.h"
 #include "common/ui/messages.h"
 #include "session/login.h"
@@ -215,7 +216,7 @@ void TfrmUserManager::FormCreate()
         tvwUsers->expandAll();
     } catch (const SqlError& e) {
         m_syncing = false;
-        ShowError(e.text(), this);
+        ShowSqlError(e, this);
         QTimer::singleShot(0, this, &QWidget::close);
     }
 }
@@ -247,9 +248,9 @@ void TfrmUserManager::TreeViewOnClick(QTreeWidgetItem* item)
         btnModify->setEnabled(modify);
         btnDelete->setEnabled(remove);
         btnRightSet->setEnabled(rights);
-    } catch (const SqlError&) {
+    } catch (const SqlError& e) {
         m_syncing = false;
-        ShowError(QStringLiteral("uUserManage.TreeViewOnClick"), this);
+        ShowSqlError(e, this, QStringLiteral("读取用户资料失败！"));
     }
     Tag = 0;
 }
@@ -342,11 +343,10 @@ void TfrmUserManager::btnDeleteClick()
     }
     if (!Confirm(QStringLiteral("您确定要删除编号为：") + uno + QStringLiteral("的用户吗？"), this))
         return;
-    const QString refusal = DeleteOperator(DM().AdoConn, CurrentActor(), uno);
-    if (!refusal.isEmpty()) {
-        ShowInfo(refusal, this);
+    if (!RunRefusable(this, [&] { DeleteOperator(DM().AdoConn, CurrentActor(), uno); },
+                      QStringLiteral("删除用户失败，请重试！")))
         return;
-    }
+    qCInfo(lcApp).noquote() << "operator deleted:" << uno;
     QTreeWidgetItem* selected = tvwUsers->currentItem();
     if (selected && selected != m_root && selected->data(0, kUnoRole).toString() == uno)
         delete selected;
@@ -368,19 +368,25 @@ void TfrmUserManager::btnSaveClick()
     const OperatorInput in{number(), cboEmployeeName->currentText().trimmed(), edPassword->text(),
                            edConfirmPWD->text(), level(), memRemark->toPlainText()};
     const Db& db = DM().AdoConn;
-    const SaveResult r = m_adding ? AddOperator(db, CurrentActor(), in) : ModifyOperator(db, CurrentActor(), in);
-    if (!r.ok) {
-        if (r.field == SaveResult::Password)
+    try {
+        if (m_adding)
+            AddOperator(db, CurrentActor(), in);
+        else
+            ModifyOperator(db, CurrentActor(), in);
+    } catch (const OperatorExists& r) {
+        ShowRefusal(r, this);
+        m_adding = false;
+        return;
+    } catch (const Refusal& r) {
+        if (r.field() == edPassword->objectName())
             clearPasswords();
-        ShowInfo(r.message, this);
-        if (r.field == SaveResult::Number)
-            cboEmployeeNO->setFocus();
-        else if (r.field == SaveResult::Password)
-            edPassword->setFocus();
-        if (r.duplicate)
-            m_adding = false;
+        ShowRefusal(r, this);
+        return;
+    } catch (const SqlError& e) {
+        ShowSqlError(e, this, QStringLiteral("保存用户失败！"));
         return;
     }
+    qCInfo(lcApp).noquote() << (m_adding ? "operator added:" : "operator changed:") << in.uno << "level" << in.level;
     if (m_adding) {
         auto* item = new QTreeWidgetItem(m_root, {in.uno + u' ' + in.name});
         item->setData(0, kUnoRole, in.uno);

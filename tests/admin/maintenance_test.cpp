@@ -1,4 +1,5 @@
 #include "admintest.h"
+#include "support/refusalof.h"
 #include "main/maintenance.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 
 using namespace qf;
+using qftest::RefusalText;
 using qftest::TestDb;
 
 namespace {
@@ -88,25 +90,27 @@ TEST_P(MaintenanceTest, AdHocRowsOfOneTableCanBeChangedAndDeleted)
     AdHocTable kemu = RunAdHocQuery(db, QStringLiteral("select KMNo, KMName from KeMu where KMNo like '0%' order by KMNo"));
     ASSERT_TRUE(kemu.editable());
     ASSERT_EQ(kemu.rows.size(), 2u);
-    EXPECT_EQ(UpdateAdHocRow(db, kemu, 1, 1, QStringLiteral("水费")), QString());
+    EXPECT_EQ(RefusalText([&] { UpdateAdHocRow(db, kemu, 1, 1, QStringLiteral("水费")); }), QString());
     EXPECT_EQ(db.scalar(QStringLiteral("Select KMName from KeMu where KMNo='02'")).toString(), QStringLiteral("水费"));
-    EXPECT_EQ(UpdateAdHocRow(db, kemu, 1, 1, QStringLiteral("水电费")), QString());  // the row as it is now
+    EXPECT_EQ(RefusalText([&] { UpdateAdHocRow(db, kemu, 1, 1, QStringLiteral("水电费")); }), QString());  // the row as it is now
     // Another workstation changed the row meanwhile: nothing changes here.
     db.execute(QStringLiteral("Update KeMu set KMName='电费' where KMNo='02'"));
-    EXPECT_FALSE(UpdateAdHocRow(db, kemu, 1, 1, QStringLiteral("x")).isEmpty());
+    EXPECT_EQ(RefusalText([&] { UpdateAdHocRow(db, kemu, 1, 1, QStringLiteral("x")); }),
+              QStringLiteral("这一行已被修改或删除，请重新查询。"));
     EXPECT_EQ(db.scalar(QStringLiteral("Select KMName from KeMu where KMNo='02'")).toString(), QStringLiteral("电费"));
-    EXPECT_EQ(DeleteAdHocRow(db, kemu, 0), QString());
+    EXPECT_EQ(RefusalText([&] { DeleteAdHocRow(db, kemu, 0); }), QString());
     EXPECT_EQ(kemu.rows.size(), 1u);
     EXPECT_EQ(count(db, "KeMu"), 1);
 
     // Numbers and empty cells.
     AdHocTable cash = RunAdHocQuery(db, QStringLiteral("Select * from CSJieCun order by CSJieCun"));
     ASSERT_TRUE(cash.editable());
-    EXPECT_EQ(UpdateAdHocRow(db, cash, 1, 0, QStringLiteral("12.5")), QString());
+    EXPECT_EQ(RefusalText([&] { UpdateAdHocRow(db, cash, 1, 0, QStringLiteral("12.5")); }), QString());
     EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("Select max(CSJieCun) from CSJieCun")).toDouble(), 12.5);
     db.execute(QStringLiteral("Insert into CSJieCun(CSJieCun) values(0)"));
     cash = RunAdHocQuery(db, QStringLiteral("Select * from CSJieCun order by CSJieCun"));
-    EXPECT_FALSE(DeleteAdHocRow(db, cash, 0).isEmpty());  // two identical rows
+    EXPECT_EQ(RefusalText([&] { DeleteAdHocRow(db, cash, 0); }),
+              QStringLiteral("有多行与这一行完全相同，不能只修改其中一行。"));  // two identical rows
     EXPECT_EQ(count(db, "CSJieCun"), 3);
 
     for (const char* sql : {"select count(*) from KeMu", "select KMNo as x from KeMu",
@@ -132,13 +136,12 @@ TEST_P(MaintenanceTest, CompactionRewritesInPlaceAndKeepsTheRows)
         return QFileInfo(t.sqlitePath()).size();
     };
     const qint64 before = file ? fileSize() : 0;
-    const MaintenanceResult r = CompactDatabase(db);
-    EXPECT_TRUE(r.ok) << qPrintable(r.message);
+    EXPECT_NO_THROW(CompactDatabase(db));
     EXPECT_EQ(count(db, "KeMu"), 1);
     if (file)
         EXPECT_LT(fileSize(), before);
     Transaction tx(db);
-    EXPECT_FALSE(CompactDatabase(db).ok);  // never inside an open transaction
+    EXPECT_EQ(RefusalText([&] { CompactDatabase(db); }), QStringLiteral("数据库正在使用中。"));  // never inside an open transaction
 }
 
 TEST(Backup, FileNameGetsTheExtensionOnce)
@@ -198,8 +201,7 @@ TEST_P(MaintenanceTest, BackupWhileAnotherWorkstationWritesHoldsEveryCommittedRo
         // The other workstation is in the middle of a save while the copy is taken.
         Transaction tx(writer);
         addSubject(writer, QStringLiteral("u1"), QStringLiteral("未提交"));
-        const MaintenanceResult r = BackupDatabase(t.db(), target);
-        ASSERT_TRUE(r.ok) << qPrintable(r.message);
+        ASSERT_NO_THROW(BackupDatabase(t.db(), target));
         tx.commit();
     }
     writer.close();
@@ -207,9 +209,8 @@ TEST_P(MaintenanceTest, BackupWhileAnotherWorkstationWritesHoldsEveryCommittedRo
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary file left behind
 
     // A backup that cannot be written keeps the older file.
-    const MaintenanceResult bad = BackupDatabase(t.db(), dir.filePath(QStringLiteral("no/such/dir/x.bak")));
-    EXPECT_FALSE(bad.ok);
-    EXPECT_FALSE(bad.message.isEmpty());
+    EXPECT_ANY_THROW(BackupDatabase(t.db(), dir.filePath(QStringLiteral("no/such/dir/x.bak"))));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MaintenanceTest, testing::ValuesIn(qftest::kEngines));

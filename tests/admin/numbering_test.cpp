@@ -45,9 +45,7 @@ TEST_P(NumberingTest, EveryKindHasItsTableAndReceiptsTheirOwnSeries)
     QF_REQUIRE_DB(t);
     for (int kind : {1, 2, 3, 4, 5, 6, 7, 8, 9, 100})
         EXPECT_EQ(GetOrderNo(t.db(), kind).value_or(QString()), QStringLiteral("00000001")) << kind;
-    QString error;
-    EXPECT_FALSE(GetOrderNo(t.db(), 42, &error).has_value());
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(GetOrderNo(t.db(), 42).has_value());
     EXPECT_EQ(OrderSeries(Kind::ZCOrder)->table, QStringLiteral("ZCOrder"));
     EXPECT_EQ(OrderSeries(Kind::JHOrder)->table, QStringLiteral("JHOrder"));
 
@@ -217,6 +215,56 @@ TEST_P(NumberingTest, AveragePriceKeepsItsValueWithoutAUsablePurchase)
     addReceipt(db, QStringLiteral("00000003"), day.addDays(-1), QStringLiteral("供应商甲"), {{QStringLiteral("R1"), 10, 1.0}});
     EXPECT_DOUBLE_EQ(CalcAvePrice(db, 0, QStringLiteral("R1")).value_or(-1), 3.0);
     EXPECT_EQ(AvePriceDays(db), 90);
+}
+
+TEST_P(NumberingTest, AllGoodsAtOnceGiveWhatEachGoodsGivesAlone)
+{
+    TestDb t(engine());
+    QF_REQUIRE_DB(t);
+    Db& db = t.db();
+    const QDate day(2026, 6, 30);
+    const QString a = QStringLiteral("供应商甲");
+    const QString back = QStringLiteral("退货供应商");
+    const QStringList goods{QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("C1"), QStringLiteral("D1"),
+                            QStringLiteral("E1"), QStringLiteral("F1")};
+    for (const QString& g : goods)
+        addGoods(db, g, 1.25, 0);
+    // A1: purchases spread over several windows, a third that does not round evenly.
+    addReceipt(db, QStringLiteral("00000001"), day, a, {{goods[0], 3, 2.0}, {goods[0], 4, 3.0}});
+    addReceipt(db, QStringLiteral("00000002"), day.addDays(-20), a, {{goods[0], 5, 7.0}, {goods[1], 2, 4.0}});
+    addReceipt(db, QStringLiteral("00000003"), day.addDays(-60), a, {{goods[0], 11, 1.3}});
+    // B1: its latest purchase is older; a later "退货" receipt does not move
+    // the window but falls inside it.
+    addReceipt(db, QStringLiteral("00000004"), day.addDays(-5), back, {{goods[1], 6, 9.0}, {goods[2], 1, 5.0}});
+    addReceipt(db, QStringLiteral("00000005"), day.addDays(-40), a, {{goods[1], 1, 1.0}});
+    // C1: only "退货" receipts: unchanged.  D1: quantities cancelling out: unchanged.
+    addReceipt(db, QStringLiteral("00000006"), day, a, {{goods[3], 5, 2.0}, {goods[3], -5, 3.0}});
+    // E1: not posted, or without a price: unchanged.  F1: no receipt at all.
+    addReceipt(db, QStringLiteral("00000007"), day, a, {{goods[4], 5, 2.0}}, 0);
+    addReceipt(db, QStringLiteral("00000008"), day, a, {{goods[4], 5, 0.0}});
+
+    auto prices = [&] {
+        QStringList out;
+        for (const QString& g : goods)
+            out << QString::number(avePrice(db, g), 'f', 6);
+        return out;
+    };
+    auto reset = [&] { db.execute(QStringLiteral("Update Goods Set AvePrice=InPrice")); };
+    for (int days : {0, 10, 30, 59, 60, 90}) {
+        SCOPED_TRACE(days);
+        reset();
+        for (const QString& g : goods)
+            CalcAvePrice(db, days, g);
+        const QStringList oneByOne = prices();
+        reset();
+        CalcAllAvePrices(db, days);
+        EXPECT_EQ(prices(), oneByOne);
+    }
+    // The fixture reaches every branch: A1 over three windows, B1's window
+    // from its older purchase, the others left at the purchase price.
+    EXPECT_EQ(prices(), (QStringList{QString::number(roundQty((6 + 12 + 35 + 14.3) / 23), 'f', 6),
+                                     QString::number(roundQty((8 + 54 + 1) / 9.0), 'f', 6), QStringLiteral("1.250000"),
+                                     QStringLiteral("1.250000"), QStringLiteral("1.250000"), QStringLiteral("1.250000")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, NumberingTest, testing::ValuesIn(qftest::kEngines));

@@ -1,10 +1,13 @@
 #include "admintest.h"
+#include "support/refusalof.h"
 #include "app/passwordhash.h"
 #include "session/login.h"
 #include "session/operators.h"
 
 using namespace qf;
 using admintest::addStaff;
+using qftest::RefusalOf;
+using qftest::RefusalText;
 using qftest::TestDb;
 
 namespace {
@@ -91,26 +94,27 @@ TEST_P(OperatorsTest, AddingChecksItsInputAndStoresAHash)
         const char* what;
         OperatorInput in;
         const char* message;
-        SaveResult::Field field;
+        const char* field;
     };
     const Case cases[] = {
-        {"no number", input("", 1), "请输入正确的员工编号！", SaveResult::Number},
-        {"not an employee", input("x99", 1), "请输入正确的员工编号！", SaveResult::Number},
-        {"password required", input("e04", 1, "  "), "请确定用户密码！", SaveResult::Password},
-        {"confirmation differs", input("e04", 1, "abc", "abd"), "请确定用户密码！", SaveResult::Password},
-        {"already an operator", input("e02", 1), "不能新增已存在的用户！", SaveResult::None},
-        {"full rights from someone other than t01", input("e04", 0), "对不起，你没有权限操作此项！", SaveResult::None},
+        {"no number", input("", 1), "请输入正确的员工编号！", "cboEmployeeNO"},
+        {"not an employee", input("x99", 1), "请输入正确的员工编号！", "cboEmployeeNO"},
+        {"password required", input("e04", 1, "  "), "请确定用户密码！", "edPassword"},
+        {"confirmation differs", input("e04", 1, "abc", "abd"), "请确定用户密码！", "edPassword"},
+        {"already an operator", input("e02", 1), "不能新增已存在的用户！", ""},
+        {"full rights from someone other than t01", input("e04", 0), "对不起，你没有权限操作此项！", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const SaveResult r = AddOperator(db, kBoss, c.in);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message, QString::fromUtf8(c.message));
-        EXPECT_EQ(r.field, c.field);
+        const std::optional<Refusal> r = RefusalOf([&] { AddOperator(db, kBoss, c.in); });
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->message(), QString::fromUtf8(c.message));
+        EXPECT_EQ(r->field(), QLatin1String(c.field));
     }
+    EXPECT_THROW(AddOperator(db, kBoss, input("e02", 1)), OperatorExists);
     EXPECT_EQ(storedLevel(db, "e04"), -1);
 
-    ASSERT_TRUE(AddOperator(db, kBoss, input("e04", 1, "it's \"x\"")).ok);
+    ASSERT_NO_THROW(AddOperator(db, kBoss, input("e04", 1, "it's \"x\"")));
     const QString stored = db.scalar(QStringLiteral("select UPassword from TUser where UNo='e04'")).toString();
     EXPECT_FALSE(stored.contains(QStringLiteral("it's")));
     EXPECT_TRUE(VerifyPassword(QStringLiteral("it's \"x\""), stored));
@@ -124,13 +128,15 @@ TEST_P(OperatorsTest, ChangingNeedsAPasswordAndRespectsLevels)
     QF_REQUIRE_DB(t);
     const Db& db = t.db();
     addStaff(db);
-    EXPECT_EQ(ModifyOperator(db, kBoss, input("e02", 1, "")).message, QStringLiteral("请确定用户密码！"));
-    EXPECT_EQ(ModifyOperator(db, kT01, input("t01", 1)).message, QStringLiteral("对不起，你没有权限操作此项！"));
+    auto modify = [&](const Actor& me, const OperatorInput& in) { return RefusalText([&] { ModifyOperator(db, me, in); }); };
+    EXPECT_EQ(modify(kBoss, input("e02", 1, "")), QStringLiteral("请确定用户密码！"));
+    EXPECT_EQ(modify(kT01, input("t01", 1)), QStringLiteral("对不起，你没有权限操作此项！"));
     EXPECT_EQ(storedLevel(db, "t01"), 0);
-    EXPECT_TRUE(ModifyOperator(db, kBoss, input("e01", 0)).ok);  // himself, at his own level
-    EXPECT_EQ(ModifyOperator(db, kClerk, input("e03", 1)).message, QStringLiteral("对不起，你没有权限操作此项！"));
+    EXPECT_EQ(modify(kBoss, input("e01", 0)), QString());  // himself, at his own level
+    EXPECT_EQ(modify(kClerk, input("e03", 1)), QStringLiteral("对不起，你没有权限操作此项！"));
+    EXPECT_EQ(modify(kT01, input("e04", 1)), QStringLiteral("此用户已被其他用户删除，请刷新列表！"));
 
-    ASSERT_TRUE(ModifyOperator(db, kT01, input("e02", 0, "new")).ok);
+    ASSERT_EQ(modify(kT01, input("e02", 0, "new")), QString());
     EXPECT_EQ(storedLevel(db, "e02"), 0);
     EXPECT_TRUE(VerifyPassword(QStringLiteral("new"),
                                db.scalar(QStringLiteral("select UPassword from TUser where UNo='e02'")).toString()));
@@ -143,13 +149,16 @@ TEST_P(OperatorsTest, DeletingProtectsT01AndRemovesRightsTogether)
     const Db& db = t.db();
     addStaff(db);
     SaveOperatorRights(db, QStringLiteral("e01"), {101, 201});
-    EXPECT_EQ(DeleteOperator(db, kT01, QStringLiteral("t01")), QStringLiteral("对不起，此系统用户不能删除！"));
-    EXPECT_EQ(DeleteOperator(db, kBoss, QStringLiteral("t01")), QStringLiteral("对不起，此系统用户不能删除！"));
-    EXPECT_EQ(DeleteOperator(db, kBoss, QStringLiteral("e01")), QStringLiteral("对不起，你没有权限操作此项！"));
-    EXPECT_EQ(DeleteOperator(db, kT01, QStringLiteral("e09")), QStringLiteral("删除用户失败，请重试！"));
+    auto remove = [&](const Actor& me, const char* uno) {
+        return RefusalText([&] { DeleteOperator(db, me, QLatin1String(uno)); });
+    };
+    EXPECT_EQ(remove(kT01, "t01"), QStringLiteral("对不起，此系统用户不能删除！"));
+    EXPECT_EQ(remove(kBoss, "t01"), QStringLiteral("对不起，此系统用户不能删除！"));
+    EXPECT_EQ(remove(kBoss, "e01"), QStringLiteral("对不起，你没有权限操作此项！"));
+    EXPECT_EQ(remove(kT01, "e09"), QStringLiteral("此用户已被其他用户删除，请刷新列表！"));
     EXPECT_EQ(storedLevel(db, "t01"), 0);
 
-    EXPECT_EQ(DeleteOperator(db, kT01, QStringLiteral("e01")), QString());
+    EXPECT_EQ(remove(kT01, "e01"), QString());
     EXPECT_EQ(storedLevel(db, "e01"), -1);
     EXPECT_TRUE(LoadUserRights(db, QStringLiteral("e01")).isEmpty());
 }
@@ -178,16 +187,30 @@ TEST_P(OperatorsTest, PasswordChangeVerifiesTheOldOneAndReportsOnlyARealChange)
     QF_REQUIRE_DB(t);
     const Db& db = t.db();
     addStaff(db);
-    const QString e02 = QStringLiteral("e02");
-    EXPECT_EQ(ChangePassword(db, e02, QStringLiteral("PW"), QStringLiteral("n"), QStringLiteral("n")),
-              PasswordChange::WrongOldPassword);
-    EXPECT_EQ(ChangePassword(db, e02, QStringLiteral("pw"), QString(), QString()), PasswordChange::EmptyNewPassword);
-    EXPECT_EQ(ChangePassword(db, e02, QStringLiteral("pw"), QStringLiteral("n1"), QStringLiteral("n2")),
-              PasswordChange::ConfirmMismatch);
-    EXPECT_EQ(ChangePassword(db, QStringLiteral("nobody"), QStringLiteral("pw"), QStringLiteral("n"), QStringLiteral("n")),
-              PasswordChange::WrongOldPassword);
-    EXPECT_EQ(ChangePassword(db, e02, QStringLiteral("pw"), QStringLiteral("n'1"), QStringLiteral("n'1")),
-              PasswordChange::Changed);
+    struct Case {
+        const char* uno;
+        const char* old;
+        const char* password;
+        const char* confirm;
+        const char* message;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"e02", "PW", "n", "n", "原密码不正确！", "edOldPW"},
+        {"e02", "pw", "", "", "请输入新密码！", "edNewPW"},
+        {"e02", "pw", "n1", "n2", "确认密码不正确！", "edComfPW"},
+        {"nobody", "pw", "n", "n", "原密码不正确！", "edOldPW"},
+        {"e02", "pw", "n'1", "n'1", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const std::optional<Refusal> r = RefusalOf([&] {
+            ChangePassword(db, QLatin1String(c.uno), QLatin1String(c.old), QLatin1String(c.password),
+                           QLatin1String(c.confirm));
+        });
+        EXPECT_EQ(r ? r->message() : QString(), QString::fromUtf8(c.message));
+        EXPECT_EQ(r ? r->field() : QString(), QLatin1String(c.field));
+    }
     const QString stored = db.scalar(QStringLiteral("select UPassword from TUser where UNo='e02'")).toString();
     EXPECT_TRUE(VerifyPassword(QStringLiteral("n'1"), stored));
     EXPECT_NE(stored, QStringLiteral("n'1"));

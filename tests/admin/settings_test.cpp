@@ -1,4 +1,5 @@
 #include "admintest.h"
+#include "support/refusalof.h"
 #include "main/systemsettings.h"
 
 #include <QBuffer>
@@ -90,10 +91,10 @@ TEST(LogoFile, PicturesBecomeJpegAndOtherFilesAreRefused)
     ASSERT_GE(fromPng.size(), 2);
     EXPECT_EQ(quint8(fromPng[0]), 0xFF);
     EXPECT_EQ(quint8(fromPng[1]), 0xD8);
-    QString error;
-    EXPECT_TRUE(ReadLogoFile(writeFile(dir, "notes.txt", "not a picture"), &error).isEmpty());
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_TRUE(ReadLogoFile(dir.filePath(QStringLiteral("missing.jpg")), &error).isEmpty());
+    for (const QString& path : {writeFile(dir, "notes.txt", "not a picture"), dir.filePath(QStringLiteral("missing.jpg"))}) {
+        SCOPED_TRACE(qPrintable(path));
+        EXPECT_TRUE(qftest::RefusalText([&] { ReadLogoFile(path); }).startsWith(QStringLiteral("不能读取图片文件：") + path));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SettingsTest, testing::ValuesIn(qftest::kEngines));

@@ -31,6 +31,27 @@ TEST_P(DbTest, QuotesAndWildcardsRoundTripAndSearchLiterally)
     EXPECT_EQ(found(QStringLiteral("%")).size(), 1);
 }
 
+TEST_P(DbTest, TextWithANulCharacterIsRefusedAlikeBeforeAnyStatement)
+{
+    TestDb t(QString::fromLatin1(GetParam()));
+    QF_REQUIRE_DB(t);
+    Db& db = t.db();
+    const QString withNul = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+    try {
+        db.execute(QStringLiteral("Insert into Goods(GNo,GName) values(?,?)"), {QStringLiteral("N1"), withNul});
+        FAIL() << "a NUL character reached the engine";
+    } catch (const SqlError& e) {
+        EXPECT_EQ(e.engineMessage(), QStringLiteral("文本中含有不能保存的空字符（NUL）。"));
+        EXPECT_TRUE(e.sql().startsWith(QStringLiteral("Insert into Goods")));
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("Select count(*) from Goods")).toInt(), 0);
+    // The connection is unharmed and a blob may still hold zero bytes.
+    db.execute(QStringLiteral("Insert into CompInfo(CompName,Logo) values(?,?)"),
+               {QStringLiteral("公司"), QByteArray("a\0b", 3)});
+    EXPECT_EQ(db.scalar(QStringLiteral("Select Logo from CompInfo where CompName=?"), {QStringLiteral("公司")}).toByteArray(),
+              QByteArray("a\0b", 3));
+}
+
 TEST_P(DbTest, TransactionRollsBackUnlessCommitted)
 {
     TestDb t(QString::fromLatin1(GetParam()));

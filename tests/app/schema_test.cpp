@@ -66,6 +66,8 @@ TEST_P(SchemaTest, SeedRowsAndView)
     QF_REQUIRE_DB(t);
     Db& db = t.db();
     EXPECT_EQ(db.scalar(QStringLiteral("Select AvePriceDays from SysSet")).toInt(), 90);
+    // "产品编号自动生成" starts ticked.
+    EXPECT_EQ(db.scalar(QStringLiteral("Select AutoNo from SysSet")).toInt(), 1);
     EXPECT_EQ(db.scalar(QStringLiteral("Select count(*) from CSJieCun")).toInt(), 1);
     EXPECT_EQ(db.scalar(QStringLiteral("Select StockNo from Stock")).toString(), QStringLiteral("01"));
     EXPECT_EQ(db.scalar(QStringLiteral("Select ANo from Area")).toString(), QStringLiteral("01"));

@@ -82,6 +82,20 @@ TEST(IniSettingsFile, ServerNamesAPostgresDatabase)
     }
 }
 
+TEST(IniSettingsFile, TheLogFileLiesBesideTheDatabaseOrBesideTheSettings)
+{
+    IniSettings s;
+    s.iniPath = QStringLiteral("/opt/qf/SystemSet.INI");
+    s.Logo = QStringLiteral("data/qf.db");
+    EXPECT_EQ(logFileLocation(s, QStringLiteral("/opt/qf")), QStringLiteral("/opt/qf/data/qingfeng.log"));
+    s.Logo = QStringLiteral("/srv/shared/qf.db");
+    EXPECT_EQ(logFileLocation(s, QStringLiteral("/opt/qf")), QStringLiteral("/srv/shared/qingfeng.log"));
+    s.Server = QStringLiteral("db.local:5433/qf");  // PostgreSQL: beside SystemSet.INI
+    EXPECT_EQ(logFileLocation(s, QStringLiteral("/opt/qf/bin")), QStringLiteral("/opt/qf/qingfeng.log"));
+    s.iniPath.clear();
+    EXPECT_EQ(logFileLocation(s, QStringLiteral("/opt/qf/bin")), QStringLiteral("/opt/qf/bin/qingfeng.log"));
+}
+
 TEST(CompanyLogo, FindJpegStart)
 {
     struct Case {

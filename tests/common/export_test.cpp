@@ -111,6 +111,14 @@ TEST_F(ExportFlow, RightOverwriteAndFailureMessages)
         EXPECT_FALSE(ExportToExcel(nullptr, sheet));
         EXPECT_EQ(sink.texts(), QStringList{s("文件") + chosen() + s("可能已经被打开，请先关闭！")});
     }
+    {  // a cell too long for a spreadsheet is cut, and the message says so
+        MessageSink sink(QMessageBox::Yes);
+        chosen() = path;
+        sheet.rows[0][1] = QString(40000, QChar(u'长'));
+        EXPECT_TRUE(ExportToExcel(nullptr, sheet));
+        EXPECT_EQ(sink.texts(), (QStringList{exists, s("数据导出成功！\n有1个单元格超过32767个字符，超出部分未导出（第一个是B2单元格）。")}));
+        EXPECT_EQ(written(path).value(1).value(1), QString(32767, QChar(u'长')));
+    }
     {  // cancelled, or nothing to export: silence
         MessageSink sink;
         chosen().clear();

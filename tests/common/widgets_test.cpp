@@ -16,6 +16,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string_view>
 
 using namespace qf;
 using qftest::MessageSink;
@@ -110,6 +112,50 @@ TEST(LabeledEdit, CarriesItsNameTextAndCaption)
     TLabeledEdit left(s("名称："));
     left.show();
     EXPECT_LT(left.label()->geometry().right(), left.edit()->geometry().left());
+}
+
+// The edit's signals reach the handlers while the form lives; an edit or a
+// form that goes away with the focus in the edit runs none of them: in a test
+// build a handler on a half-destroyed object stops the program.
+TEST(LabeledEdit, ForwardsItsEditsSignalsOnlyWhileWhole)
+{
+    for (const char* end : {"edit destroyed", "form closed", "form destroyed"}) {
+        SCOPED_TRACE(end);
+        auto form = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(form.get());
+        auto* labelled = new TLabeledEdit(s("名称："), TLabeledEdit::Left, form.get());
+        auto* other = new QLineEdit(form.get());
+        layout->addWidget(labelled);
+        layout->addWidget(other);
+        QObject handlers;
+        int finished = 0, changed = 0, returned = 0;
+        QObject::connect(labelled, &TLabeledEdit::editingFinished, &handlers, [&] { ++finished; });
+        QObject::connect(labelled, &TLabeledEdit::textChanged, &handlers, [&] { ++changed; });
+        QObject::connect(labelled, &TLabeledEdit::returnPressed, &handlers, [&] { ++returned; });
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+        labelled->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), labelled->edit());
+        QTest::keyClicks(labelled->edit(), QStringLiteral("ab"));
+        QTest::keyClick(labelled->edit(), Qt::Key_Return);
+        QTest::keyClicks(labelled->edit(), QStringLiteral("c"));
+        other->setFocus();
+        EXPECT_EQ(changed, 3);
+        EXPECT_EQ(returned, 1);
+        EXPECT_EQ(finished, 2) << "on Return and on leaving the changed edit";
+
+        labelled->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), labelled->edit());
+        QTest::keyClicks(labelled->edit(), QStringLiteral("d"));
+        if (end == std::string_view("edit destroyed"))
+            delete labelled;
+        else if (end == std::string_view("form closed"))
+            form->close();
+        form.reset();
+        EXPECT_EQ(finished, 2) << "the focus left the edit without a handler running";
+    }
 }
 
 class ComboTest : public testing::TestWithParam<const char*> {};

@@ -1,9 +1,7 @@
 #include "common/xlsx.h"
 #include "printers.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -150,6 +148,86 @@ TEST(Xlsx, SheetNamesAreMadeAcceptable)
     EXPECT_EQ(SheetNameFor(s).size(), 31);
     s.title.clear();
     EXPECT_EQ(SheetNameFor(s), QStringLiteral("Sheet1"));
+
+    // The cut at 31 units never leaves half of a surrogate pair.
+    QTemporaryDir dir;
+    const QString thirty(30, QChar(u'一'));
+    s.title = thirty + QStringLiteral("😀");
+    EXPECT_EQ(SheetNameFor(s), thirty);
+    s.rows = {{QStringLiteral("1")}};
+    const QString path = dir.filePath(QStringLiteral("long.xlsx"));
+    QString error;
+    ASSERT_TRUE(WriteXlsx(path, s, &error)) << error.toStdString();
+    EXPECT_EQ(readBack(path).value(0).name, thirty);
+    s.title = QString(29, QChar(u'一')) + QStringLiteral("😀😀");
+    EXPECT_EQ(SheetNameFor(s), QString(29, QChar(u'一')) + QStringLiteral("😀"));
+}
+
+// Texts come back as they went in: a literal "_xHHHH_" is escaped so no
+// reader decodes it, control characters travel as escapes.
+TEST(Xlsx, TextsSurviveTheRoundTrip)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("texts.xlsx"));
+    const QStringList texts{QStringLiteral("_x0041_"),        QStringLiteral("_x0041_x0042_"),
+                            QStringLiteral("a_x005F_b"),      QStringLiteral("_x00D_ _xABCG_ _X0041_"),
+                            QStringLiteral("行一\r\n行二\t"), QStringLiteral("铃\x07响"),
+                            QStringLiteral("😀_xD83D_"),       QStringLiteral("__x0041__")};
+    ExportSheet s;
+    s.layout = SheetLayout::ListWithoutTitle;
+    s.headers = {QStringLiteral("_x0048_")};
+    for (const QString& t : texts)
+        s.rows.append({t});
+    QString error, notice;
+    ASSERT_TRUE(WriteXlsx(path, s, &error, &notice)) << error.toStdString();
+    EXPECT_TRUE(notice.isEmpty());
+    EXPECT_TRUE(part(path, "xl/sharedStrings.xml").contains("<t>_x005F_x0041_</t>"));
+    const QList<SheetData> sheets = readBack(path);
+    ASSERT_EQ(sheets.size(), 1);
+    QStringList read;
+    for (const QStringList& row : sheets[0].rows)
+        read.append(row.value(0));
+    EXPECT_EQ(read, QStringList{s.headers} + texts);
+}
+
+// A cell holds at most 32,767 characters: a longer text is cut there (never
+// inside a surrogate pair), and the notice names how many cells and the first.
+TEST(Xlsx, OverlongCellsAreCutWithANotice)
+{
+    QTemporaryDir dir;
+    const qsizetype max = 32767;
+    const QString escape = QStringLiteral("_x0041_");
+    struct Case {
+        const char* what;
+        QString text;
+        QString expected;
+    } cases[] = {
+        {"exactly the limit", QString(max, QLatin1Char('a')), QString(max, QLatin1Char('a'))},
+        {"one over", QString(max + 1, QLatin1Char('b')), QString(max, QLatin1Char('b'))},
+        {"a pair across the limit", QString(max - 1, QLatin1Char('c')) + QStringLiteral("😀"),
+         QString(max - 1, QLatin1Char('c'))},
+        {"escapes count as written", QString(max - 10, QLatin1Char('d')) + escape + escape,
+         QString(max - 10, QLatin1Char('d')) + QStringLiteral("_x00")},
+        {"an escape that still fits", QString(max - 14, QLatin1Char('e')) + escape + QStringLiteral("zz"),
+         QString(max - 14, QLatin1Char('e')) + escape + QStringLiteral("z")},
+    };
+    ExportSheet s;
+    s.layout = SheetLayout::ListWithoutTitle;
+    s.headers = {QStringLiteral("长文本"), QStringLiteral("说明")};
+    for (const Case& c : cases)
+        s.rows.append({c.text, QString::fromLatin1(c.what)});
+    const QString path = dir.filePath(QStringLiteral("long.xlsx"));
+    QString error, notice;
+    ASSERT_TRUE(WriteXlsx(path, s, &error, &notice)) << error.toStdString();
+    EXPECT_EQ(notice, QStringLiteral("有4个单元格超过32767个字符，超出部分未导出（第一个是A3单元格）。"));
+    const QList<SheetData> sheets = readBack(path);
+    ASSERT_EQ(sheets.size(), 1);
+    ASSERT_EQ(sheets[0].rows.size(), 1 + qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QString got = sheets[0].rows[qsizetype(i) + 1].value(0);
+        EXPECT_EQ(got.size(), cases[i].expected.size()) << cases[i].what;
+        EXPECT_TRUE(got == cases[i].expected) << cases[i].what;
+    }
 }
 
 TEST(Xlsx, FailuresAreReported)
@@ -185,7 +263,7 @@ TEST(Xlsx, FailuresAreReported)
 TEST(Xlsx, ReadsLegacyXlsWorkbooks)
 {
 #ifdef QF_HAVE_FREEXL
-    const QString path = QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("data/sample.xls"));
+    const QString path = QStringLiteral(QF_TEST_DATA_DIR "/sample.xls");
     QList<SheetData> sheets;
     QString error;
     ASSERT_TRUE(ReadWorkbook(path, &sheets, &error)) << error.toStdString();
@@ -205,7 +283,8 @@ TEST(Xlsx, ReadsLegacyXlsWorkbooks)
 }
 
 // A workbook as other programs write it: inline strings, rich text, phonetic
-// runs, cells without references, booleans and formula results.
+// runs, cells without references, booleans, formula results and "_xHHHH_"
+// escapes (a carriage return arrives as "_x000D_").
 TEST(Xlsx, ReadsWorkbooksOfOtherPrograms)
 {
     QTemporaryDir dir;
@@ -223,12 +302,14 @@ TEST(Xlsx, ReadsWorkbooksOfOtherPrograms)
             <Relationship Id="ss" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="strings.xml"/></Relationships>)"},
         {"book/strings.xml",
          R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>单位</t></si>
-            <si><r><rPr><b/></rPr><t>晴枫</t></r><r><t xml:space="preserve"> 贸易</t></r><rPh sb="0" eb="2"><t>qingfeng</t></rPh></si></sst>)"},
+            <si><r><rPr><b/></rPr><t>晴枫</t></r><r><t xml:space="preserve"> 贸易</t></r><rPh sb="0" eb="2"><t>qingfeng</t></rPh></si>
+            <si><t>_x005F_x0041_=_x0041_</t></si></sst>)"},
         {"book/sheets/one.xml",
          R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
             <row r="1"><c r="A1" t="s"><v>0</v></c><c t="inlineStr"><is><t>0012</t></is></c></row>
-            <row><c t="s"><v>1</v></c><c><v>0.10000000000000001</v></c><c r="D2" t="b"><v>1</v></c></row>
-            <row r="4"><c r="B4" t="str"><f>A1</f><v>单位</v></c></row></sheetData></worksheet>)"},
+            <row><c t="s"><v>1</v></c><c><v>0.10000000000000001</v></c><c t="inlineStr"><is><t>甲_x000D_
+乙</t></is></c><c r="D2" t="b"><v>1</v></c></row>
+            <row r="4"><c r="B4" t="str"><f>A1</f><v>单位_x0009_</v></c><c r="C4" t="s"><v>2</v></c></row></sheetData></worksheet>)"},
     };
     zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
     ASSERT_NE(z, nullptr);
@@ -242,7 +323,7 @@ TEST(Xlsx, ReadsWorkbooksOfOtherPrograms)
     ASSERT_EQ(sheets.size(), 1);
     EXPECT_EQ(sheets[0].name, QStringLiteral("客户"));
     EXPECT_EQ(sheets[0].rows, (QList<QStringList>{{QStringLiteral("单位"), QStringLiteral("0012"), QString(), QString()},
-                                                  {QStringLiteral("晴枫 贸易"), QStringLiteral("0.1"), QString(), QStringLiteral("TRUE")},
+                                                  {QStringLiteral("晴枫 贸易"), QStringLiteral("0.1"), QStringLiteral("甲\r\n乙"), QStringLiteral("TRUE")},
                                                   {QString(), QString(), QString(), QString()},
-                                                  {QString(), QStringLiteral("单位"), QString(), QString()}}));
+                                                  {QString(), QStringLiteral("单位\t"), QStringLiteral("_x0041_=A"), QString()}}));
 }

@@ -6,7 +6,6 @@
 #include "support/testdb.h"
 #include "printers.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -98,14 +97,14 @@ TEST_P(CompanyImportTest, OwnExportImportsBackUnchanged)
     const ExportSheet sheet = exported(db(), cust, true);
     EXPECT_EQ(sheet.sheetName, QStringLiteral("qfxcompany"));
     EXPECT_EQ(sheet.headers.join(u','), QStringLiteral("单位编号,单位名称,电话,传真,联系人,手机,地址,期初数"));
-    EXPECT_EQ(ImportCompanies(db(), cust, write(sheet), true), 2);
+    EXPECT_EQ(ImportCompanies(db(), cust, write(sheet), true).imported, 2);
     EXPECT_EQ(snapshot(db(), cust), before);  // leading zeros, quotes, area, e-mail, balance kept
     EXPECT_EQ(snapshot(db(), CompanyKind::Supplier).size(), 1);
 
     // A company the documents added without a number survives the trip too.
     db().execute(QStringLiteral("Insert into Company(CName,ANo,CTag) values('手填客户','01',0)"));
     const QStringList withUnnumbered = snapshot(db(), cust);
-    EXPECT_EQ(ImportCompanies(db(), cust, write(exported(db(), cust, true)), true), 3);
+    EXPECT_EQ(ImportCompanies(db(), cust, write(exported(db(), cust, true)), true).imported, 3);
     EXPECT_EQ(snapshot(db(), cust), withUnnumbered);
 }
 
@@ -125,7 +124,6 @@ TEST_P(CompanyImportTest, BadWorkbookChangesNothingAndNamesTheRow)
         const char* message;
     } cases[] = {
         {{eastern, with(7, QStringLiteral("abc"))}, "第3行：请输入正确的期初数！"},
-        {{eastern, {QString(), QString(), QStringLiteral("123"), {}, {}, {}, {}, {}}}, "第3行：请输入客户名称！"},
         {{eastern, with(1, QString(51, u'长'))}, "第3行：单位名称不能超过50个字符！"},
         {{eastern, with(0, QStringLiteral("C02"))}, "第3行：单位编号“C02”与第2行重复！"},
         {{with(0, QStringLiteral("A%2")), with(0, QStringLiteral("A%2"))}, "第3行：单位编号“A%2”与第2行重复！"},
@@ -167,6 +165,25 @@ TEST_P(CompanyImportTest, BadWorkbookChangesNothingAndNamesTheRow)
     EXPECT_EQ(snapshot(db(), CompanyKind::Customer), before);
 }
 
+TEST_P(CompanyImportTest, RowsWithoutANameAreLeftOutAndCounted)
+{
+    const QList<QStringList> rows{
+        {QStringLiteral("C02"), QStringLiteral("东方商行"), {}, {}, {}, {}, {}, {}},
+        {QStringLiteral("N1"), QString(), QStringLiteral("123"), {}, {}, {}, {}, QStringLiteral("abc")},
+        {{}, {}, {}, {}, {}, {}, {}, {}},
+        {QStringLiteral("N2"), QStringLiteral("  "), {}, {}, {}, {}, {}, {}},
+        {QStringLiteral("N3"), QStringLiteral("新客户"), {}, {}, {}, {}, {}, {}},
+    };
+    const CompanyImportResult r = ImportCompanySheet(db(), CompanyKind::Customer, sheetOf(rows), true);
+    EXPECT_EQ(r.imported, 2);
+    EXPECT_EQ(r.skipped, 2);  // the empty row is no row at all
+    QStringList names;
+    for (const Company& c : CompaniesFromRecords(CompaniesOfArea(db(), CompanyKind::Customer, QString())))
+        names << c.CName;
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("东方商行"), QStringLiteral("新客户")}));
+}
+
 TEST_P(CompanyImportTest, OpeningBalancesFollowRight111)
 {
     const CompanyKind cust = CompanyKind::Customer;
@@ -200,10 +217,10 @@ TEST_P(CompanyImportTest, OpeningBalancesFollowRight111)
 TEST_P(CompanyImportTest, LegacyXlsWorkbook)
 {
 #ifdef QF_HAVE_FREEXL
-    const QString path = QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("data/companies.xls"));
+    const QString path = QStringLiteral(QF_TEST_DATA_DIR "/companies.xls");
     ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
     db().execute(QStringLiteral("Delete from Company where CTag=0"));
-    EXPECT_EQ(ImportCompanies(db(), CompanyKind::Customer, path, true), 3);
+    EXPECT_EQ(ImportCompanies(db(), CompanyKind::Customer, path, true).imported, 3);
     EXPECT_EQ(snapshot(db(), CompanyKind::Customer),
               (QStringList{QStringLiteral("007|O'Hara 贸易|0571-8888|王'五|13800000000|01||1250.5"),
                            QStringLiteral("108|北方公司|12345|||01||0"),

@@ -8,6 +8,7 @@
 #include "masterdata/ui/frmcompany.h"
 #include "masterdata/ui/frmcompanyqry.h"
 #include "masterdata/ui/frmcompanyset.h"
+#include "session/rightnumbers.h"
 #include "masterdata/ui/recordgrid.h"
 #include "report/renderer.h"
 #include "printers.h"
@@ -63,7 +64,7 @@ protected:
     // Adds companies through the dialog in one session of add mode.
     void addThroughDialog(const std::vector<std::pair<const char*, QString>>& companies, const char* opening = "")
     {
-        WithModal<TfrmCompanySet>([this] { window->btnAddClick(); },
+        WithModal<TfrmCompanySet>([this] { window->memberAdd(); },
                                   [&](TfrmCompanySet* d) {
                                       for (const auto& [no, name] : companies) {
                                           fill(d, no, name, opening);
@@ -86,7 +87,7 @@ TEST_F(CompanyScreen, AddModifyFindAndTheRenameOfDocuments)
     QString tab;
     QString areaText;
     bool openAfterSave = false;
-    WithModal<TfrmCompanySet>([this] { window->btnAddClick(); },
+    WithModal<TfrmCompanySet>([this] { window->memberAdd(); },
                               [&](TfrmCompanySet* d) {
                                   tab = tabText(d);
                                   areaText = d->cboArea->currentText();
@@ -107,7 +108,7 @@ TEST_F(CompanyScreen, AddModifyFindAndTheRenameOfDocuments)
     EXPECT_TRUE(ScreenFixture::messages().contains(QStringLiteral("此编号已经存在，注意：客户、供应商编号不能相同！")));
     EXPECT_EQ(window->Tag, 0);
     EXPECT_EQ(column(window->grid(), "CName"), (QStringList{kQuoted, QStringLiteral("东方商行")}));
-    EXPECT_EQ(column(window->grid(), "QiChuS"), (QStringList{QStringLiteral("500"), QStringLiteral("0")}));
+    EXPECT_EQ(column(window->grid(), "QiChuS"), (QStringList{QStringLiteral("500.00"), QStringLiteral("0.00")}));  // money
 
     // Modify: the locked opening balance, the name carried into the customer's documents.
     t.db().execute(QStringLiteral("Insert into OutOrder(OrderNo,Company) values('00000001',?)"), {kQuoted});
@@ -115,7 +116,7 @@ TEST_F(CompanyScreen, AddModifyFindAndTheRenameOfDocuments)
     ASSERT_TRUE(window->grid()->selectWhere(QStringLiteral("CNo"), QStringLiteral("C1")));
     const QString renamed = QStringLiteral("O'Neil 新号");
     bool openingEnabled = true;
-    WithModal<TfrmCompanySet>([this] { window->btnEditClick(); },
+    WithModal<TfrmCompanySet>([this] { window->memberModify(); },
                               [&](TfrmCompanySet* d) {
                                   tab = tabText(d);
                                   openingEnabled = d->ledQiChuS->isEnabled();
@@ -132,13 +133,13 @@ TEST_F(CompanyScreen, AddModifyFindAndTheRenameOfDocuments)
     EXPECT_EQ(t.db().scalar(QStringLiteral("Select Company from InOrder")).toString(), kQuoted);
 
     // Delete: refused while the sales order names it.
-    window->btnDelClick();
+    window->memberDelete();
     EXPECT_EQ(ScreenFixture::lastMessage(), QStringLiteral("“O'Neil 新号”已有单据，不能删除！"));
     EXPECT_EQ(window->grid()->rowCount(), 2);
 
     // Find: a part of the name with its quote; nothing found keeps the dialog open.
     bool stayedOpen = false;
-    WithModal<TfrmCompanySet>([this] { window->btnFindClick(); },
+    WithModal<TfrmCompanySet>([this] { window->memberFind(); },
                               [&](TfrmCompanySet* d) {
                                   tab = tabText(d);
                                   d->ledCName->setText(QStringLiteral("没有这家"));
@@ -179,7 +180,7 @@ TEST_F(CompanyScreen, SwitchingKindRetitlesAndReloads)
 
     QString tab;
     window->setKind(CompanyKind::Supplier);
-    WithModal<TfrmCompanySet>([this] { window->btnAddClick(); }, [&](TfrmCompanySet* d) { tab = tabText(d); });
+    WithModal<TfrmCompanySet>([this] { window->memberAdd(); }, [&](TfrmCompanySet* d) { tab = tabText(d); });
     EXPECT_EQ(tab, QStringLiteral("增加供应商"));
 }
 
@@ -211,6 +212,20 @@ TEST_F(CompanyScreen, ExportImportAndPrint)
     EXPECT_EQ(t.db().scalar(QStringLiteral("Select count(*) from Company where Phone=''")).toInt(), 2);
     EXPECT_EQ(column(window->grid(), "CNo"), (QStringList{QStringLiteral("007"), QStringLiteral("C2")}));
 
+    // A row without a name is left out, and the message says so.
+    ExportSheet withNameless;
+    withNameless.sheetName = QStringLiteral("qfxcompany");
+    withNameless.layout = SheetLayout::ListWithoutTitle;
+    withNameless.headers = sheet->rows[0];
+    withNameless.rows = {sheet->rows[1], sheet->rows[2], {QStringLiteral("N9"), {}, QStringLiteral("123"), {}, {}, {}, {}, {}}};
+    const QString nameless = dir.filePath(QStringLiteral("nameless.xlsx"));
+    ASSERT_TRUE(WriteXlsx(nameless, withNameless));
+    TfrmCompany::setImportFileHook([nameless](QWidget*) { return nameless; });
+    window->findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+    TfrmCompany::setImportFileHook(nullptr);
+    EXPECT_EQ(ScreenFixture::lastMessage(), QStringLiteral("导入成功！\n有1行没有单位名称，没有导入。"));
+    EXPECT_EQ(column(window->grid(), "CNo"), (QStringList{QStringLiteral("007"), QStringLiteral("C2")}));
+
     // The print preview's list, rendered to PDF.
     const QString pdf = dir.filePath(QStringLiteral("companies.pdf"));
     ASSERT_TRUE(report::WritePdf(report::RenderListPrint(window->companyListPrint()), pdf));
@@ -222,14 +237,14 @@ TEST_F(CompanyScreen, ExportImportAndPrint)
 
 TEST_F(CompanyScreen, Right111HidesTheOpeningBalanceEverywhere)
 {
-    ScreenFixture::login(1, {kRightCustomers, kRightExportImport});
+    ScreenFixture::login(1, {Right::Customers, Right::ExportImport});
     auto w = std::make_unique<TfrmCompany>();
     w->show();
     QApplication::processEvents();
     ASSERT_TRUE(w->selectNodeText(QStringLiteral("01 默认地区")));
     EXPECT_FALSE(w->grid()->isColumnVisible(QStringLiteral("QiChuS")));
     bool fieldShown = true;
-    WithModal<TfrmCompanySet>([&] { w->btnAddClick(); },
+    WithModal<TfrmCompanySet>([&] { w->memberAdd(); },
                               [&](TfrmCompanySet* d) {
                                   fieldShown = d->ledQiChuS->isVisible();
                                   fill(d, "C1", kQuoted, "300");  // typed into the hidden field: ignored
@@ -261,7 +276,7 @@ TEST_F(CompanyScreen, AreaDialogAndPicker)
     addThroughDialog({{"C1", kQuoted}});
     EXPECT_EQ(column(window->grid(), "AName"), QStringList{QStringLiteral("O'区")});
     // The area field takes the name with its quote.
-    WithModal<TfrmCompanySet>([this] { window->btnFindClick(); },
+    WithModal<TfrmCompanySet>([this] { window->memberFind(); },
                               [&](TfrmCompanySet* d) {
                                   d->cboArea->setEditText(QStringLiteral("O'区"));
                                   d->btnSave()->click();

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace qf;
@@ -62,7 +63,7 @@ TEST(EmployeeScreen, DepartmentsEmployeesFindPrintAndThePicker)
 
     // Two employees in one session of add mode; the birthday is checked.
     QString tab;
-    WithModal<TfrmEmpSet>([&] { window.btnAddGoodsClick(); },
+    WithModal<TfrmEmpSet>([&] { window.memberAdd(); },
                           [&](TfrmEmpSet* d) {
                               tab = d->findChild<QTabWidget*>()->tabText(0);
                               EXPECT_EQ(d->cboDep->currentText(), QStringLiteral("O'车间"));
@@ -89,7 +90,7 @@ TEST(EmployeeScreen, DepartmentsEmployeesFindPrintAndThePicker)
     // Modify: the number of an operator stays.
     t.db().execute(QStringLiteral("Insert into TUser(UNo,UPassword,ULevel) values('E1','x',1)"));
     ASSERT_TRUE(window.grid()->selectWhere(QStringLiteral("ENo"), QStringLiteral("E1")));
-    WithModal<TfrmEmpSet>([&] { window.btnModiGoodsClick(); },
+    WithModal<TfrmEmpSet>([&] { window.memberModify(); },
                           [&](TfrmEmpSet* d) {
                               tab = d->findChild<QTabWidget*>()->tabText(0);
                               EXPECT_EQ(d->cboSex->currentText(), QStringLiteral("男"));
@@ -108,14 +109,14 @@ TEST(EmployeeScreen, DepartmentsEmployeesFindPrintAndThePicker)
 
     // Delete: the operator is refused before the question.
     ScreenFixture::clearMessages();
-    window.btnDelGoodsClick();
+    window.memberDelete();
     EXPECT_EQ(ScreenFixture::messages(),
               QStringList{QStringLiteral("“O'Brien”是系统操作员，不能删除！请先在用户管理中删除此操作员。")});
     EXPECT_EQ(window.grid()->rowCount(), 2);
 
     // Find hides the fields it does not use.
     bool birthdayShown = true;
-    WithModal<TfrmEmpSet>([&] { window.btnFindClick(); },
+    WithModal<TfrmEmpSet>([&] { window.memberFind(); },
                           [&](TfrmEmpSet* d) {
                               birthdayShown = d->ledBirthday->isVisible();
                               d->ledEName->setText(kQuoted);
@@ -140,11 +141,20 @@ TEST(EmployeeScreen, DepartmentsEmployeesFindPrintAndThePicker)
     TfrmSelectEmp picker;
     picker.setTargetGrid(&lines);
     QStringList listed;
+    bool openAfterOutsideClicks = false;
     WithModal<TfrmSelectEmp>([&] { picker.exec(); },
                              [&](TfrmSelectEmp* d) {
                                  listed = column(d->grid(), "ENo");
+                                 // Only a double click on a row takes it: not one on the
+                                 // dialog's margin, nor one below the rows.
+                                 QTest::mouseDClick(d, Qt::LeftButton, {}, QPoint(2, 2));
+                                 QWidget* rows = d->grid()->viewport();
+                                 QTest::mouseDClick(rows, Qt::LeftButton, {}, QPoint(rows->width() / 2, rows->height() - 4));
+                                 openAfterOutsideClicks = d->isVisible() && d->result() == 0;
                                  emit d->grid()->rowActivated(0);
                              });
+    EXPECT_TRUE(openAfterOutsideClicks);
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
     EXPECT_EQ(listed, (QStringList{QStringLiteral("E1"), QStringLiteral("E2")}));
     EXPECT_EQ(lines.Cells(1, 2), QStringLiteral("E1"));
     EXPECT_EQ(lines.Cells(2, 2), kQuoted);

@@ -4,6 +4,7 @@
 
 #include "app/db.h"
 #include "common/refusal.h"
+#include "support/refusalof.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,7 @@ protected:
 template <class F>
 QString refusal(F&& f)
 {
-    try {
-        f();
-    } catch (const qf::Refusal& r) {
-        return r.message();
-    }
-    return {};
+    return qftest::RefusalText(std::forward<F>(f));
 }
 
 }  // namespace companytest

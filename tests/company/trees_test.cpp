@@ -3,6 +3,7 @@
 #include "masterdata/departments.h"
 #include "masterdata/employees.h"
 #include "enginetest.h"
+#include "support/refusalof.h"
 #include "support/testdb.h"
 #include "printers.h"
 
@@ -24,9 +25,9 @@ QStringList captions(const CodeTree& tree)
 
 void addNode(const CodeTreeStore& store, const char* parent, const char* code, const char* name)
 {
-    NodeCheck refusal;
-    ASSERT_TRUE(store.add(QString::fromUtf8(parent), QString::fromUtf8(code), QString::fromUtf8(name), 0, &refusal))
-        << refusal.message.toStdString();
+    ASSERT_EQ(companytest::refusal(
+                  [&] { store.add(QString::fromUtf8(parent), QString::fromUtf8(code), QString::fromUtf8(name), 0); }),
+              QString());
 }
 
 }  // namespace
@@ -51,19 +52,25 @@ TEST_P(TreeTest, AreasRulesAndCompaniesFollowARecode)
         const char* code;
         const char* name;
         const char* message;
+        const char* field;
     } cases[] = {
-        {"01", "", "x", "请输入区域编号！"},
-        {"01", "0103", "", "请输入区域名称！"},
-        {"01", "0 3", "x", "区域编号中不能有空格，请修改！"},
-        {"01", "0103", "x y", "区域名称中不能有空格，请修改！"},
-        {"01", "0203", "x", "子类编号必须以“01”开头，请修改！"},
-        {"01", "0101", "x", "此区域编号已经存在！"},
-        {"", "03", "东区", "此区域名称已经存在！"},
+        {"01", "", "x", "请输入区域编号！", "ledAreaNo"},
+        {"01", "0103", "", "请输入区域名称！", "ledAreaName"},
+        {"01", "0 3", "x", "区域编号中不能有空格，请修改！", "ledAreaNo"},
+        {"01", "0103", "x y", "区域名称中不能有空格，请修改！", "ledAreaName"},
+        {"01", "0203", "x", "子类编号必须以“01”开头，请修改！", "ledAreaNo"},
+        {"01", "0101", "x", "此区域编号已经存在！", "ledAreaNo"},
+        {"", "03", "东区", "此区域名称已经存在！", "ledAreaName"},
+        {"01", "01234567890123456", "x", "区域编号不能超过16个字符！", "ledAreaNo"},
+        {"01", "0103", "一二三四五六七八九十一二三四五六七八九十一", "区域名称不能超过20个字符！", "ledAreaName"},
     };
     for (const Case& k : cases) {
-        NodeCheck c;
-        EXPECT_FALSE(areas.add(QString::fromUtf8(k.parent), QString::fromUtf8(k.code), QString::fromUtf8(k.name), 0, &c));
-        EXPECT_EQ(c.message, QString::fromUtf8(k.message));
+        SCOPED_TRACE(k.message);
+        const auto r = qftest::RefusalOf(
+            [&] { areas.add(QString::fromUtf8(k.parent), QString::fromUtf8(k.code), QString::fromUtf8(k.name), 0); });
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->message(), QString::fromUtf8(k.message));
+        EXPECT_EQ(r->field(), QLatin1String(k.field));
     }
 
     // Companies of the subtree follow a recode; deleting needs an empty leaf.
@@ -72,19 +79,16 @@ TEST_P(TreeTest, AreasRulesAndCompaniesFollowARecode)
     c.CName = QStringLiteral("东一商行");
     c.ANo = QStringLiteral("010101");
     AddCompany(db(), c, false);
-    NodeCheck check;
-    ASSERT_TRUE(areas.modify(QStringLiteral("0101"), QStringLiteral("0109"), QStringLiteral("东区"), 0, &check));
+    ASSERT_NO_THROW(areas.modify(QStringLiteral("0101"), QStringLiteral("0109"), QStringLiteral("东区"), 0));
     EXPECT_EQ(CompanyByName(db(), CompanyKind::Customer, c.CName)->ANo, QStringLiteral("010901"));
     EXPECT_EQ(CompaniesOfArea(db(), CompanyKind::Customer, QStringLiteral("0109")).size(), 1u);
 
-    QString refusal;
-    EXPECT_FALSE(areas.remove(QStringLiteral("010901"), &refusal));
-    EXPECT_EQ(refusal, QStringLiteral("此分类下面有记录,不能删除!"));
+    auto remove = [&](const char* code) { return companytest::refusal([&] { areas.remove(QLatin1String(code)); }); };
+    EXPECT_EQ(remove("010901"), QStringLiteral("此分类下面有记录,不能删除!"));
     db().execute(QStringLiteral("Delete from Company"));
-    EXPECT_FALSE(areas.remove(QStringLiteral("0109"), &refusal));
-    EXPECT_EQ(refusal, QStringLiteral("此区域下面还有子区域，请先删除子区域！"));
-    EXPECT_TRUE(areas.remove(QStringLiteral("010901"), &refusal));
-    EXPECT_TRUE(areas.remove(QStringLiteral("0109"), &refusal));
+    EXPECT_EQ(remove("0109"), QStringLiteral("此区域下面还有子区域，请先删除子区域！"));
+    EXPECT_EQ(remove("010901"), QString());
+    EXPECT_EQ(remove("0109"), QString());
     EXPECT_FALSE(areas.nodeByCode(QStringLiteral("0109")).has_value());
 
     // The area field takes a code or a name.
@@ -112,17 +116,14 @@ TEST_P(TreeTest, DepartmentsAllowSameNamesAndKeepTheirEmployees)
     e.EName = QStringLiteral("张三");
     e.DNo = QStringLiteral("0201");
     AddEmployee(db(), e);
-    QString refusal;
-    EXPECT_FALSE(deps.remove(QStringLiteral("0201"), &refusal));
-    EXPECT_EQ(refusal, QStringLiteral("部门下有记录，不能删除！"));
-    EXPECT_FALSE(deps.remove(QStringLiteral("01"), &refusal));
-    EXPECT_EQ(refusal, QStringLiteral("此部门下面还有子部门，请先删除子部门！"));
+    auto remove = [&](const char* code) { return companytest::refusal([&] { deps.remove(QLatin1String(code)); }); };
+    EXPECT_EQ(remove("0201"), QStringLiteral("部门下有记录，不能删除！"));
+    EXPECT_EQ(remove("01"), QStringLiteral("此部门下面还有子部门，请先删除子部门！"));
 
-    NodeCheck check;
-    ASSERT_TRUE(deps.modify(QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("市场部"), 0, &check));
+    ASSERT_NO_THROW(deps.modify(QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("市场部"), 0));
     EXPECT_EQ(EmployeeFromRecord(EmployeesOfDepartment(db(), QStringLiteral("03")).front()).DNo, QStringLiteral("0301"));
     EXPECT_EQ(EmployeeFromRecord(EmployeesOfDepartment(db(), QStringLiteral("03")).front()).DName, QStringLiteral("车间"));
-    EXPECT_TRUE(deps.remove(QStringLiteral("0101"), &refusal));
+    EXPECT_EQ(remove("0101"), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TreeTest, testing::ValuesIn(qftest::kEngines));

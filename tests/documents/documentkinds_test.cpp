@@ -13,7 +13,7 @@ TEST(DocumentKinds, MenuAndNumberingAgreeWithTheDescriptions)
     int commands = 0;
     for (const MenuDef& menu : mainMenuTree()) {
         for (const MenuItemDef& item : menu.items) {
-            const DocumentKind* k = documentKind(item.tag);
+            const DocumentKind* k = documentKind(item.tag.kind);
             if (!k)
                 continue;
             ++commands;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -123,6 +124,27 @@ TEST_F(FunctionPanelTest, DraggingThePictureMovesThePanel)
     QCoreApplication::sendEvent(picture, &move);
     QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(25, 15));
     EXPECT_EQ(frame->pos() - before, QPoint(20, 10));
+}
+
+TEST_F(FunctionPanelTest, KeepsItsSizeAndPlaceWhenAMaximisedScreenCloses)
+{
+    main->resize(1200, 700);
+    QTest::qWait(20);
+    QMdiSubWindow* frame = main->functionPanelWindow();
+    const QRect before = frame->geometry();
+    main->RunCommand(QStringLiteral("mnuOutOrder"));
+    QPointer<QWidget> screen = main->screens().openScreen(QStringLiteral("mnuOutOrder"));
+    ASSERT_TRUE(screen);
+    auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+    ASSERT_TRUE(sub);
+    sub->showMaximized();
+    QTest::qWait(20);
+    sub->close();
+    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(screen);
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_EQ(frame->geometry(), before);
 }
 
 }  // namespace

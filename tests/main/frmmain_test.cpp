@@ -268,17 +268,45 @@ TEST_F(MainWindowTest, HelpCommandsOpenGuideAndConfiguredPage)
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 }
 
-TEST(ScreenRegistryTest, RegisteredCommandsCarryTheRightsAndKindsOfTheirMenuItems)
+// Where a registration disagrees with its menu item: right, document kind,
+// when the kind is set, and whether the command opens only once.
+QStringList menuMismatches(const ScreenRegistry& registry)
 {
+    QStringList out;
     for (const MenuDef& m : mainMenuTree()) {
         for (const MenuItemDef& item : m.items) {
-            const ScreenEntry* e = screenRegistry().find(QLatin1String(item.name));
+            const ScreenEntry* e = registry.find(QLatin1String(item.name));
             if (!e)
                 continue;
-            EXPECT_EQ(e->right, item.right) << item.name;
-            EXPECT_EQ(e->tag, item.tag) << item.name;
+            const QString name = QLatin1String(item.name);
+            if (e->right != item.right)
+                out << name + QStringLiteral(" right");
+            if (e->tag != item.tag.kind)
+                out << name + QStringLiteral(" kind");
+            else if (e->tag && e->tagFirst != item.tag.beforeOpening)
+                out << name + QStringLiteral(" tag timing");
+            if (e->onlyWhenNotOpen != item.onlyWhenNotOpen)
+                out << name + QStringLiteral(" open only once");
         }
     }
+    return out;
+}
+
+TEST(ScreenRegistryTest, RegisteredCommandsCarryTheRightsKindsAndOpeningRulesOfTheirMenuItems)
+{
+    EXPECT_EQ(menuMismatches(screenRegistry()), QStringList());
+
+    // What the comparison catches.
+    ScreenRegistry wrong;
+    wrong.reg(QStringLiteral("mnuOutOrder"), 202, testScreen).tagAfter(6);
+    wrong.reg(QStringLiteral("mnuInOrder"), 201, testScreen).tagAfter(1);
+    wrong.reg(QStringLiteral("N19"), 304, testScreen).tagAfter(2);
+    wrong.reg(QStringLiteral("mnuInOrderCount"), 315, testScreen);
+    wrong.reg(QStringLiteral("N5"), 313, testScreen).openOnlyOnce();
+    wrong.reg(QStringLiteral("N13"), 206, testScreen);
+    EXPECT_EQ(menuMismatches(wrong),
+              (QStringList{QStringLiteral("N13 right"), QStringLiteral("mnuOutOrder tag timing"), QStringLiteral("N19 kind"),
+                           QStringLiteral("N5 open only once"), QStringLiteral("mnuInOrderCount open only once")}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "fixture.h"
 #include "masterdata/codetree.h"
+#include "support/refusalof.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -63,28 +64,34 @@ TEST_P(CodeTreeStoreTest, ChecksInTheDialogsOrder)
         const char* parent;
         const char* code;
         const char* name;
-        NodeCheck::Field field;
+        const char* field;
         const char* message;
         bool warning;
     };
     const Case cases[] = {
-        {true, "", "", "x", NodeCheck::Code, "请输入类别编号！", false},
-        {true, "", "B", " ", NodeCheck::Name, "请输入类别名称！", false},
-        {true, "", "B 1", "x", NodeCheck::Code, "类别编号中不能有空格，请修改！", false},
-        {true, "", "B1", "x y", NodeCheck::Name, "类别名称中不能有空格，请修改！", false},
-        {true, "A01", "B0101", "x", NodeCheck::Code, "子类编号必须以“A01”开头，请修改！", false},
-        {true, "", "A01", "x", NodeCheck::Code, "此类别编号已经存在！", true},
-        {true, "", "B", "原料", NodeCheck::Name, "此类别名称已经存在！", true},
-        {true, "A01", "A0101", "辅料", NodeCheck::None, "", false},
-        {true, "", "ZZ", "其它", NodeCheck::None, "", false},          // any code under the root
-        {false, "", "A01", "原料", NodeCheck::None, "", false},        // unchanged
+        {true, "", "", "x", "ledTypeNo", "请输入类别编号！", false},
+        {true, "", "B", " ", "ledTypeName", "请输入类别名称！", false},
+        {true, "", "B 1", "x", "ledTypeNo", "类别编号中不能有空格，请修改！", false},
+        {true, "", "B1", "x y", "ledTypeName", "类别名称中不能有空格，请修改！", false},
+        {true, "A01", "B0101", "x", "ledTypeNo", "子类编号必须以“A01”开头，请修改！", false},
+        {true, "", "A01", "x", "ledTypeNo", "此类别编号已经存在！", true},
+        {true, "", "B", "原料", "ledTypeName", "此类别名称已经存在！", true},
+        {true, "", "B01234567890123456", "x", "ledTypeNo", "类别编号不能超过16个字符！", false},
+        {true, "", "B", "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十多", "ledTypeName",
+         "类别名称不能超过30个字符！", false},
+        {true, "A01", "A0101", "辅料", "", "", false},
+        {true, "", " ZZ ", "其它", "", "", false},          // any code under the root, blanks trimmed
+        {false, "", "A01", "原料", "", "", false},        // unchanged
     };
     for (const Case& c : cases) {
-        const NodeCheck r = store.checkInput(c.adding, QString::fromUtf8(c.parent), QStringLiteral("A01"),
-                                             QStringLiteral("原料"), QString::fromUtf8(c.code), QString::fromUtf8(c.name));
-        EXPECT_EQ(r.field, c.field) << c.code;
-        EXPECT_EQ(r.message, QString::fromUtf8(c.message)) << c.code;
-        EXPECT_EQ(r.warning, c.warning) << c.code;
+        SCOPED_TRACE(c.code);
+        const auto r = qftest::RefusalOf([&] {
+            store.checkInput(c.adding, QString::fromUtf8(c.parent), QStringLiteral("A01"), QStringLiteral("原料"),
+                             QString::fromUtf8(c.code), QString::fromUtf8(c.name));
+        });
+        EXPECT_EQ(r ? r->field() : QString(), QLatin1String(c.field));
+        EXPECT_EQ(r ? r->message() : QString(), QString::fromUtf8(c.message));
+        EXPECT_EQ(r && r->isWarning(), c.warning);
     }
 }
 
@@ -99,10 +106,9 @@ TEST_P(CodeTreeStoreTest, AddsUnderTheParentWithItsLevel)
     EXPECT_EQ(db.scalar(QStringLiteral("select PTypeID from GType where TypeNo='A0101'")).toLongLong(), a01);
     EXPECT_EQ(db.scalar(QStringLiteral("select GLevel from GType where TypeNo='A0101'")).toInt(), 2);
     EXPECT_EQ(db.scalar(QStringLiteral("select GLevel from GType where TypeNo='A01'")).toInt(), 1);
-    // A second workstation took the code meanwhile: refused, not thrown.
-    NodeCheck refusal;
-    EXPECT_FALSE(store.add(QString(), QStringLiteral("A01"), QStringLiteral("别的"), 0, &refusal));
-    EXPECT_EQ(refusal.message, QStringLiteral("此类别编号已经存在！"));
+    // A second workstation took the code meanwhile: refused, not failed.
+    EXPECT_EQ(qftest::RefusalText([&] { store.add(QString(), QStringLiteral("A01"), QStringLiteral("别的"), 0); }),
+              QStringLiteral("此类别编号已经存在！"));
     const CodeTree tree = store.load();
     ASSERT_EQ(tree.nodes.size(), 2u);
     EXPECT_EQ(tree.nodes[1].depth, 2);
@@ -122,10 +128,12 @@ TEST_P(CodeTreeStoreTest, RecodeCarriesSubtreeAndMembersAlong)
     addGoods(db, QStringLiteral("A010101"), QStringLiteral("G3"), QStringLiteral("三"));
     addGoods(db, QStringLiteral("A010"), QStringLiteral("G4"), QStringLiteral("四"));
     CodeTreeStore store(db, goodsCategoryTree());
-    NodeCheck refusal;
+    auto modify = [&](const char* from, const char* to, const char* name, double extra) {
+        return qftest::RefusalText(
+            [&] { store.modify(QLatin1String(from), QLatin1String(to), QString::fromUtf8(name), extra); });
+    };
     // A01 -> A0101 moves the node onto its child's old code: parked on the way.
-    ASSERT_TRUE(store.modify(QStringLiteral("A01"), QStringLiteral("A0101"), QStringLiteral("原材料"), 2.5, &refusal))
-        << refusal.message.toStdString();
+    ASSERT_EQ(modify("A01", "A0101", "原材料", 2.5), QString());
     EXPECT_EQ(column(db, QStringLiteral("select TypeNo from GType order by TypeNo")),
               (QStringList{"A010", "A0101", "A010101", "A01010101"}));
     EXPECT_EQ(column(db, QStringLiteral("select TypeNo from Goods order by GNo")),
@@ -137,12 +145,10 @@ TEST_P(CodeTreeStoreTest, RecodeCarriesSubtreeAndMembersAlong)
 
     // A descendant's new code that another category holds is refused, nothing changes.
     addCategory(db, QString(), QStringLiteral("B01"), QStringLiteral("别的"));
-    EXPECT_FALSE(store.modify(QStringLiteral("A0101"), QStringLiteral("B"), QStringLiteral("原材料"), 0, &refusal));
-    EXPECT_EQ(refusal.message, QStringLiteral("此类别编号已经存在！（B01）"));
+    EXPECT_EQ(modify("A0101", "B", "原材料", 0), QStringLiteral("此类别编号已经存在！（B01）"));
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from GType where TypeNo like 'A0101%'")).toInt(), 3);
     // So is a name another category has.
-    EXPECT_FALSE(store.modify(QStringLiteral("A0101"), QStringLiteral("A0101"), QStringLiteral("无关"), 0, &refusal));
-    EXPECT_EQ(refusal.message, QStringLiteral("此类别名称已经存在！"));
+    EXPECT_EQ(modify("A0101", "A0101", "无关", 0), QStringLiteral("此类别名称已经存在！"));
 }
 
 TEST_P(CodeTreeStoreTest, RecodeRollsBackWhenAStatementFails)
@@ -155,30 +161,33 @@ TEST_P(CodeTreeStoreTest, RecodeRollsBackWhenAStatementFails)
     addGoods(db, QStringLiteral("A0101"), QStringLiteral("G2"), QStringLiteral("二"));
     failUpdatesOf(db, QStringLiteral("Goods"));
     CodeTreeStore store(db, goodsCategoryTree());
-    NodeCheck refusal;
-    EXPECT_THROW(store.modify(QStringLiteral("A01"), QStringLiteral("A09"), QStringLiteral("原料"), 0, &refusal), SqlError);
+    EXPECT_THROW(store.modify(QStringLiteral("A01"), QStringLiteral("A09"), QStringLiteral("原料"), 0), SqlError);
     EXPECT_FALSE(db.inTransaction());
     EXPECT_EQ(column(db, QStringLiteral("select TypeNo from GType order by TypeNo")), (QStringList{"A01", "A0101"}));
     EXPECT_EQ(column(db, QStringLiteral("select TypeNo from Goods")), QStringList{"A0101"});
 }
 
-TEST_P(CodeTreeStoreTest, DeleteTakesTheSubtreeOnlyWhenNoMemberIsLeft)
+TEST_P(CodeTreeStoreTest, DeleteGoesByCodePrefixAsTheGoodsListDoes)
 {
     TestDb t(QString::fromLatin1(GetParam()));
     QF_REQUIRE_DB(t);
     const Db& db = t.db();
     addCategory(db, QString(), QStringLiteral("A01"), QStringLiteral("原料"));
     addCategory(db, QStringLiteral("A01"), QStringLiteral("A0101"), QStringLiteral("钢材"));
-    addCategory(db, QString(), QStringLiteral("A010"), QStringLiteral("无关"));
-    const qint64 g = addGoods(db, QStringLiteral("A0101"), QStringLiteral("G2"), QStringLiteral("二"));
+    addCategory(db, QString(), QStringLiteral("A01X"), QStringLiteral("另一类"));  // at the top, yet listed under A01
+    addCategory(db, QString(), QStringLiteral("A02"), QStringLiteral("辅料"));
+    addCategory(db, QString(), QStringLiteral("a01"), QStringLiteral("小写"));  // codes compare case-sensitively
+    addGoods(db, QStringLiteral("A02"), QStringLiteral("G1"), QStringLiteral("一"));
+    addGoods(db, QStringLiteral("a01"), QStringLiteral("G3"), QStringLiteral("三"));
+    const qint64 g = addGoods(db, QStringLiteral("A01X"), QStringLiteral("G2"), QStringLiteral("二"));
     CodeTreeStore store(db, goodsCategoryTree());
-    QString refusal;
-    EXPECT_FALSE(store.remove(QStringLiteral("A01"), &refusal));
-    EXPECT_EQ(refusal, QStringLiteral("分类下有产品，不能删除！"));
+    EXPECT_EQ(qftest::RefusalText([&] { store.remove(QStringLiteral("A01")); }), QStringLiteral("分类下有产品，不能删除！"));
+    EXPECT_EQ(column(db, QStringLiteral("select TypeNo from GType order by TypeNo")),
+              (QStringList{"A01", "A0101", "A01X", "A02", "a01"}));
+
     db.execute(QStringLiteral("delete from Goods where GID=?"), {g});
-    addGoods(db, QStringLiteral("A010"), QStringLiteral("G4"), QStringLiteral("四"));  // not below A01
-    EXPECT_TRUE(store.remove(QStringLiteral("A01"), &refusal));
-    EXPECT_EQ(column(db, QStringLiteral("select TypeNo from GType")), QStringList{"A010"});
+    EXPECT_NO_THROW(store.remove(QStringLiteral("A01")));
+    EXPECT_EQ(column(db, QStringLiteral("select TypeNo from GType order by TypeNo")), (QStringList{"A02", "a01"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CodeTreeStoreTest, testing::ValuesIn(qftest::kEngines));

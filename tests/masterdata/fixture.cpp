@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include "common/refusal.h"
+
 #include <gtest/gtest.h>
 
 namespace mdtest {
@@ -7,10 +9,12 @@ namespace mdtest {
 qint64 addCategory(const qf::Db& db, const QString& parentCode, const QString& code, const QString& name)
 {
     qf::CodeTreeStore store(db, qf::goodsCategoryTree());
-    qf::NodeCheck refusal;
-    qint64 id = 0;
-    EXPECT_TRUE(store.add(parentCode, code, name, 0, &refusal, &id)) << refusal.message.toStdString();
-    return id;
+    try {
+        return store.add(parentCode, code, name, 0);
+    } catch (const qf::Refusal& r) {
+        ADD_FAILURE() << r.message().toStdString();
+    }
+    return 0;
 }
 
 qint64 addGoods(const qf::Db& db, const QString& typeNo, const QString& gNo, const QString& gName, double inPrice,

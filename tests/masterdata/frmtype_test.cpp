@@ -18,10 +18,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -110,11 +112,11 @@ TEST_F(FrmTypeTest, CategoriesGoodsFindExportAndPrint)
         goods->btnSave()->click();
         goods->btnCancel()->click();
     });
-    w.btnAddGoodsClick();
+    w.memberAdd();
     EXPECT_EQ(UiSession::take(), QStringList{"请输入大于0的数!"});
     EXPECT_EQ(w.Tag, 0);
     EXPECT_EQ(gridColumn(w.grid(), QStringLiteral("GNo")), (QStringList{"A01001", "A01002"}));
-    EXPECT_EQ(gridColumn(w.grid(), QStringLiteral("InPrice")), (QStringList{"2.5", "0"}));
+    EXPECT_EQ(gridColumn(w.grid(), QStringLiteral("InPrice")), (QStringList{"2.50", "0.00"}));  // prices as money
     EXPECT_TRUE(w.grid()->isColumnVisible(QStringLiteral("InPrice")));
 
     // Find by the exact name holding a quote and a '%'.
@@ -124,7 +126,7 @@ TEST_F(FrmTypeTest, CategoriesGoodsFindExportAndPrint)
         goods->ledGName->setText(kTricky);
         goods->btnSave()->click();
     });
-    w.btnFindClick();
+    w.memberFind();
     EXPECT_EQ(gridColumn(w.grid(), QStringLiteral("GNo")), QStringList{"A01001"});
     EXPECT_TRUE(UiSession::take().isEmpty());
 
@@ -162,6 +164,24 @@ TEST_F(FrmTypeTest, CategoriesGoodsFindExportAndPrint)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("第\\s*1\\s*页"))));
 }
 
+TEST_F(FrmTypeTest, ClickingTheSelectedCategoryAgainListsItsGoodsAfresh)
+{
+    UiSession session(t.db(), true);
+    addCategory(t.db(), QString(), QStringLiteral("A01"), QStringLiteral("原料"));
+    TfrmType w;
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.selectNodeText(QStringLiteral("A01 原料")));
+    EXPECT_TRUE(gridColumn(w.grid(), QStringLiteral("GNo")).isEmpty());
+    addGoods(t.db(), QStringLiteral("A01"), QStringLiteral("A01001"), QStringLiteral("铁钉"), 2.5, 3);  // another workstation
+    const QRect node = w.tree()->visualItemRect(w.tree()->currentItem());
+    QTest::mouseClick(w.tree()->viewport(), Qt::LeftButton, {}, node.center());
+    EXPECT_EQ(gridColumn(w.grid(), QStringLiteral("GNo")), QStringList{QStringLiteral("A01001")});
+    // Prices are shown as money.
+    EXPECT_EQ(gridColumn(w.grid(), QStringLiteral("InPrice")), QStringList{QStringLiteral("2.50")});
+    EXPECT_EQ(gridColumn(w.grid(), QStringLiteral("Price")), QStringList{QStringLiteral("3.00")});
+}
+
 TEST_F(FrmTypeTest, ModifyRenumbersAndDeleteIsRefusedForDocumentedGoods)
 {
     UiSession session(t.db(), true);
@@ -177,22 +197,25 @@ TEST_F(FrmTypeTest, ModifyRenumbersAndDeleteIsRefusedForDocumentedGoods)
     whenModal([](QWidget* dlg) {
         auto* goods = static_cast<TfrmGoods*>(dlg);
         EXPECT_EQ(goods->cboType->currentText(), QStringLiteral("五金"));
-        EXPECT_EQ(goods->ledInPrice->text(), QStringLiteral("4"));
+        EXPECT_EQ(goods->ledInPrice->text(), QStringLiteral("4.00"));
         goods->ledGNo->setText(QStringLiteral("B2002"));
-        goods->btnSave()->click();  // taken
+        goods->ledGNo->edit()->deselect();
+        goods->btnSave()->click();  // taken: the number is put right next
+        EXPECT_EQ(goods->ledGNo->edit()->selectedText(), QStringLiteral("B2002"));
+        EXPECT_EQ(goods->focusWidget(), static_cast<QWidget*>(goods->ledGNo->edit()));
         goods->ledGNo->setText(QStringLiteral("B2009"));
         goods->btnSave()->click();
     });
-    w.btnModiGoodsClick();
+    w.memberModify();
     EXPECT_EQ(UiSession::take(), (QStringList{"此货物编号已经存在！", "修改成功！"}));
     EXPECT_EQ(w.grid()->currentRecord().value("GNo").toString(), QStringLiteral("B2009"));
     EXPECT_EQ(t.db().scalar(QStringLiteral("select GNo from OutOrderSub")).toString(), QStringLiteral("B2009"));
 
-    w.btnDelGoodsClick();
+    w.memberDelete();
     EXPECT_EQ(UiSession::take(), (QStringList{"确定要删除吗？", "货物“B2009”已在单据中使用，不能删除！"}));
     EXPECT_EQ(w.grid()->rowCount(), 2);
     ASSERT_TRUE(w.grid()->selectWhere(QStringLiteral("GNo"), QStringLiteral("B2002")));
-    w.btnDelGoodsClick();
+    w.memberDelete();
     EXPECT_EQ(gridColumn(w.grid(), QStringLiteral("GNo")), QStringList{"B2009"});
 
     // The category that still holds goods stays.
@@ -217,7 +240,7 @@ TEST_F(FrmTypeTest, WithoutRight108NoPurchasePriceIsShownOrWritten)
         goods->ledGName->setText(QStringLiteral("大桌"));
         goods->btnSave()->click();
     });
-    w.btnModiGoodsClick();
+    w.memberModify();
     EXPECT_DOUBLE_EQ(GoodsByGid(t.db(), gid)->value("InPrice").toDouble(), 88.0);  // kept
 
     whenModal([](QWidget* dlg) {
@@ -227,7 +250,7 @@ TEST_F(FrmTypeTest, WithoutRight108NoPurchasePriceIsShownOrWritten)
         goods->btnSave()->click();
         goods->btnCancel()->click();
     });
-    w.btnAddGoodsClick();
+    w.memberAdd();
     ASSERT_TRUE(w.grid()->selectWhere(QStringLiteral("GNo"), QStringLiteral("C002")));
     EXPECT_DOUBLE_EQ(w.grid()->currentRecord().value("AvePrice").toDouble(), 0.0);
 
@@ -293,9 +316,9 @@ TEST_F(FrmTypeTest, GoodsDetailShowsStockAndHidesThePurchasePriceWithoutRight108
         detail.ledGNo->setText(QStringLiteral("C001"));
         detail.show();
         EXPECT_EQ(detail.ledGName->text(), QStringLiteral("桌"));
-        EXPECT_EQ(detail.ledPrice->text(), QStringLiteral("120"));
+        EXPECT_EQ(detail.ledPrice->text(), QStringLiteral("120.00"));
         EXPECT_EQ(detail.ledStock->text(), QStringLiteral("4"));
         EXPECT_EQ(detail.ledInPrice->isVisible(), full);
-        EXPECT_EQ(detail.ledInPrice->text(), full ? QStringLiteral("88") : QString());
+        EXPECT_EQ(detail.ledInPrice->text(), full ? QStringLiteral("88.00") : QString());
     }
 }

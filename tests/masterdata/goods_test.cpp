@@ -1,11 +1,14 @@
 #include "fixture.h"
 #include "masterdata/goods.h"
+#include "support/refusalof.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
 
 using namespace qf;
 using namespace mdtest;
+using qftest::RefusalOf;
+using qftest::RefusalText;
 using qftest::TestDb;
 
 TEST(GoodsNumbering, NumericMaximumOfTheTails)
@@ -69,21 +72,79 @@ TEST_P(GoodsTest, AddRefusesADuplicateNumberAndKeepsThePurchasePriceAsCost)
     in.inPrice = 1.23456;
     in.price = 2;
     qint64 gid = 0;
-    EXPECT_EQ(AddGoods(db(), in, &gid), GoodsSaveResult::Saved);
+    ASSERT_NO_THROW(gid = AddGoods(db(), in));
     const auto row = GoodsByGid(db(), gid);
     ASSERT_TRUE(row);
     EXPECT_DOUBLE_EQ(row->value("InPrice").toDouble(), 1.2346);
     EXPECT_DOUBLE_EQ(row->value("AvePrice").toDouble(), 1.2346);
-    EXPECT_EQ(AddGoods(db(), in), GoodsSaveResult::DuplicateNumber);
-    in.gNo = QStringLiteral(" ");
-    EXPECT_EQ(AddGoods(db(), in), GoodsSaveResult::Incomplete);
+    const auto taken = RefusalOf([&] { AddGoods(db(), in); });
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(taken->message(), QStringLiteral("此货物编号已经存在！"));
+    EXPECT_EQ(taken->field(), QStringLiteral("ledGNo"));
+    EXPECT_TRUE(taken->isWarning());
     // Without right 108 the price is not entered: 0, and so is the cost.
     in.gNo = QStringLiteral("B2002");
     in.inPrice.reset();
-    EXPECT_EQ(AddGoods(db(), in, &gid), GoodsSaveResult::Saved);
+    ASSERT_NO_THROW(gid = AddGoods(db(), in));
     EXPECT_DOUBLE_EQ(GoodsByGid(db(), gid)->value("AvePrice").toDouble(), 0.0);
     // No stock row is made.
     EXPECT_FALSE(db().exists(QStringLiteral("select 1 from GoodsStock")));
+}
+
+TEST_P(GoodsTest, TextsAreTrimmedAndCheckedAgainstTheirWidthsOnBothEngines)
+{
+    auto input = [] {
+        GoodsInput in;
+        in.typeNo = QStringLiteral("B2");
+        in.gNo = QStringLiteral("B2001");
+        in.gName = QStringLiteral("螺母");
+        return in;
+    };
+    struct Case {
+        const char* what;
+        void (*change)(GoodsInput&);
+        const char* message;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"no category", [](GoodsInput& in) { in.typeNo.clear(); }, "请输入货物类别！", "cboType"},
+        {"blank number", [](GoodsInput& in) { in.gNo = QStringLiteral("  "); }, "请输入货物编号！", "ledGNo"},
+        {"blank name", [](GoodsInput& in) { in.gName = QStringLiteral("\t"); }, "请输入规格型号！", "ledGName"},
+        {"3000-character name", [](GoodsInput& in) { in.gName = QString(3000, u'名'); }, "品名规格不能超过50个字符！", "ledGName"},
+        {"long number", [](GoodsInput& in) { in.gNo = QString(21, u'9'); }, "货物编号不能超过20个字符！", "ledGNo"},
+        {"long colour", [](GoodsInput& in) { in.gColor = QString(11, u'红'); }, "颜色不能超过10个字符！", "ledGColor"},
+        {"long unit", [](GoodsInput& in) { in.gUnit = QString(11, u'个'); }, "单位不能超过10个字符！", "cboGUnit"},
+        {"long remark", [](GoodsInput& in) { in.remark = QString(201, u'x'); }, "备注不能超过200个字符！", "meRemark"},
+        {"NUL in the name", [](GoodsInput& in) { in.gName = QStringLiteral("螺") + QChar(0) + QStringLiteral("母"); },
+         "品名规格中含有不能保存的空字符（NUL）！", "ledGName"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GoodsInput in = input();
+        c.change(in);
+        const auto r = RefusalOf([&] { AddGoods(db(), in); });
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->message(), QString::fromUtf8(c.message));
+        EXPECT_EQ(r->field(), QLatin1String(c.field));
+    }
+    EXPECT_FALSE(db().exists(QStringLiteral("select 1 from Goods")));
+
+    // Surrounding blanks go from single-line texts; the remark keeps its layout.
+    GoodsInput in = input();
+    in.gNo = QStringLiteral(" B2001 ");
+    in.gName = QString(50, u'名') + QStringLiteral("  ");
+    in.gUnit = QStringLiteral(" 根");
+    in.remark = QStringLiteral("  第一行\n  第二行");
+    const qint64 gid = AddGoods(db(), in);
+    const auto row = GoodsByGid(db(), gid);
+    EXPECT_EQ(row->value("GNo").toString(), QStringLiteral("B2001"));
+    EXPECT_EQ(row->value("GName").toString(), QString(50, u'名'));
+    EXPECT_EQ(row->value("GUnit").toString(), QStringLiteral("根"));
+    EXPECT_EQ(row->value("Remark").toString(), QStringLiteral("  第一行\n  第二行"));
+    // The trimmed number is the one a duplicate is checked against.
+    in.gNo = QStringLiteral("B2001 ");
+    EXPECT_EQ(RefusalText([&] { AddGoods(db(), in); }), QStringLiteral("此货物编号已经存在！"));
+    EXPECT_EQ(RefusalText([&] { ModifyGoods(db(), gid, in); }), QString());
 }
 
 TEST_P(GoodsTest, RenumberRewritesEveryCopyInOneTransaction)
@@ -106,7 +167,7 @@ TEST_P(GoodsTest, RenumberRewritesEveryCopyInOneTransaction)
     in.gUnit = QStringLiteral("根");
     in.gColor = QStringLiteral("红");
     in.gSpec = QStringLiteral("M6");
-    ASSERT_EQ(ModifyGoods(db(), gid, in), GoodsSaveResult::Saved);
+    ASSERT_NO_THROW(ModifyGoods(db(), gid, in));
     for (const GoodsCopyTable& ct : goodsCopyTables()) {
         const QString table = QLatin1String(ct.table);
         EXPECT_EQ(column(db(), QStringLiteral("select GNo from %1 order by GNo").arg(table)),
@@ -121,8 +182,8 @@ TEST_P(GoodsTest, RenumberRewritesEveryCopyInOneTransaction)
     EXPECT_EQ(GoodsByGid(db(), gid)->value("TypeNo").toString(), QStringLiteral("B201"));
 
     in.gNo = QStringLiteral("X9");
-    EXPECT_EQ(ModifyGoods(db(), gid, in), GoodsSaveResult::DuplicateNumber);
-    EXPECT_EQ(ModifyGoods(db(), 9999, in), GoodsSaveResult::Gone);
+    EXPECT_EQ(RefusalText([&] { ModifyGoods(db(), gid, in); }), QStringLiteral("此货物编号已经存在！"));
+    EXPECT_EQ(RefusalText([&] { ModifyGoods(db(), 9999, in); }), QStringLiteral("此货物已被其他用户删除！"));
 
     // A failing statement part-way leaves the goods and every copy as they were.
     failUpdatesOf(db(), QStringLiteral("MonthRep"));
@@ -142,9 +203,9 @@ TEST_P(GoodsTest, DeleteIsRefusedWhileDocumentsNameTheGoods)
         setStock(db(), gid, QStringLiteral("01"), 3);
         db().execute(QStringLiteral("insert into GoodsPrice(GID,PriceType,OutPrice) values(?,'01',9)"), {gid});
     }
-    EXPECT_EQ(DeleteGoods(db(), used), QStringLiteral("货物“U1”已在单据中使用，不能删除！"));
+    EXPECT_EQ(RefusalText([&] { DeleteGoods(db(), used); }), QStringLiteral("货物“U1”已在单据中使用，不能删除！"));
     EXPECT_TRUE(GoodsByGid(db(), used));
-    EXPECT_EQ(DeleteGoods(db(), unused), QString());
+    EXPECT_EQ(RefusalText([&] { DeleteGoods(db(), unused); }), QString());
     EXPECT_FALSE(GoodsByGid(db(), unused));
     for (const char* table : {"GoodsStock", "GoodsPrice"})
         EXPECT_EQ(column(db(), QStringLiteral("select GID from %1").arg(QLatin1String(table))),

@@ -1,11 +1,14 @@
 #include "fixture.h"
 #include "masterdata/stock.h"
+#include "support/refusalof.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
 
 using namespace qf;
 using namespace mdtest;
+using qftest::RefusalOf;
+using qftest::RefusalText;
 using qftest::TestDb;
 
 TEST(StockLimits, ColoursCountEmptyValuesAsZero)
@@ -108,27 +111,35 @@ TEST_P(StockTest, WarehouseGuards)
     auto values = [](const char* no, const char* name) {
         return QVariantMap{{"StockNo", QString::fromUtf8(no)}, {"StockName", QString::fromUtf8(name)}, {"Remark", QString()}};
     };
-    EXPECT_TRUE(store.insert(values("02", "二号仓")).ok());
-    EXPECT_TRUE(store.insert(values("03", "二号仓")).ok());  // a new warehouse's name is not tested
-    EXPECT_EQ(store.insert(values("02", "x")).message, QStringLiteral("此编号已经存在，请修改！"));
-    EXPECT_EQ(store.insert(values("", "x")).message, QStringLiteral("请输入仓库编号！"));
-    EXPECT_EQ(store.insert(values("04", "")).message, QStringLiteral("请输入仓库名称！"));
-    EXPECT_EQ(store.update("03", QStringLiteral("二号仓"), values("03", "总仓")).message,
-              QStringLiteral("此仓库名称已经存在，请修改！"));
+    auto insert = [&](const QVariantMap& v) { return RefusalText([&] { store.insert(v); }); };
+    auto update = [&](const char* oldNo, const char* oldName, const QVariantMap& v) {
+        return RefusalText([&] { store.update(QLatin1String(oldNo), QString::fromUtf8(oldName), v); });
+    };
+    auto remove = [&](const char* no) { return RefusalText([&] { store.remove(QLatin1String(no)); }); };
+    EXPECT_EQ(insert(values("02", "二号仓")), QString());
+    EXPECT_EQ(insert(values("03", "二号仓")), QString());  // a new warehouse's name is not tested
+    EXPECT_EQ(insert(values("02", "x")), QStringLiteral("此编号已经存在，请修改！"));
+    EXPECT_EQ(insert(values(" 02 ", "x")), QStringLiteral("此编号已经存在，请修改！"));  // blanks trimmed
+    EXPECT_EQ(insert(values("", "x")), QStringLiteral("请输入仓库编号！"));
+    EXPECT_EQ(insert(values("04", "")), QStringLiteral("请输入仓库名称！"));
+    EXPECT_EQ(insert(values("004", "x")), QStringLiteral("仓库编号不能超过2个字符！"));
+    EXPECT_EQ(insert(values("04", "一二三四五六七八九十一二三四五六七八九十一")), QStringLiteral("仓库名称不能超过20个字符！"));
+    const auto field = RefusalOf([&] { store.insert(values("04", "一二三四五六七八九十一二三四五六七八九十一")); });
+    EXPECT_EQ(field ? field->field() : QString(), QStringLiteral("ledStockName"));
+    EXPECT_EQ(update("03", "二号仓", values("03", "总仓")), QStringLiteral("此仓库名称已经存在，请修改！"));
 
     // "01" is never deleted nor renumbered.
-    EXPECT_EQ(store.remove(QStringLiteral("01")), QStringLiteral("仓库“01”是所有单据记账的仓库，不能删除！"));
-    EXPECT_EQ(store.update("01", QStringLiteral("总仓"), values("09", "总仓")).message,
-              QStringLiteral("仓库“01”是所有单据记账的仓库，不能修改编号！"));
-    EXPECT_TRUE(store.update("01", QStringLiteral("总仓"), values("01", "主仓库")).ok());
+    EXPECT_EQ(remove("01"), QStringLiteral("仓库“01”是所有单据记账的仓库，不能删除！"));
+    EXPECT_EQ(update("01", "总仓", values("09", "总仓")), QStringLiteral("仓库“01”是所有单据记账的仓库，不能修改编号！"));
+    EXPECT_EQ(update("01", "总仓", values("01", "主仓库")), QString());
 
     // A warehouse with stock keeps it: not deleted, renumbered with it.
     setStock(db(), g3, QStringLiteral("02"), 7);
     setStock(db(), g1, QStringLiteral("03"), 0);
-    EXPECT_EQ(store.remove(QStringLiteral("02")), QStringLiteral("此仓库还有库存，不能删除！"));
-    EXPECT_TRUE(store.update("02", QStringLiteral("二号仓"), values("05", "五号仓")).ok());
+    EXPECT_EQ(remove("02"), QStringLiteral("此仓库还有库存，不能删除！"));
+    EXPECT_EQ(update("02", "二号仓", values("05", "五号仓")), QString());
     EXPECT_EQ(column(db(), QStringLiteral("select StockNo from GoodsStock where GID=?"), {g3}), QStringList{"05"});
-    EXPECT_EQ(store.remove(QStringLiteral("03")), QString());  // only a row of zero stock
+    EXPECT_EQ(remove("03"), QString());  // only a row of zero stock
     EXPECT_FALSE(db().exists(QStringLiteral("select 1 from GoodsStock where StockNo='03'")));
     EXPECT_EQ(column(db(), QStringLiteral("select StockNo from Stock order by StockNo")), (QStringList{"01", "05"}));
 

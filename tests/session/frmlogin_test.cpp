@@ -9,9 +9,12 @@
 #include "support/uicapture.h"
 #include "support/workstation.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -266,6 +269,19 @@ TEST_F(LoginDialogSqliteTest, ControlsAcceleratorsDatabaseFieldsAndInitialPasswo
     EXPECT_FALSE(changed.findChild<QLabel*>(QStringLiteral("labInfo"))->isVisible());
 }
 
+TEST_F(LoginDialogSqliteTest, AnUnreadableOperatorTableIsShownNotHidden)
+{
+    Workstation ws(t);
+    t.db().exec(QStringLiteral("ALTER TABLE TUser RENAME TO TUserGone"));
+    UiCapture::messages().clear();
+    TfrmLogin d;
+    d.show();
+    EXPECT_FALSE(d.findChild<QLabel*>(QStringLiteral("labInfo"))->isVisible());
+    ASSERT_FALSE(UiCapture::messages().isEmpty());
+    EXPECT_TRUE(UiCapture::lastMessage().contains(QStringLiteral("--出错提示|读取操作员资料失败！\nno such table: TUser")))
+        << qPrintable(UiCapture::lastMessage());
+}
+
 TEST_F(LoginDialogSqliteTest, UnreachableDatabaseIsReportedAndNotCounted)
 {
     Workstation ws(t);
@@ -284,6 +300,34 @@ TEST_F(LoginDialogSqliteTest, UnreachableDatabaseIsReportedAndNotCounted)
     iniSettings().Logo = t.sqlitePath();
     tryLogin(d, QStringLiteral("t01"), QStringLiteral("1"));
     EXPECT_TRUE(d.loggedIn());
+}
+
+// The boxes are really shown here (no UiCapture): where they open is the point.
+TEST(LoginPlacement, ABadSettingsMessageAndTheLoginOpenInTheMiddleOfTheScreen)
+{
+    TestDb t;
+    Workstation ws(t);
+    DM().Disconnect();
+    iniSettings().TimeOut = QStringLiteral("一百");
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QPoint boxCentre;
+    QString boxText;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxCentre = box->frameGeometry().center();
+            boxText = box->text();
+            box->accept();
+        }
+    });
+    poll.start(10);
+    TfrmLogin d;  // connecting fails on the TimeOut and says so
+    poll.stop();
+    EXPECT_TRUE(boxText.contains(QStringLiteral("TimeOut"))) << boxText.toStdString();
+    EXPECT_LE((boxCentre - middle).manhattanLength(), 4);
+    d.show();
+    QTest::qWait(20);
+    EXPECT_LE((d.frameGeometry().center() - middle).manhattanLength(), 4);
 }
 
 }  // namespace

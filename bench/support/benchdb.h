@@ -1,0 +1,17 @@
+#pragma once
+// Databases for benchmarks: the tests' fresh databases (a SQLite file with
+// the schema in a temporary folder, or a database on a throw-away
+// PostgreSQL server on 127.0.0.1).
+
+#include "support/testdb.h"
+
+#include <memory>
+
+namespace qfbench {
+
+// A fresh database of kind "sqlite" or "pg" with the schema and seed rows.
+// Ends the program with the reason when it cannot be made: a benchmark
+// without its database measures nothing.
+std::unique_ptr<qftest::TestDb> FreshDb(const char* kind = "sqlite");
+
+}  // namespace qfbench

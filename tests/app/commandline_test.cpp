@@ -1,0 +1,66 @@
+#include "app/commandline.h"
+#include "app/datamodule.h"
+#include "app/schema.h"
+#include "app/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qf;
+
+namespace {
+
+// The schema version of the database the settings in `dir` name, 0 when it
+// does not open.
+int versionOfConfigured(const QString& dir)
+{
+    const IniSettings s = ReadIniSettings(QDir(dir).filePath(QLatin1String(kIniFileName)));
+    QString error;
+    Db db = openConfiguredDatabase(s, dir, QStringLiteral("commandline-test"), &error);
+    if (!db.isOpen())
+        return 0;
+    const int version = SchemaVersion(db);
+    db.close();
+    return version;
+}
+
+}  // namespace
+
+TEST(CommandLine, ANewInstallationKeepsItsDatabaseInADataFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_EQ(RunCommandLine({QStringLiteral("qingfeng"), QStringLiteral("--write-default-ini"), dir.path()}), 0);
+    EXPECT_EQ(ReadIniSettings(dir.filePath(QLatin1String(kIniFileName))).Logo, QStringLiteral("data/qingfeng.db"));
+
+    EXPECT_EQ(InitConfiguredDatabase(dir.path()), 0);
+    const QFileInfo made(dir.filePath(QStringLiteral("data/qingfeng.db")));
+    EXPECT_GT(made.size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("qingfeng.db"))));
+    EXPECT_EQ(versionOfConfigured(dir.path()), kSchemaVersion);
+
+    // A second run leaves it alone; naming it as the target is refused.
+    const QDateTime modified = made.lastModified();
+    EXPECT_EQ(InitConfiguredDatabase(dir.path()), 0);
+    EXPECT_EQ(QFileInfo(made.filePath()).lastModified(), modified);
+    EXPECT_EQ(RunCommandLine({QStringLiteral("qingfeng"), QStringLiteral("--init-db"), made.filePath()}), 2);
+}
+
+TEST(CommandLine, AnInstallationWhoseLogoNamesAnExistingFileKeepsIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString beside = dir.filePath(QStringLiteral("qingfeng.db"));
+    ASSERT_EQ(RunCommandLine({QStringLiteral("qingfeng"), QStringLiteral("--init-db"), beside}), 0);
+    QFile ini(dir.filePath(QLatin1String(kIniFileName)));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(defaultIniText(QStringLiteral("qingfeng.db")));
+    ini.close();
+
+    EXPECT_EQ(InitConfiguredDatabase(dir.path()), 0);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("data"))));
+    EXPECT_EQ(versionOfConfigured(dir.path()), kSchemaVersion);
+}
