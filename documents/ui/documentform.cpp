@@ -252,8 +252,7 @@ void TDocumentForm::buildButtons()
 
     btnDel->setVisible(m_kind.canDelete);
     btnCancel->setVisible(m_kind.canCancel);
-    // The finder and the prints come with their own screens.
-    btnFind->setEnabled(false);
+    // The prints come with their own screens.
     btnPrint->setEnabled(false);
 
     auto* row = new QHBoxLayout;
@@ -269,6 +268,7 @@ void TDocumentForm::buildButtons()
     connect(btnAdd, &QPushButton::clicked, this, &TDocumentForm::btnAddClick);
     connect(btnEdit, &QPushButton::clicked, this, &TDocumentForm::btnEditClick);
     connect(btnDel, &QPushButton::clicked, this, &TDocumentForm::btnDelClick);
+    connect(btnFind, &QPushButton::clicked, this, &TDocumentForm::btnFindClick);
     connect(btnSave, &QPushButton::clicked, this, &TDocumentForm::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &TDocumentForm::btnCancelClick);
     connect(btnIn, &QPushButton::clicked, this, &TDocumentForm::btnInClick);

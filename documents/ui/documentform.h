@@ -11,8 +11,9 @@
 // Document status: -1 none shown, else the stored Tag (0 saved, 1 posted,
 // 2 reversed).  Saving goes through DocumentStore, posting, reversing and
 // un-posting through PostDocument; their refusals are shown and the named
-// control (or line cell) gets the focus.  查询 and 打印预览 are not built yet
-// and stay disabled.
+// control (or line cell) gets the focus.  查询 opens the kind's finder and
+// shows the document chosen there; 打印预览 is not built yet and stays
+// disabled.
 
 #include "documents/document.h"
 #include "documents/documentkind.h"
@@ -65,6 +66,7 @@ public slots:
     void btnSaveClick();
     void btnCancelClick();
     void btnDelClick();
+    void btnFindClick();
     void btnInClick();
     void btnOutClick();
     void btnUnpostClick();

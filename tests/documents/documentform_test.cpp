@@ -3,6 +3,7 @@
 
 #include "common/ui/labelededit.h"
 #include "documents/ui/documentform.h"
+#include "documents/ui/finderdialog.h"
 #include "documents/ui/linegrid.h"
 #include "documents/ui/linemodel.h"
 #include "main/ui/screenhost.h"
@@ -146,7 +147,7 @@ TEST_F(DocumentForm, ButtonsAndHeaderFollowTheKind)
         EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("Button2")) != nullptr, c.command);
         EXPECT_FALSE(child<QPushButton>(form.get(), "btnDel")->isVisible());
         EXPECT_FALSE(child<QPushButton>(form.get(), "btnCancel")->isVisible());
-        EXPECT_FALSE(child<QPushButton>(form.get(), "btnFind")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(form.get(), "btnFind")->isEnabled());
         EXPECT_FALSE(child<QPushButton>(form.get(), "btnPrint")->isEnabled());
         for (const char* led : {"ledYunFei", "ledShuiJin", "ledHuiKou", "ledQiTa"})
             EXPECT_EQ(child<QWidget>(form.get(), led)->isVisible(), c.charges.contains(QLatin1String(led))) << c.form << led;
@@ -418,6 +419,32 @@ TEST_F(DocumentForm, FailingSaveKeepsTheForm)
     EXPECT_EQ(form->editState(), 1);
     EXPECT_EQ(form->lines()->line(0).gno, QStringLiteral("B001"));
     EXPECT_EQ(t.db().scalar(QStringLiteral("Select count(*) from BackOrder")).toInt(), 0);
+}
+
+// 查询 opens the kind's finder; the document chosen there is shown (state
+// 3), whatever the form was doing.
+TEST_F(DocumentForm, FinderShowsTheChosenDocument)
+{
+    FormSession session(t.db(), {}, 0);
+    addDocument(t.db(), Kind::BackOrder, QStringLiteral("00000004"), QDate::currentDate(), QStringLiteral("城南商店"), 1,
+                {{"B001", 2, 3}});
+    auto form = openForm(Kind::BackOrder);
+    click(form.get(), "btnAdd");
+    whenModal([](QWidget* dialog) {
+        auto* finder = qobject_cast<TFinderDialog*>(dialog);
+        ASSERT_TRUE(finder);
+        EXPECT_EQ(finder->windowTitle(), QStringLiteral("客户退货单查询"));
+        ASSERT_TRUE(finder->btnFindClick());
+        ASSERT_TRUE(finder->selectOrder(QStringLiteral("00000004")));
+        finder->DBGrid1DblClick();
+    });
+    click(form.get(), "btnFind");
+    EXPECT_EQ(form->editState(), 3);
+    EXPECT_EQ(form->status(), 1);
+    EXPECT_EQ(text(form.get(), "edOrderNo"), QStringLiteral("00000004"));
+    EXPECT_EQ(text(form.get(), "labTag"), QStringLiteral("已入账"));
+    EXPECT_EQ(form->lines()->text(0, M::GNo), QStringLiteral("B001"));
+    EXPECT_FALSE(child<QWidget>(form.get(), "cboCompany")->isEnabled());
 }
 
 // Every form fits a 1366 × 768 screen inside the main window, its goods
