@@ -104,6 +104,7 @@ struct DocumentKind {
     QString findCaption;   // caption of its finder
     int rightOpen = 0;
     bool levelTwoCannotPost = false;
+    QString levelTwoRefusal;      // what an operator of level 2 is told at 入账
 
     // Storage: the header has Company, AllMoney, XJTag and the charges;
     // the requisition names its requisitioner (LingLiao) instead.
@@ -129,6 +130,8 @@ struct DocumentKind {
     bool canCancel = false;       // btnCancel shown
     bool focusNumberOnAdd = false;
     bool hidesCostWithoutRight = false;  // purchase prices hidden without right 108
+    QString unpostButton = QStringLiteral("SpeedButton1");  // objectName of 反入账
+    QString commandButton;        // caption of a button running the main-menu command of that caption
 
     // Status labels for 0, 1, 2.
     QString statusLabel[3];
@@ -146,6 +149,7 @@ struct DocumentKind {
     GoodsPrice popupPrice = GoodsPrice::Sale;
     QList<int> clearingColumns;              // typing here empties the rest of the row
     int enterWrapColumn = 7;                 // Enter from this column on goes to the next row
+    bool upRemovesEmptyRows = false;         // Up arrow drops the empty rows first
     // CheckLines: messages for empty number, empty name.
     QString emptyNumber;
     QString emptyName;

@@ -135,7 +135,10 @@ void customerSide(DocumentKind& k)
     k.popupColumns = columns(QStringLiteral("货物编号"), QStringLiteral("售价"), true);
     k.popupPrice = GoodsPrice::Sale;
     k.levelTwoCannotPost = true;
+    k.levelTwoRefusal = QStringLiteral("对不起，你无权入账！");
     setLabels(k, QStringLiteral("账"));
+    k.unpostButton = QStringLiteral("SpeedButton2");
+    k.upRemovesEmptyRows = true;
     k.goodsMissing[0] = k.goodsMissing[1] = k.goodsMissing[2] = QStringLiteral("产品编号没找到！");
 }
 
@@ -313,6 +316,7 @@ DocumentKind salesOrder()
     k.paidLabel = QStringLiteral("实收金额：");
     k.storedCharges = k.shownCharges = Charge::All;
     k.hasOrderType = true;
+    k.commandButton = QStringLiteral("单据抬头设置");
     k.recentCaption = QStringLiteral("货物最近销售记录");
     k.recentTitles = recentTitles(QStringLiteral("销售"), QStringLiteral("客户名称"));
     k.clearingColumns = {1, 2, 3};

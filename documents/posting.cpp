@@ -122,7 +122,7 @@ PostOutcome PostDocument(const Db& db, const DocumentKind& kind, const QString& 
     if (!operatorHasRight(op, rule.right))
         throw Refusal(QStringLiteral("对不起，你没有权限操作此项！"));
     if (action == PostAction::Post && kind.levelTwoCannotPost && op.ULevel == 2)
-        throw Refusal(QStringLiteral("对不起，你无权入账！"));
+        throw Refusal(kind.levelTwoRefusal);
 
     Transaction tx(db);
     // The guarded status change comes first: it decides which workstation

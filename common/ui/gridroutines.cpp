@@ -104,19 +104,24 @@ QString SumGridColumn(const TStringGrid* grid, int col, bool twoDecimals, bool* 
     return QString::number(whole == 0 ? 0.0 : whole, 'f', 0);
 }
 
+QString GridNumberRefusal(const QString& text, const QString& label)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    double v = 0;
+    if (!ParseNumberText(trimmed, &v))
+        return QStringLiteral("请输入正确的") + label + QStringLiteral("！");
+    if (v > 9999999)
+        return label + QStringLiteral("太大，请重输！");
+    if (v < 0)
+        return label + QStringLiteral("不能为负数，请重输！");
+    return {};
+}
+
 bool CheckGridNumber(TStringGrid* grid, int row, int col, const QString& label)
 {
-    const QString text = grid->Cells(col, row).trimmed();
-    if (text.isEmpty())
-        return true;
-    double v = 0;
-    QString refusal;
-    if (!ParseNumberText(text, &v))
-        refusal = QStringLiteral("请输入正确的") + label + QStringLiteral("！");
-    else if (v > 9999999)
-        refusal = label + QStringLiteral("太大，请重输！");
-    else if (v < 0)
-        refusal = label + QStringLiteral("不能为负数，请重输！");
+    const QString refusal = GridNumberRefusal(grid->Cells(col, row), label);
     if (refusal.isEmpty())
         return true;
     ShowInfo(refusal, grid);

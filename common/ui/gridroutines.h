@@ -32,6 +32,9 @@ QString SumGridColumn(const TStringGrid* grid, int col, bool twoDecimals, bool* 
 // "不能为负数，请重输！"; no number: "请输入正确的" + label + "！".  On a
 // refusal the cell is emptied and focused again; result false.
 bool CheckGridNumber(TStringGrid* grid, int row, int col, const QString& label);
+// The message CheckGridNumber refuses a cell's text with; empty when it
+// passes.  Other grids (the document line grid) check their cells with it.
+QString GridNumberRefusal(const QString& text, const QString& label);
 // Sorts the data rows by the column (col >= 1) and marks its title: "↑"
 // ascending, "↓" descending; the same title again reverses the order.  A
 // column without text is left alone.

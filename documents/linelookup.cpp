@@ -1,0 +1,62 @@
+#include "documents/linelookup.h"
+
+#include "documents/posting.h"
+
+namespace qf {
+
+std::vector<QSqlRecord> SearchGoodsForLine(const Db& db, GoodsMatch match, const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    const bool byNumber = match == GoodsMatch::NumberPrefix;
+    const QString condition = db.dialect().likeCondition(byNumber ? QStringLiteral("a.GNo") : QStringLiteral("a.GName"));
+    const QString pattern = byNumber ? Dialect::prefixPattern(text) : Dialect::containsPattern(text);
+    return db.records(
+        QStringLiteral("select a.GID, a.GNo, a.GName, a.GSpec, a.GColor, a.GUnit, a.InPrice, a.Price, s.Stock, a.Remark, c.TypeName "
+                       "from Goods a inner join GType c on a.TypeNo = c.TypeNo "
+                       "left join GoodsStock s on s.GID = a.GID and s.StockNo = ? "
+                       "where ") +
+            condition + QStringLiteral(" order by a.GNo"),
+        {QLatin1String(kMainWarehouse), pattern});
+}
+
+DocumentLine GoodsForLine(const QSqlRecord& goods, GoodsPrice price)
+{
+    DocumentLine l;
+    auto text = [&goods](const char* f) { return goods.value(QLatin1String(f)).toString(); };
+    l.gid = goods.value(QStringLiteral("GID")).toLongLong();
+    l.gno = text("GNo");
+    l.gname = text("GName");
+    l.gcolor = text("GColor");
+    l.gunit = text("GUnit");
+    l.gspec = text("GSpec");
+    l.typeName = text("TypeName");
+    if (price != GoodsPrice::None) {
+        const double p = roundQty(goods.value(price == GoodsPrice::Purchase ? QStringLiteral("InPrice") : QStringLiteral("Price")).toDouble());
+        if (p != 0)
+            l.price = p;
+    }
+    return l;
+}
+
+std::vector<QSqlRecord> RecentLinesOfGoods(const Db& db, const DocumentKind& kind, const QString& gno,
+                                           const QString& exceptOrderNo, int limit)
+{
+    if (!kind.tables || kind.tables->lines.isEmpty() || gno.isEmpty())
+        return {};
+    const QString company = kind.tables->companyColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("a.") + kind.tables->companyColumn;
+    QVariantList params{DocStatus::Posted, gno};
+    QString other;
+    if (!exceptOrderNo.isEmpty()) {
+        other = QStringLiteral(" and a.OrderNo <> ?");
+        params << exceptOrderNo;
+    }
+    return db.records(QStringLiteral("select %1 as Company, a.OrderNo, a.OrderDate, b.GNo, b.GName, b.GSpec, b.GColor, "
+                                     "b.GUnit, b.GCount, b.GPrice from %2 a inner join %3 b on a.OrderNo = b.OrderNo "
+                                     "where a.Tag = ? and b.GNo = ?%4 "
+                                     "order by a.OrderDate desc, a.OrderNo desc%5")
+                          .arg(company, kind.tables->header, kind.tables->lines, other, db.dialect().limit(limit)),
+                      params);
+}
+
+}  // namespace qf

@@ -1,0 +1,39 @@
+#pragma once
+// The two look-ups behind a document form's line entry: the goods that match
+// what the operator types into 编号 or 品名规格 (with their stock), and the
+// latest posted lines of one goods in other documents of the same kind.
+// Text typed by the operator is taken literally ('%' and '_' included).
+
+#include "app/db.h"
+#include "documents/document.h"
+#include "documents/documentkind.h"
+
+#include <QSqlRecord>
+#include <QString>
+#include <vector>
+
+namespace qf {
+
+enum class GoodsMatch {
+    NumberPrefix,   // 编号: numbers beginning with the text
+    NameContains,   // 品名规格: names holding the text
+};
+
+// GID, GNo, GName, GSpec, GColor, GUnit, InPrice, Price, Stock (of the main
+// warehouse; null when it has no row), Remark, TypeName, ordered by number.  Empty
+// text finds nothing.  Throws SqlError.
+std::vector<QSqlRecord> SearchGoodsForLine(const Db& db, GoodsMatch match, const QString& text);
+
+// The goods part of a line from a goods row of the search above or of the
+// goods picker: number, name, colour, unit, model text, category, id and the price the
+// kind brings in (none when the goods' price is 0).
+DocumentLine GoodsForLine(const QSqlRecord& goods, GoodsPrice price);
+
+// Company, OrderNo, OrderDate, GNo, GName, GSpec, GColor, GUnit, GCount,
+// GPrice of the posted lines naming the goods number, latest first, from
+// documents of the kind other than `exceptOrderNo`.  Throws SqlError.
+inline constexpr int kRecentLineCount = 20;
+std::vector<QSqlRecord> RecentLinesOfGoods(const Db& db, const DocumentKind& kind, const QString& gno,
+                                           const QString& exceptOrderNo, int limit = kRecentLineCount);
+
+}  // namespace qf

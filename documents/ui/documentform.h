@@ -1,0 +1,152 @@
+#pragma once
+// TDocumentForm: the one form of the stock documents, made for a document
+// kind (documents/documentkind.h).  The kind decides its caption and
+// objectName (TfrmInOrderC, TfrmInOutOrder, TfrmBackOrder), the company it
+// names, the charges it shows, the line and pop-up titles, the keys of the
+// line grid, the rights and the texts; the form itself is written once.
+//
+// Edit state (the form's own Tag, also set as the dynamic property "Tag"):
+//   0 idle · 1 adding (增加) · 2 editing (修改) · 3 showing a document the
+//   finder chose (loadDocument) · 11 showing the document just saved (保存).
+// Document status: -1 none shown, else the stored Tag (0 saved, 1 posted,
+// 2 reversed).  Saving goes through DocumentStore, posting, reversing and
+// un-posting through PostDocument; their refusals are shown and the named
+// control (or line cell) gets the focus.  查询 and 打印预览 are not built yet
+// and stay disabled.
+
+#include "documents/document.h"
+#include "documents/documentkind.h"
+
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace qf {
+
+class DocumentLineModel;
+class Refusal;
+class TGoodsPopup;
+class TLabeledEdit;
+class TLineGrid;
+
+namespace EditState {
+enum : int { Idle = 0, Adding = 1, Editing = 2, Loaded = 3, Saved = 11 };
+}
+
+class TDocumentForm : public QWidget {
+    Q_OBJECT
+public:
+    // The session's cash-settlement default of new documents (SysSet.XJTag):
+    // cboISXJ starts with it whenever the form is cleared.
+    using CashDefault = std::function<int()>;
+    TDocumentForm(int kindCode, CashDefault cashDefault = {}, QWidget* parent = nullptr);
+
+    const DocumentKind& kind() const { return m_kind; }
+    int editState() const { return m_state; }
+    int status() const { return m_status; }
+    DocumentLineModel* lines() const { return m_lines; }
+
+    // LoadOrder: shows a stored document (the finder's choice); state 3.
+    void loadDocument(const Document& doc);
+    // Enables the header controls and the line grid; with clear also empties
+    // them (date today, cash flag from the session default, one empty line).
+    void SetEditMode(bool enable, bool clear);
+
+public slots:
+    void btnAddClick();
+    void btnEditClick();
+    void btnSaveClick();
+    void btnCancelClick();
+    void btnDelClick();
+    void btnInClick();
+    void btnOutClick();
+    void btnUnpostClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    // documentform.cpp: building and filling
+    void buildHeader();
+    void buildButtons();
+    QPushButton* addButton(const QString& name, const QString& caption);
+    void applyRights();
+    void fillCombos();
+    void setEditState(int state);
+    void setStatus(int status);
+    void updateTotals();
+    void updatePaid();
+    Document documentFromForm() const;
+    QList<TLabeledEdit*> chargeEdits() const;
+
+    // documentformchecks.cpp: fields checked when they are left
+    bool checkCompany();
+    bool checkArea();
+    bool checkCharge(TLabeledEdit* edit);
+    void pickCompany();
+    void runMenuCommand();
+
+    // documentformlines.cpp: line entry
+    void connectLines();
+    void goodsTyped(int row, int col, const QString& text);
+    bool takeFromPopup(int row);
+    void popupActivated();
+    void showRecentLines(const QString& gno);
+    void pickGoods(int row);
+    void showGoodsDetail(int row);
+
+    // documentformactions.cpp
+    void runAction(PostAction action);
+    void showRefusal(const Refusal& r);
+    void reloadFromStore();
+
+    const DocumentKind& m_kind;
+    CashDefault m_cashDefault;
+    int m_state = EditState::Idle;
+    int m_status = DocStatus::None;
+    QString m_originalNo;   // the number the document had when 修改 was pressed
+    QString m_maker;
+    bool m_shown = false;
+
+    QDateEdit* dtDate;
+    QComboBox* cboCompany;
+    QToolButton* btnQryCompany;
+    QComboBox* cboArea;
+    QLineEdit* edOrderNo;
+    QLineEdit* edRemark;
+    QComboBox* cboISXJ;
+    QComboBox* cboOrderType;
+    TLabeledEdit* ledYunFei;
+    TLabeledEdit* ledShuiJin;
+    TLabeledEdit* ledHuiKou;
+    TLabeledEdit* ledQiTa;
+    TLabeledEdit* ledMoney;
+    TLabeledEdit* ledShiShou;
+    QLabel* labTag;
+    QLabel* labRow;
+    QLabel* labZhiBiao;
+    QPushButton* btnFocus;
+    QPushButton* btnAdd;
+    QPushButton* btnEdit;
+    QPushButton* btnDel;
+    QPushButton* btnFind;
+    QPushButton* btnSave;
+    QPushButton* btnCancel;
+    QPushButton* btnIn;
+    QPushButton* btnOut;
+    QPushButton* btnUnpost;
+    QPushButton* btnPrint;
+    QPushButton* btnExit;
+    QPushButton* btnCommand = nullptr;
+    DocumentLineModel* m_lines;
+    TLineGrid* sGrid;
+    TGoodsPopup* panProduct;
+};
+
+}  // namespace qf

@@ -1,0 +1,69 @@
+#include "documents/ui/linedelegate.h"
+
+#include "common/ui/gridroutines.h"
+#include "documents/ui/linegrid.h"
+#include "documents/ui/linemodel.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace qf {
+
+LineDelegate::LineDelegate(TLineGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+QWidget* LineDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    edit->setAlignment(Qt::AlignCenter);
+    if (index.column() == DocumentLineModel::Remark || index.column() == DocumentLineModel::GName)
+        edit->setMaxLength(100);
+    const QPersistentModelIndex cell(index);
+    connect(edit, &QLineEdit::textEdited, this, [this, cell](const QString& text) { m_grid->editorTextEdited(cell, text); });
+    return edit;
+}
+
+void LineDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        edit->setText(index.data(Qt::DisplayRole).toString());
+}
+
+void LineDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (!edit)
+        return;
+    const QString text = edit->text();
+    if (DocumentLineModel::isNumberColumn(index.column())) {
+        const QString refusal = GridNumberRefusal(text, DocumentLineModel::numberLabel(index.column()));
+        if (!refusal.isEmpty()) {
+            m_grid->refuseNumber(index, refusal);
+            return;
+        }
+        model->setData(index, text.trimmed());
+        return;
+    }
+    model->setData(index, text);
+}
+
+bool LineDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (m_grid->gridKey(static_cast<QKeyEvent*>(event)))
+            return true;
+        break;
+    case QEvent::MouseButtonPress:
+        m_grid->cellPressed(m_grid->currentIndex());
+        break;
+    case QEvent::MouseButtonDblClick:
+        m_grid->cellDoubleClicked(m_grid->currentIndex());
+        break;
+    default:
+        break;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+}  // namespace qf
