@@ -115,6 +115,15 @@ TDocumentForm::TDocumentForm(int kindCode, CashDefault cashDefault, QWidget* par
     resize(1100, 640);
 }
 
+TDocumentForm::~TDocumentForm()
+{
+    // The children go after this: an open cell editor must not write into
+    // the lines then, and nothing they signal may reach this form.
+    sGrid->discardEditor();
+    for (QObject* o : std::initializer_list<QObject*>{m_lines, sGrid, panProduct})
+        o->disconnect(this);
+}
+
 void TDocumentForm::buildHeader()
 {
     auto* layout = new QVBoxLayout(this);

@@ -46,6 +46,7 @@ public:
     // cboISXJ starts with it whenever the form is cleared.
     using CashDefault = std::function<int()>;
     TDocumentForm(int kindCode, CashDefault cashDefault = {}, QWidget* parent = nullptr);
+    ~TDocumentForm() override;
 
     const DocumentKind& kind() const { return m_kind; }
     int editState() const { return m_state; }

@@ -115,13 +115,14 @@ bool TGoodsPopup::closesOnDoubleClick() const
 
 bool TGoodsPopup::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_caption) {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (event->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (watched == m_caption && (press || event->type() == QEvent::MouseMove)) {
+        const auto* me = static_cast<QMouseEvent*>(event);
+        if (press && me->button() == Qt::LeftButton) {
             m_dragFrom = me->globalPosition().toPoint() - pos();
             return true;
         }
-        if (event->type() == QEvent::MouseMove && (me->buttons() & Qt::LeftButton)) {
+        if (!press && (me->buttons() & Qt::LeftButton)) {
             move(me->globalPosition().toPoint() - m_dragFrom);
             return true;
         }
