@@ -1,5 +1,7 @@
 #include "documents/ui/documentform.h"
 
+#include "documents/ui/finderdialog.h"
+
 #include "common/format.h"
 #include "common/ui/combos.h"
 #include "common/ui/enterkey.h"
@@ -252,7 +254,7 @@ void TDocumentForm::buildButtons()
 
     btnDel->setVisible(m_kind.canDelete);
     btnCancel->setVisible(m_kind.canCancel);
-    // The prints come with their own screens.
+    // The prints come with their own layouts.
     btnPrint->setEnabled(false);
 
     auto* row = new QHBoxLayout;
@@ -268,13 +270,14 @@ void TDocumentForm::buildButtons()
     connect(btnAdd, &QPushButton::clicked, this, &TDocumentForm::btnAddClick);
     connect(btnEdit, &QPushButton::clicked, this, &TDocumentForm::btnEditClick);
     connect(btnDel, &QPushButton::clicked, this, &TDocumentForm::btnDelClick);
-    connect(btnFind, &QPushButton::clicked, this, &TDocumentForm::btnFindClick);
     connect(btnSave, &QPushButton::clicked, this, &TDocumentForm::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &TDocumentForm::btnCancelClick);
     connect(btnIn, &QPushButton::clicked, this, &TDocumentForm::btnInClick);
     connect(btnOut, &QPushButton::clicked, this, &TDocumentForm::btnOutClick);
     connect(btnUnpost, &QPushButton::clicked, this, &TDocumentForm::btnUnpostClick);
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnFind, &QPushButton::clicked, this,
+            [this] { OpenFinder(this, m_kind, [this](const Document& d) { loadDocument(d); }); });
     if (btnCommand)
         connect(btnCommand, &QPushButton::clicked, this, &TDocumentForm::runMenuCommand);
 }

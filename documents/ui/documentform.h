@@ -66,7 +66,6 @@ public slots:
     void btnSaveClick();
     void btnCancelClick();
     void btnDelClick();
-    void btnFindClick();
     void btnInClick();
     void btnOutClick();
     void btnUnpostClick();

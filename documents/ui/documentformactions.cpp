@@ -1,5 +1,5 @@
-// The buttons of the document form: 增加, 修改, 保存, 取消, 删除, 查询, and
-// the posting actions 入帐, 冲销, 反入账.
+// The buttons of the document form: 增加, 修改, 保存, 取消, 删除, and the
+// posting actions 入帐, 冲销, 反入账.
 #include "documents/ui/documentform.h"
 
 #include "app/datamodule.h"
@@ -11,7 +11,6 @@
 #include "common/ui/messages.h"
 #include "documents/documentstore.h"
 #include "documents/posting.h"
-#include "documents/ui/finderdialog.h"
 #include "documents/ui/goodspopup.h"
 #include "documents/ui/linegrid.h"
 #include "documents/ui/linemodel.h"
@@ -34,7 +33,8 @@ void TDocumentForm::btnAddClick()
     SetEditMode(true, true);
     m_status = DocStatus::Saved;  // the status label stays empty until it is saved
     try {
-        edOrderNo->setText(GetOrderNo(DM().AdoConn, m_kind.code).value_or(QString()));
+        if (const std::optional<QString> no = GetOrderNo(DM().AdoConn, m_kind.code))
+            edOrderNo->setText(*no);
     } catch (const SqlError& e) {
         ShowSqlError(e, this);
     }
@@ -126,11 +126,6 @@ void TDocumentForm::btnDelClick()
     }
     ShowInfo(QStringLiteral("此单删除成功！"), this);
     btnCancelClick();
-}
-
-void TDocumentForm::btnFindClick()
-{
-    OpenFinder(this, m_kind, [this](const Document& doc) { loadDocument(doc); });
 }
 
 void TDocumentForm::btnInClick()

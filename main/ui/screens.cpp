@@ -60,14 +60,14 @@ void RegisterScreens(ScreenRegistry& r)
     reg("N43", Right::SystemSettings, [](QWidget* p) { return new TfrmAvePriceSet(p); }).modal();
     reg("N47", Right::SystemSettings, [](QWidget* p) { return new TfrmCompInfoSet(p); }).modal();
     // 材料仓
-    reg("N7", Right::GoodsReceipt, [](QWidget* p) { return new TDocumentForm(Kind::InOrderC, CashDefault, p); }).sharedWindow(QStringLiteral("TfrmInOrderC")).tagAfter(Kind::InOrderC);
+    reg("N7", Right::GoodsReceipt, [](QWidget* p) { return new TDocumentForm(Kind::InOrderC, CashDefault, p); }).sharedWindow(QStringLiteral("TfrmInOrderC")).tagAfter(1);
     reg("N13", Right::MaterialStockQuery, [](QWidget* p) { return new TfrmStoreManage(p); })
         .sharedWindow(QStringLiteral("TfrmStoreManage"))
         .prepare([](QWidget* w) { static_cast<TfrmStoreManage*>(w)->setupMaterialQuery(); });
     // 仓库管理
-    reg("mnuInOrder", Right::GoodsReceipt, [](QWidget* p) { return new TDocumentForm(Kind::InOrderC, CashDefault, p); }).sharedWindow(QStringLiteral("TfrmInOrderC")).tagAfter(Kind::InOrderC);
-    reg("mnuOutOrder", Right::SalesOrder, [](QWidget* p) { return new TDocumentForm(Kind::OutOrder, CashDefault, p); }).tagBefore(Kind::OutOrder);
-    reg("mnuBackOrder", Right::CustomerReturn, [](QWidget* p) { return new TDocumentForm(Kind::BackOrder, CashDefault, p); }).tagBefore(Kind::BackOrder);
+    reg("mnuInOrder", Right::GoodsReceipt, [](QWidget* p) { return new TDocumentForm(Kind::InOrderC, CashDefault, p); }).sharedWindow(QStringLiteral("TfrmInOrderC")).tagAfter(1);
+    reg("mnuOutOrder", Right::SalesOrder, [](QWidget* p) { return new TDocumentForm(Kind::OutOrder, CashDefault, p); }).tagBefore(6);
+    reg("mnuBackOrder", Right::CustomerReturn, [](QWidget* p) { return new TDocumentForm(Kind::BackOrder, CashDefault, p); }).tagBefore(7);
     reg("N14", Right::StockQuery, [](QWidget* p) { return new TfrmStoreManage(p); })
         .sharedWindow(QStringLiteral("TfrmStoreManage"))
         .prepare([](QWidget* w) { static_cast<TfrmStoreManage*>(w)->setupStockQuery(); });
