@@ -1,13 +1,13 @@
 #include "main/maintenance.h"
 
+#include "main/pgtools.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <QStandardPaths>
 #include <QUuid>
 #include <filesystem>
 
@@ -179,22 +179,6 @@ void DeleteAdHocRow(const Db& db, AdHocTable& t, int row)
 
 namespace {
 
-QString pgDumpProgram()
-{
-    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
-    if (!onPath.isEmpty())
-        return onPath;
-    QDir versions(QStringLiteral("/usr/lib/postgresql"));
-    QStringList found = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
-    for (const QString& v : found) {
-        const QString p = versions.filePath(v + QStringLiteral("/bin/pg_dump"));
-        if (QFileInfo(p).isExecutable())
-            return p;
-    }
-    return {};
-}
-
 // Writes the copy beside the target first, so a failed backup never
 // destroys an older one.
 QString temporaryBeside(const QString& target)
@@ -224,30 +208,16 @@ void backupSqlite(const Db& db, const QString& temp)
 
 void backupPostgres(const Db& db, const QString& temp)
 {
-    const QString program = pgDumpProgram();
+    const QString program = PostgresProgram(QStringLiteral("pg_dump"));
     if (program.isEmpty())
         throw Refusal(QStringLiteral("本机没有安装 PostgreSQL 的备份程序 pg_dump，无法备份服务器数据库。"
                                      "请安装 postgresql-client，或在服务器上用 pg_dump 备份。"));
     const QSqlDatabase h = db.handle();
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!h.password().isEmpty())
-        env.insert(QStringLiteral("PGPASSWORD"), h.password());
-    p.setProcessEnvironment(env);
-    QStringList args{QStringLiteral("--format=custom"), QStringLiteral("--file=") + temp};
-    if (!h.hostName().isEmpty())
-        args << QStringLiteral("--host=") + h.hostName();
-    if (h.port() > 0)
-        args << QStringLiteral("--port=") + QString::number(h.port());
-    if (!h.userName().isEmpty())
-        args << QStringLiteral("--username=") + h.userName();
-    args << QStringLiteral("--no-password") << QStringLiteral("--dbname=") + h.databaseName();
-    p.start(program, args);
-    if (!p.waitForFinished(30 * 60 * 1000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-        p.kill();
+    const QString err = RunPostgresProgram(
+        program, QStringList{QStringLiteral("--format=custom"), QStringLiteral("--file=") + temp} + PostgresConnectionArgs(h), h);
+    if (!err.isEmpty()) {
         QFile::remove(temp);
-        throw Refusal(err.isEmpty() ? p.errorString() : err);
+        throw Refusal(err);
     }
 }
 

@@ -20,7 +20,7 @@ std::vector<MenuDef> buildTree()
           {"N40", "数据库压缩"},
           {"N36", "数据库更新"},
           {"N1", "数据库备份"},
-          {"N2", "数据恢复", 0, {}, kHidden},
+          {"N2", "数据恢复"},
           {"menuExit", "退出", 0, {}, false, kSeparator}}},
         {"menuManage", "系统管理", false,
          {{"mnuEmployee", "职员管理", Right::Employees},

@@ -6,8 +6,10 @@
 #include "common/ui/filedialogs.h"
 #include "common/ui/messages.h"
 #include "main/maintenance.h"
+#include "main/restore.h"
 #include "main/ui/frmsqlupdate.h"
 #include "session/currentoperator.h"
+#include "session/endprogram.h"
 
 #include <QPointer>
 
@@ -19,7 +21,17 @@ BackupFileChooser& backupFileChooser()
     static BackupFileChooser chooser;
     return chooser;
 }
+BackupFileChooser& restoreFileChooser()
+{
+    static BackupFileChooser chooser;
+    return chooser;
+}
 }  // namespace
+
+void setRestoreFileChooser(BackupFileChooser chooser)
+{
+    restoreFileChooser() = std::move(chooser);
+}
 
 void setBackupFileChooser(BackupFileChooser chooser)
 {
@@ -84,6 +96,45 @@ void BackupDatabaseCommand(QWidget* mainWindow)
     } else {
         ShowError(QStringLiteral("数据库备份失败！\n") + failure, mainWindow);
     }
+}
+
+void RestoreDatabaseCommand(QWidget* mainWindow)
+{
+    if (!RequireFullRights(mainWindow))
+        return;
+    const QString backup = restoreFileChooser()
+                               ? restoreFileChooser()(mainWindow)
+                               : AskOpenFileName(mainWindow, QStringLiteral("数据恢复"),
+                                                 QStringLiteral("数据库备份 (*.bak);;所有文件 (*)"));
+    if (backup.isEmpty())
+        return;
+    const Db& db = DM().AdoConn;
+    QStringList others;
+    const bool checked = RunRefusable(mainWindow, [&] {
+        CheckBackup(db, backup);
+        others = OtherSessions(db, currentOperator());
+    });
+    if (!checked)
+        return;
+    const QString safety = SafetyCopyPath(db, FileDialogStartFolder());
+    QString question = QStringLiteral("恢复将用备份中的数据替换数据库中的全部数据：\n") + backup +
+                       QStringLiteral("\n\n现在的数据会先另存为：\n") + safety + QStringLiteral("\n\n确定要恢复吗？");
+    if (!others.isEmpty())
+        question = QStringLiteral("以下操作员仍在其他工作站登录：") + others.join(QStringLiteral("、")) +
+                   QStringLiteral("\n请他们先退出程序，否则他们未保存的工作会丢失。\n\n") + question;
+    if (!Confirm(question, mainWindow))
+        return;
+    bool restored = false;
+    {
+        BusyCursor busy;
+        restored = RunRefusable(mainWindow, [&] { RestoreDatabase(db, backup, safety); },
+                                QStringLiteral("数据恢复失败！"));
+    }
+    if (!restored)
+        return;
+    qCInfo(lcApp).noquote() << "database restored from" << backup << "safety copy" << safety;
+    ShowInfo(QStringLiteral("数据恢复成功！程序将退出，请重新启动并登录。"), mainWindow);
+    EndProgram(0);
 }
 
 void SqlUpdateCommand(QWidget* mainWindow)

@@ -1,6 +1,7 @@
 #pragma once
-// The maintenance commands of the main menu: "数据库压缩", "数据库备份" and
-// "数据库更新".  Each is for full-rights operators (level 0) only.
+// The maintenance commands of the main menu: "数据库压缩", "数据库备份",
+// "数据恢复" and "数据库更新".  Each is for full-rights operators (level 0)
+// only.
 
 #include <QString>
 #include <functional>
@@ -14,11 +15,17 @@ bool RequireFullRights(QWidget* parent);
 
 void CompactDatabaseCommand(QWidget* mainWindow);
 void BackupDatabaseCommand(QWidget* mainWindow);
+// Asks for a backup, checks it, tells who else is logged in, asks once
+// more, keeps a safety copy and restores; the program then ends so that
+// every operator logs in again on the restored data.
+void RestoreDatabaseCommand(QWidget* mainWindow);
 // Shows the one SQL console, creating it on first use.
 void SqlUpdateCommand(QWidget* mainWindow);
 
 // Tests choose the backup file instead of the save dialog.
 using BackupFileChooser = std::function<QString(QWidget* parent)>;
 void setBackupFileChooser(BackupFileChooser chooser);
+// Tests choose the file to restore instead of the open dialog.
+void setRestoreFileChooser(BackupFileChooser chooser);
 
 }  // namespace qf

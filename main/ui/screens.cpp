@@ -47,6 +47,7 @@ void RegisterScreens(ScreenRegistry& r)
     regAction("N40", 0, CompactDatabaseCommand);
     regAction("N36", 0, SqlUpdateCommand);
     regAction("N1", 0, BackupDatabaseCommand);
+    regAction("N2", 0, RestoreDatabaseCommand);
     // 系统管理
     reg("mnuEmployee", Right::Employees, [](QWidget* p) { return new TfrmEmployee(p); });
     reg("mnuUser", Right::Operators, [](QWidget* p) { return new TfrmUserManager(p); });

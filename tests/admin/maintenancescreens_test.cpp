@@ -1,9 +1,12 @@
 #include "admintest.h"
+#include "main/maintenance.h"
 #include "main/ui/frmsqlupdate.h"
 #include "main/ui/maintenancecommands.h"
 #include "uitest.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -132,4 +135,41 @@ TEST(MaintenanceScreens, ConsoleRunsScriptsAndEditsQueryRows)
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(openConsole(&mainWindow), f.data());
     EXPECT_TRUE(f->isVisible());
+}
+
+// 数据恢复 from the menu: for full rights only; the operators logged in
+// elsewhere are named in the question; "No" changes nothing; "Yes"
+// restores, keeps the safety copy beside the database and ends the program.
+TEST(MaintenanceScreens, RestoreAsksNamingOtherSessionsThenEndsTheProgram)
+{
+    TestDb t;
+    QF_REQUIRE_DB(t);
+    ScreenFixture screen(t, QStringLiteral("e02"), 1);
+    QWidget mainWindow;
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(QStringLiteral("b.bak"));
+    BackupDatabase(t.db(), backup);
+    t.db().execute(QStringLiteral("Insert into KeMu(KMNo,KMName) values('01','房租')"));
+    t.db().execute(QStringLiteral("insert into LoginUser(UNo,LoginTime,Session) values('e07',?,'elsewhere')"),
+                   {QDateTime::currentDateTime()});
+    setRestoreFileChooser([&](QWidget*) { return backup; });
+
+    RestoreDatabaseCommand(&mainWindow);
+    EXPECT_EQ(ScreenFixture::lastMessage(), QStringLiteral("对不起，你没有权限操作此项！"));
+
+    ScreenFixture::login(QStringLiteral("t01"), 0);
+    ScreenFixture::answer() = QMessageBox::No;
+    RestoreDatabaseCommand(&mainWindow);
+    EXPECT_TRUE(ScreenFixture::lastMessage().startsWith(QStringLiteral("以下操作员仍在其他工作站登录：e07")));
+    EXPECT_EQ(subjects(t.db()), 1);
+
+    ScreenFixture::answer() = QMessageBox::Yes;
+    qftest::UiCapture::endedWith().clear();
+    RestoreDatabaseCommand(&mainWindow);
+    setRestoreFileChooser(nullptr);
+    EXPECT_EQ(ScreenFixture::lastMessage(), QStringLiteral("数据恢复成功！程序将退出，请重新启动并登录。"));
+    EXPECT_EQ(qftest::UiCapture::endedWith(), std::vector<int>{0});
+    EXPECT_EQ(subjects(t.db()), 0);
+    const QStringList copies = QFileInfo(t.sqlitePath()).dir().entryList({QFileInfo(t.sqlitePath()).fileName() + "*.bak"});
+    EXPECT_EQ(copies.size(), 1);
 }

@@ -105,7 +105,7 @@ TEST_F(MainWindowTest, MenuTreeHasEveryItemWithCaptionVisibilityAndSeparators)
         }
     }
     EXPECT_FALSE(main->findChild<QMenu*>(QStringLiteral("menuMaterial"))->menuAction()->isVisible());
-    for (const char* name : {"N2", "mnuChangeStock", "N26", "N27", "N38", "N22"})
+    for (const char* name : {"mnuChangeStock", "N26", "N27", "N38", "N22"})
         EXPECT_FALSE(main->action(QLatin1String(name))->isVisible()) << name;
 }
 
