@@ -327,13 +327,10 @@ DocumentPrint BuildCustomerStatement(const std::vector<FoundDocument>& found, co
     group.label(QStringLiteral("客户："), {0, 1, 12, 6}, kText);
     group.field(QStringLiteral("Company"), {12, 1, 178, 6}, kText).named(QStringLiteral("qrlCompany"));
     Band& line = r.add(BandKind::Detail, 6.5);
-    double x = 0;
-    for (const Column& c : columns) {
-        group.label(c.title, {x, 8, c.width, 7}, {.pt = 10, .bold = true, .align = kCenter}).framed();
-        line.field(c.field, {x, 0, c.width, 6.5}, {.pt = 10, .align = c.align}).framed();
-        x += c.width;
-    }
-    line.elements[3].mask = QStringLiteral("0.00");
+    addCells(group, 8, line, columns, 10);
+    for (Element& e : line.elements)
+        if (e.text == QStringLiteral("AllMoney"))
+            e.mask = QStringLiteral("0.00");
 
     RowSet rows({QStringLiteral("No"), QStringLiteral("Company"), QStringLiteral("OrderDate"), QStringLiteral("OrderNo"),
                  QStringLiteral("AllMoney"), QStringLiteral("Remark")});

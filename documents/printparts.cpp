@@ -31,16 +31,23 @@ std::optional<double> differenceValue(const DocumentLine& l)
 
 }  // namespace
 
+void addCells(Band& titles, double titleTop, Band& line, const std::vector<Column>& columns, double fontPt)
+{
+    constexpr double kPad = 1.0;
+    double x = 0;
+    for (const Column& c : columns) {
+        titles.label(c.title, {x, titleTop, c.width, 7}, {.pt = fontPt, .bold = true, .align = kCenter}).framed();
+        line.box({x, 0, c.width, line.height});
+        line.field(c.field, {x + kPad, 0, c.width - 2 * kPad, line.height}, {.pt = fontPt, .align = c.align});
+        x += c.width;
+    }
+}
+
 Band& addTable(Report& r, const std::vector<Column>& columns, double fontPt, double lineHeight)
 {
     Band& head = r.add(BandKind::ColumnHeader, 7);
     Band& line = r.add(BandKind::Detail, lineHeight);
-    double x = 0;
-    for (const Column& c : columns) {
-        head.label(c.title, {x, 0, c.width, 7}, {.pt = fontPt, .bold = true, .align = kCenter}).framed();
-        line.field(c.field, {x, 0, c.width, lineHeight}, {.pt = fontPt, .align = c.align}).framed();
-        x += c.width;
-    }
+    addCells(head, 0, line, columns, fontPt);
     return line;
 }
 

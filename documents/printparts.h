@@ -26,6 +26,10 @@ struct Column {
 // by cell.  The detail band is returned for the layouts that style a cell.
 report::Band& addTable(report::Report& r, const std::vector<Column>& columns, double fontPt = 10,
                        double lineHeight = 6.5);
+// The same cells in bands of the caller's: the titles from titleTop in
+// `titles`, the fields in `line` (each a ruled cell, its text 1 mm inside).
+void addCells(report::Band& titles, double titleTop, report::Band& line, const std::vector<Column>& columns,
+              double fontPt);
 
 // The stamp of a status: "已冲销" for 2; "未入帐" for 0 and none when the
 // kind stamps unposted documents; "" otherwise.

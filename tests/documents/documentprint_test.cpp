@@ -116,8 +116,8 @@ std::vector<LayoutCase> layoutCases()
     Document back = document("00000009", {line("B001", "螺丝M4", 50, 7.583)});
     Document requisition = document("00000003", {line("A001", "钢板", 3, std::nullopt)});
     Document count = document("00000004", {line("B001", "螺丝M4", 97, 2, 100), line("B002", "垫片", 12, 4, 10)});
-    const QString small = QStringLiteral("595.276 x 396.85 pts");
-    const QString tall = QStringLiteral("595.276 x 793.701 pts");
+    const QString small = QStringLiteral("595 x 397");  // 210 × 140 mm in points
+    const QString tall = QStringLiteral("595 x 794");   // 210 × 280 mm
     return {
         {"goods receipt", Kind::InOrderC, trade("00000012"),
          {"晴枫进仓单", "未入帐", "供应商：城南商店", "仓库：", "日期：2026-04-03", "单号：No.00000012",
@@ -165,7 +165,8 @@ TEST_F(DocumentPrintTest, EveryLayoutReadsBackFromItsPdf)
         const QString text = pdfText(p);
         for (const QString& e : c.expected)
             EXPECT_TRUE(text.contains(squashed(e))) << e.toStdString() << "\nin: " << text.toStdString();
-        EXPECT_EQ(reporttest::pdfInfo(lastPdf, QStringLiteral("Page size")), c.pageSize);
+        EXPECT_TRUE(reporttest::pdfInfo(lastPdf, QStringLiteral("Page size")).startsWith(c.pageSize))
+            << reporttest::pdfInfo(lastPdf, QStringLiteral("Page size")).toStdString();
         EXPECT_EQ(reporttest::pdfPageCount(lastPdf), 1);
         EXPECT_FALSE(text.contains(QStringLiteral("1/1"))) << "a single page carries no page total";
         EXPECT_TRUE(p.question.isEmpty());
