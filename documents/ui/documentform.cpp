@@ -254,8 +254,6 @@ void TDocumentForm::buildButtons()
 
     btnDel->setVisible(m_kind.canDelete);
     btnCancel->setVisible(m_kind.canCancel);
-    // The prints come with their own layouts.
-    btnPrint->setEnabled(false);
 
     auto* row = new QHBoxLayout;
     for (QPushButton* b : {btnAdd, btnEdit, btnDel, btnFind, btnSave, btnCancel, btnIn, btnOut, btnUnpost, btnPrint})
@@ -275,6 +273,7 @@ void TDocumentForm::buildButtons()
     connect(btnIn, &QPushButton::clicked, this, &TDocumentForm::btnInClick);
     connect(btnOut, &QPushButton::clicked, this, &TDocumentForm::btnOutClick);
     connect(btnUnpost, &QPushButton::clicked, this, &TDocumentForm::btnUnpostClick);
+    connect(btnPrint, &QPushButton::clicked, this, &TDocumentForm::btnPrintClick);
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
     connect(btnFind, &QPushButton::clicked, this,
             [this] { OpenFinder(this, m_kind, [this](const Document& d) { loadDocument(d); }); });

@@ -12,8 +12,8 @@
 // 2 reversed).  Saving goes through DocumentStore, posting, reversing and
 // un-posting through PostDocument; their refusals are shown and the named
 // control (or line cell) gets the focus.  查询 opens the kind's finder and
-// shows the document chosen there; 打印预览 is not built yet and stays
-// disabled.
+// shows the document chosen there; 打印预览 previews the document shown
+// (documentformprint.cpp).
 
 #include "documents/document.h"
 #include "documents/documentkind.h"
@@ -69,6 +69,7 @@ public slots:
     void btnInClick();
     void btnOutClick();
     void btnUnpostClick();
+    void btnPrintClick();
 
 protected:
     void showEvent(QShowEvent* e) override;

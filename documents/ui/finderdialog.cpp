@@ -104,9 +104,8 @@ TFinderDialog::TFinderDialog(const DocumentKind& kind, QWidget* parent) : QDialo
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(btnFind);
     if (kind.finder.printsStatement) {
-        // The customer statement prints from the result list; wired later.
         btnPrint = button(QStringLiteral("btnPrint"), QStringLiteral("打印客户对账单&P"), this);
-        btnPrint->setEnabled(false);
+        connect(btnPrint, &QPushButton::clicked, this, &TFinderDialog::btnPrintClick);
         buttons->addWidget(btnPrint);
     }
     buttons->addWidget(btnExit);

@@ -16,7 +16,7 @@
 // refreshes the list last queried, selects the document selected before,
 // refills the operator and company lists and hides the cost columns unless
 // the operator has right 108.  The sales finder's "打印客户对账单&P"
-// (btnPrint) is there but not yet enabled.
+// (btnPrint) prints the customer statement of the list (finderstatement.cpp).
 //
 // The forms open it through OpenFinder(): one finder per kind under the
 // form, kept hidden between uses (criteria and results still there) or freed
@@ -64,6 +64,8 @@ public:
     bool btnFindClick();
     // The double click on DBGrid1: hands over the selected number, closes.
     void DBGrid1DblClick();
+    // "打印客户对账单": right 312, a listed result and a customer named.
+    void btnPrintClick();
 
     // The documents listed, in the order found, and the selected one's number.
     const std::vector<FoundDocument>& results() const { return m_found; }

@@ -148,7 +148,7 @@ TEST_F(DocumentForm, ButtonsAndHeaderFollowTheKind)
         EXPECT_FALSE(child<QPushButton>(form.get(), "btnDel")->isVisible());
         EXPECT_FALSE(child<QPushButton>(form.get(), "btnCancel")->isVisible());
         EXPECT_TRUE(child<QPushButton>(form.get(), "btnFind")->isEnabled());
-        EXPECT_FALSE(child<QPushButton>(form.get(), "btnPrint")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(form.get(), "btnPrint")->isEnabled());
         for (const char* led : {"ledYunFei", "ledShuiJin", "ledHuiKou", "ledQiTa"})
             EXPECT_EQ(child<QWidget>(form.get(), led)->isVisible(), c.charges.contains(QLatin1String(led))) << c.form << led;
         EXPECT_EQ(child<TLabeledEdit>(form.get(), "ledShiShou")->labelText(), QString::fromUtf8(c.paid));

@@ -114,7 +114,7 @@ TEST_P(FinderDialogTest, EachKindShowsItsCaptionCriteriaAndColumns)
         EXPECT_EQ(child<QGroupBox>(d, "rdgTag")->findChildren<QRadioButton*>().size(), c.statuses);
         if (QPushButton* print = child<QPushButton>(d, "btnPrint")) {
             EXPECT_EQ(print->text(), QStringLiteral("打印客户对账单&P"));
-            EXPECT_FALSE(print->isEnabled());
+            EXPECT_TRUE(print->isEnabled());
         }
         EXPECT_LE(d->frameGeometry().width(), screen.width());
         EXPECT_LE(d->frameGeometry().height(), screen.height());
