@@ -65,6 +65,15 @@ TfrmReceipt::TfrmReceipt(QWidget* parent) : QWidget(parent)
     resize(820, 560);
 }
 
+void TfrmReceipt::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        FixedSizeInFrame(this);
+    }
+}
+
 void TfrmReceipt::build()
 {
     auto* layout = new QVBoxLayout(this);

@@ -52,6 +52,9 @@ public slots:
     void btnFindClick();
     void btnPrintClick();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void build();
     void fillCombos();
@@ -96,6 +99,7 @@ private:
     QString m_receiptNo;     // saved or loaded receipt
     QString m_operatorName;  // printed as 出纳 and stored on save
     TfrmReceiptFind* m_finder = nullptr;
+    bool m_shown = false;
 };
 
 }  // namespace qf

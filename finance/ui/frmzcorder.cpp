@@ -16,6 +16,7 @@
 #include "masterdata/areas.h"
 #include "masterdata/companies.h"
 #include "masterdata/ui/frmcompanyqry.h"
+#include "masterdata/ui/screenframe.h"
 #include "report/ui/reportpreview.h"
 #include "session/currentoperator.h"
 #include "session/rightnumbers.h"
@@ -26,6 +27,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,6 +192,7 @@ void TfrmZCOrder::buildGrid()
     sGrid->setColWidth(ColSubject, 123);
     sGrid->setColWidth(ColSummary, 586);
     sGrid->setColWidth(ColMoney, 108);
+    sGrid->verticalHeader()->setDefaultSectionSize(25);
     sGrid->setItemDelegateForColumn(ColSubject - 1, new SubjectDelegate(sGrid));
     EnableTitleSort(sGrid);
     sGrid->installEventFilter(this);
@@ -201,6 +204,15 @@ void TfrmZCOrder::buildGrid()
         updateRowCount();
     });
     connect(sGrid, &QTableWidget::currentCellChanged, this, [this] { updateRowCount(); });
+}
+
+void TfrmZCOrder::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        MaximiseInFrame(this);
+    }
 }
 
 bool TfrmZCOrder::eventFilter(QObject* watched, QEvent* e)

@@ -64,6 +64,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void build();
@@ -113,6 +114,7 @@ private:
     QString m_handleMan;
     bool m_filling = false;  // the form writes cells: no checks
     TfrmZCOrderFind* m_finder = nullptr;
+    bool m_shown = false;
 };
 
 }  // namespace qf

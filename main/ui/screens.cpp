@@ -15,6 +15,8 @@
 #include "main/ui/screenregistry.h"
 
 #include "documents/ui/documentform.h"
+#include "finance/ui/frmreceipt.h"
+#include "finance/ui/frmzcorder.h"
 #include "main/cashdefault.h"
 #include "main/ui/frmavepriceset.h"
 #include "main/ui/frmcompinfoset.h"
@@ -72,6 +74,8 @@ void RegisterScreens(ScreenRegistry& r)
         .sharedWindow(QStringLiteral("TfrmStoreManage"))
         .prepare([](QWidget* w) { static_cast<TfrmStoreManage*>(w)->setupStockQuery(); });
     // 财务
+    reg("N17", Right::Receipt, [](QWidget* p) { return new TfrmReceipt(p); });
+    reg("N19", Right::ExpenseVoucher, [](QWidget* p) { return new TfrmZCOrder(CashDefault, p); }).tagAfter(Kind::ZCOrder);
     // 统计
 }
 
