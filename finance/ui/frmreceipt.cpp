@@ -62,7 +62,7 @@ TfrmReceipt::TfrmReceipt(QWidget* parent) : QWidget(parent)
     fillCombos();
     clearForm();
     Panel1->setEnabled(false);
-    resize(820, 560);
+    resize(820, 420);
 }
 
 void TfrmReceipt::showEvent(QShowEvent* e)
@@ -91,6 +91,8 @@ void TfrmReceipt::build()
     labTag->setStyleSheet(QStringLiteral("color: red;"));
     labOrderID = new QLabel(paper);
     labOrderID->setObjectName(QStringLiteral("labOrderID"));
+    labTag->setMinimumWidth(90);
+    labOrderID->setMinimumWidth(90);
     top->addWidget(labTag);
     top->addStretch();
     top->addWidget(title);
@@ -149,6 +151,7 @@ void TfrmReceipt::build()
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     paperLayout->addWidget(Panel1);
+    paperLayout->addStretch();
     layout->addWidget(paper, 1);
 
     auto* buttons = new QHBoxLayout;

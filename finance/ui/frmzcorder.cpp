@@ -142,6 +142,7 @@ void TfrmZCOrder::build()
     edRemark->setMaxLength(100);
     labTag = named(new QLabel(this), "labTag");
     labTag->setStyleSheet(QStringLiteral("color: red;"));
+    labTag->setMinimumWidth(70);
     head->addWidget(new QLabel(QStringLiteral("单号："), this), 0, 0);
     head->addWidget(edOrderNo, 0, 1);
     head->addWidget(new QLabel(QStringLiteral("日期："), this), 0, 2);
@@ -170,6 +171,8 @@ void TfrmZCOrder::build()
     ledMoney = named(new QLineEdit(this), "ledMoney");
     ledMoney->setReadOnly(true);
     ledMoney->setMaximumWidth(140);
+    labRow->setMinimumWidth(100);
+    labZhiBiao->setMinimumWidth(160);
     foot->addWidget(labRow);
     foot->addStretch();
     foot->addWidget(labZhiBiao);
