@@ -99,8 +99,59 @@ int InitConfiguredDatabase(const QString& programDir)
     return initDb(path);
 }
 
+namespace {
+
+const QStringList& commandOptions()
+{
+    static const QStringList options{QStringLiteral("--init-db"), QStringLiteral("--scramble-password"),
+                                     QStringLiteral("--write-default-ini"), QStringLiteral("--help"),
+                                     QStringLiteral("-h"), QStringLiteral("--version"), QStringLiteral("-v")};
+    return options;
+}
+
+void print(const QString& text)
+{
+    QTextStream(stdout) << text;
+}
+
+}  // namespace
+
+bool IsCommandLineRun(const QStringList& args)
+{
+    for (qsizetype i = 1; i < args.size(); ++i)
+        if (commandOptions().contains(args.at(i)))
+            return true;
+    return false;
+}
+
+QString CommandLineHelp()
+{
+    return QStringLiteral(
+        "用法: qingfeng [选项]\n"
+        "晴枫进销存：商品、客户与供应商、进仓、销售、退货、盘点、收款与支出、账表与统计。\n"
+        "不带选项时打开程序窗口，连接 SystemSet.INI 所指的数据库。\n"
+        "\n"
+        "选项（均无需图形界面，可经 SSH 使用）:\n"
+        "  --init-db [目标]            在新数据库中建立表结构。目标为 SQLite 文件路径，或\n"
+        "                              postgresql://用户:密码@主机:端口/库名；省略时建立\n"
+        "                              SystemSet.INI 所指的嵌入式数据库（已存在则不动）。\n"
+        "  --scramble-password         从标准输入读取一个密码，输出供 SystemSet.INI 的 PWD 使用的\n"
+        "                              加扰文本（密码不出现在命令行或进程列表中）。\n"
+        "  --write-default-ini [目录]  在目录（默认当前目录）中写入默认的 SystemSet.INI（已存在则不动）。\n"
+        "  -h, --help                  显示本帮助后退出。\n"
+        "  -v, --version               显示版本后退出。\n");
+}
+
 std::optional<int> RunCommandLine(const QStringList& args)
 {
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        print(CommandLineHelp());
+        return 0;
+    }
+    if (args.contains(QStringLiteral("--version")) || args.contains(QStringLiteral("-v"))) {
+        print(QStringLiteral("晴枫进销存 (qingfeng) ") + QStringLiteral(QF_VERSION) + u'\n');
+        return 0;
+    }
     const qsizetype i = args.indexOf(QStringLiteral("--init-db"));
     if (i >= 0) {
         if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))

@@ -6,6 +6,9 @@
 //   qingfeng --scramble-password     read a password from standard input and
 //                                    print it scrambled for SystemSet.INI
 //   qingfeng --write-default-ini DIR write SystemSet.INI into DIR when absent
+//   qingfeng --help | -h             the options, then exit
+//   qingfeng --version | -v          the program's name and version, then exit
+// None of them needs a display.
 
 #include <QStringList>
 #include <optional>
@@ -15,6 +18,11 @@ namespace qf {
 // Runs an administrative command when the arguments name one and returns its
 // exit code; returns nothing when the program should start normally.
 std::optional<int> RunCommandLine(const QStringList& args);
+// True when the arguments name one of the commands above (the program then
+// runs them without a window system).
+bool IsCommandLineRun(const QStringList& args);
+// What --help prints.
+QString CommandLineHelp();
 // `--init-db` without a target: creates the embedded database that
 // SystemSet.INI in programDir names (its folder too) when the file is absent
 // or empty; a server database or a present file is left alone.  Returns the

@@ -10,8 +10,7 @@ int main(int argc, char* argv[])
         QStringList args;
         for (int i = 0; i < argc; ++i)
             args << QString::fromLocal8Bit(argv[i]);
-        if (args.contains(QStringLiteral("--init-db")) || args.contains(QStringLiteral("--scramble-password"))
-            || args.contains(QStringLiteral("--write-default-ini"))) {
+        if (qf::IsCommandLineRun(args)) {
             QCoreApplication core(argc, argv);
             if (auto rc = qf::RunCommandLine(args))
                 return *rc;

@@ -15,6 +15,7 @@
 #include "main/ui/screenregistry.h"
 
 #include "documents/ui/documentform.h"
+#include "documents/ui/frmjhorder.h"
 #include "finance/ui/frmreceipt.h"
 #include "finance/ui/frmzcorder.h"
 #include "main/cashdefault.h"
@@ -73,6 +74,7 @@ void RegisterScreens(ScreenRegistry& r)
     reg("N14", Right::StockQuery, [](QWidget* p) { return new TfrmStoreManage(p); })
         .sharedWindow(QStringLiteral("TfrmStoreManage"))
         .prepare([](QWidget* w) { static_cast<TfrmStoreManage*>(w)->setupStockQuery(); });
+    reg("N38", Right::ProductionNotice, [](QWidget* p) { return new TfrmJHOrder(p); });
     // 财务
     reg("N17", Right::Receipt, [](QWidget* p) { return new TfrmReceipt(p); });
     reg("N19", Right::ExpenseVoucher, [](QWidget* p) { return new TfrmZCOrder(CashDefault, p); }).tagAfter(Kind::ZCOrder);

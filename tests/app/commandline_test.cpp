@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -63,4 +64,31 @@ TEST(CommandLine, AnInstallationWhoseLogoNamesAnExistingFileKeepsIt)
     EXPECT_EQ(InitConfiguredDatabase(dir.path()), 0);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("data"))));
     EXPECT_EQ(versionOfConfigured(dir.path()), kSchemaVersion);
+}
+
+// The informational options answer and exit without a display, as over SSH.
+TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay)
+{
+    const struct {
+        QStringList args;
+        QString expected;
+    } cases[] = {
+        {{QStringLiteral("--help")}, QStringLiteral("--scramble-password")},
+        {{QStringLiteral("-h")}, QStringLiteral("--init-db")},
+        {{QStringLiteral("--version")}, QStringLiteral("晴枫进销存 (qingfeng) ") + QStringLiteral(QF_VERSION)},
+        {{QStringLiteral("-v")}, QStringLiteral(QF_VERSION)},
+    };
+    for (const auto& c : cases) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QF_PROGRAM), c.args);
+        ASSERT_TRUE(p.waitForFinished(30000)) << c.args.join(u' ').toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << c.args.join(u' ').toStdString() << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(c.expected)) << c.args.join(u' ').toStdString();
+    }
 }
