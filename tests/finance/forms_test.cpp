@@ -7,7 +7,9 @@
 #include "finance/expensevoucher.h"
 #include "finance/receipt.h"
 #include "finance/ui/frmreceipt.h"
+#include "finance/ui/frmreceiptfind.h"
 #include "finance/ui/frmzcorder.h"
+#include "finance/ui/frmzcorderfind.h"
 #include "report/ui/reportpreview.h"
 #include "session/currentoperator.h"
 #include "support/testdb.h"
@@ -15,12 +17,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace qf;
@@ -84,6 +89,21 @@ protected:
         ASSERT_TRUE(b) << name;
         b->click();
         QTest::qWait(1);
+    }
+    // Runs fn on the next modal dialog once it is shown.
+    static void whenModal(std::function<void(QWidget*)> fn)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, fn] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            fn(w);
+        });
+        timer->start();
     }
     static QStringList messages()
     {
@@ -216,6 +236,57 @@ TEST_F(FinanceForms, AVoucherVoidedElsewhereIsNeitherPostedNorDeletedFromAStaleS
     click(&form, "btnDel");
     EXPECT_TRUE(messages().contains(QStringLiteral("此单已入账，不能删除！")));
     EXPECT_EQ(VoucherStore(db()).status(no), VoucherStatus::Voided);
+}
+
+TEST_F(FinanceForms, EachFinderLoadsTheDocumentDoubleClicked)
+{
+    // Dated today: the finders start with this month.
+    for (int i = 0; i < 2; ++i) {
+        Receipt r;
+        r.orderDate = QDate::currentDate();
+        r.customer = QStringLiteral("城南商店");
+        r.handleMan = QStringLiteral("张三");
+        r.summary1 = QStringLiteral("货款%1").arg(i);
+        r.allMoney = 10 + i;
+        ReceiptStore(db()).save(r, currentOperator());
+        ExpenseVoucher v;
+        v.orderNo = GetOrderNo(db(), Kind::ZCOrder).value_or(QString());
+        v.orderDate = QDate::currentDate();
+        v.company = QStringLiteral("S1");
+        v.lines = {{QStringLiteral("运费"), QStringLiteral("第%1张").arg(i), 5.0 + i}};
+        VoucherStore(db()).save(v, currentOperator());
+    }
+    TfrmReceipt receipt;
+    receipt.show();
+    whenModal([](QWidget* w) {
+        auto* finder = qobject_cast<TfrmReceiptFind*>(w);
+        ASSERT_TRUE(finder);
+        EXPECT_TRUE(finder->SpeedButton1Click());
+        finder->findChild<QTableWidget*>(QStringLiteral("DBGrid1"))->setCurrentCell(1, 0);
+        finder->DBGrid1DblClick();
+    });
+    click(&receipt, "btnFind");
+    EXPECT_EQ(receipt.receiptNo(), "000002");
+    EXPECT_EQ(receipt.findChild<QLineEdit*>(QStringLiteral("edSummary1"))->text(), "货款1");
+    EXPECT_EQ(receipt.findChild<QLineEdit*>(QStringLiteral("edAllMoney"))->text(), "11.00");
+
+    TfrmZCOrder voucher;
+    voucher.show();
+    whenModal([](QWidget* w) {
+        auto* finder = qobject_cast<TfrmZCOrderFind*>(w);
+        ASSERT_TRUE(finder);
+        EXPECT_EQ(finder->windowTitle(), "支出单管理查询");
+        EXPECT_TRUE(finder->btnFindClick());
+        finder->findChild<QTableWidget*>(QStringLiteral("DBGrid1"))->setCurrentCell(0, 0);
+        // The lines of the selected voucher show below.
+        EXPECT_EQ(finder->findChild<QTableWidget*>(QStringLiteral("DBGrid2"))->item(0, 1)->text(), "第0张");
+        finder->DBGrid1DblClick();
+    });
+    click(&voucher, "btnFind");
+    EXPECT_EQ(voucher.voucherNo(), "00000001");
+    EXPECT_EQ(voucher.editState(), VoucherState::Loaded);
+    EXPECT_EQ(voucher.grid()->Cells(TfrmZCOrder::ColSummary, 1), "第0张");
+    EXPECT_EQ(voucher.findChild<QLineEdit*>(QStringLiteral("ledMoney"))->text(), "5.00");
 }
 
 }  // namespace
