@@ -24,6 +24,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,13 +51,31 @@ void onLeave(QComboBox* combo, std::function<bool()> check)
     QObject::connect(combo->lineEdit(), &QLineEdit::editingFinished, combo, [check] { check(); });
 }
 
+// Alt pressed in a field runs its check at once (before a button's
+// accelerator acts on the text).
+class AltCheck : public QObject {
+public:
+    AltCheck(QWidget* w, std::function<bool()> check) : QObject(w), m_check(std::move(check))
+    {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Alt)
+            m_check();
+        return false;
+    }
+
+private:
+    std::function<bool()> m_check;
+};
+
 }  // namespace
 
 TfrmReceipt::TfrmReceipt(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TfrmReceipt"));
     setWindowTitle(QStringLiteral("收据管理"));
-    setAttribute(Qt::WA_DeleteOnClose);
     build();
     EnterMovesFocus(this);
     fillCombos();
@@ -183,6 +202,9 @@ void TfrmReceipt::build()
     onLeave(cboCustomer, [this] { return checkCustomer(); });
     onLeave(cboHandleMan, [this] { return checkHandleMan(); });
     connect(edAllMoney, &QLineEdit::editingFinished, this, [this] { checkAmount(); });
+    new AltCheck(cboCustomer->lineEdit(), [this] { return checkCustomer(); });
+    new AltCheck(cboHandleMan->lineEdit(), [this] { return checkHandleMan(); });
+    new AltCheck(edAllMoney, [this] { return checkAmount(); });
     connect(btnQryCompany, &QPushButton::clicked, this, &TfrmReceipt::pickCustomer);
 }
 

@@ -74,7 +74,6 @@ TfrmZCOrder::TfrmZCOrder(CashDefault cashDefault, QWidget* parent)
 {
     setObjectName(QStringLiteral("TfrmZCOrder"));
     setWindowTitle(QStringLiteral("支出单管理"));
-    setAttribute(Qt::WA_DeleteOnClose);
     build();
     EnterMovesFocus(this);
     KeepEnterKey(sGrid);

@@ -238,6 +238,31 @@ TEST_F(FinanceForms, AVoucherVoidedElsewhereIsNeitherPostedNorDeletedFromAStaleS
     EXPECT_EQ(VoucherStore(db()).status(no), VoucherStatus::Voided);
 }
 
+TEST_F(FinanceForms, TheVoucherGridKeysAddInsertAndDeleteLines)
+{
+    TfrmZCOrder form;
+    form.show();
+    click(&form, "btnAdd");
+    TStringGrid* grid = form.grid();
+    grid->setFocus();
+    grid->MoveTo(TfrmZCOrder::ColMoney, 1);
+    QTest::keyClick(grid, Qt::Key_Return);  // from 金额 of the last line: a new line
+    EXPECT_EQ(grid->RowCount(), 3);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Col(), TfrmZCOrder::ColSubject);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->Col(), TfrmZCOrder::ColSummary);
+    grid->setCell(TfrmZCOrder::ColSummary, 2, QStringLiteral("second"));
+    grid->MoveTo(TfrmZCOrder::ColSubject, 2);
+    QTest::keyClick(grid, Qt::Key_I, Qt::ControlModifier);  // an empty line before the second
+    EXPECT_EQ(grid->Cells(TfrmZCOrder::ColSummary, 3), "second");
+    QTest::keyClick(grid, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(grid->RowCount(), 3);
+    EXPECT_EQ(grid->Cells(TfrmZCOrder::ColSummary, 2), "second");
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(grid->RowCount(), 4);
+}
+
 TEST_F(FinanceForms, EachFinderLoadsTheDocumentDoubleClicked)
 {
     // Dated today: the finders start with this month.
