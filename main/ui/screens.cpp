@@ -16,6 +16,8 @@
 
 #include "documents/ui/documentform.h"
 #include "documents/ui/frmjhorder.h"
+#include "finance/ui/frmreceipt.h"
+#include "finance/ui/frmzcorder.h"
 #include "main/cashdefault.h"
 #include "main/ui/frmavepriceset.h"
 #include "main/ui/frmcompinfoset.h"
@@ -75,6 +77,8 @@ void RegisterScreens(ScreenRegistry& r)
         .prepare([](QWidget* w) { static_cast<TfrmStoreManage*>(w)->setupStockQuery(); });
     reg("N38", Right::ProductionNotice, [](QWidget* p) { return new TfrmJHOrder(p); });
     // 财务
+    reg("N17", Right::Receipt, [](QWidget* p) { return new TfrmReceipt(p); });
+    reg("N19", Right::ExpenseVoucher, [](QWidget* p) { return new TfrmZCOrder(CashDefault, p); }).tagAfter(Kind::ZCOrder);
     // 统计
 }
 
