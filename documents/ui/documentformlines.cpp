@@ -94,7 +94,9 @@ bool TDocumentForm::lookUpExactly(int row)
     if (!sGrid->commitEditor())
         return true;
     const QString text = m_lines->text(row, col).trimmed();
-    if (text.isEmpty())
+    // Typing empties the row, goods id included: a row that still has its
+    // goods shows what was looked up before, and Enter just moves on.
+    if (text.isEmpty() || m_lines->line(row).gid != 0)
         return false;
     m_lines->clearRowExcept(row, col);
     const bool byNumber = m_lines->fieldAt(col) == M::GNo;

@@ -190,6 +190,13 @@ TEST_F(StockForms, RequisitionPostsByTheStoredGoodsId)
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8"));
     press(Qt::Key_Return);
     EXPECT_EQ(currentCell(grid), std::make_pair(1, 0));
+    // Back in the name the look-up filled (one two materials share): Enter
+    // moves on and the line keeps its goods.
+    grid->focusCell(0, form->lines()->col(M::GName));
+    press(Qt::Key_Return);
+    EXPECT_EQ(FormSession::take(), QStringList());
+    EXPECT_EQ(currentCell(grid), std::make_pair(0, form->lines()->col(M::GUnit)));
+    EXPECT_EQ(form->lines()->line(0).gid, gidOf(t.db(), QStringLiteral("M01")));
     typeInto(grid, 1, M::GNo, QStringLiteral("M02"));  // typed, never looked up
     grid->commitEditor();
     form->lines()->setData(form->lines()->index(1, form->lines()->col(M::GName)), QStringLiteral("钢板"));
