@@ -2,7 +2,7 @@
 // The lines of a document form as a table whose columns are the kind's line
 // columns: for the trade documents 编号, 品名规格, 颜色, 单位, 数量, 单价,
 // 金额, 备注 and the hidden goods id; the requisition and the stocktakes show
-// the specification, the book stock, the counted quantity and the difference
+// the goods' 规格, the book stock, the counted quantity and the difference
 // instead.  There is always at least one row (an empty one when the document
 // has no lines).  Quantities, prices and book stocks are typed values
 // (EditRole: a double, or nothing while not typed); 金额, 盘盈/盘亏 and 盘点金额
