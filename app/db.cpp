@@ -177,6 +177,16 @@ QDateTime toDateTime(const QVariant& v)
 
 QDate toDate(const QVariant& v)
 {
+    // Stored dates are mostly "yyyy-MM-dd" texts: read those directly, the
+    // format-by-format parse of toDateTime is a hundred times slower.
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.size() == 10 || (s.size() > 10 && (s[10] == u' ' || s[10] == u'T'))) {
+            const QDate d = QDate::fromString(QStringView(s).left(10), Qt::ISODate);
+            if (d.isValid())
+                return d;
+        }
+    }
     return toDateTime(v).date();
 }
 

@@ -33,8 +33,6 @@ std::vector<FoundDocument> FindDocuments(const Db& db, const DocumentKind& k, co
     };
     if (!c.orderNo.trimmed().isEmpty())
         w.add(QStringLiteral("a.OrderNo=?"), c.orderNo.trimmed());
-    if (joinLines && !c.goodsName.trimmed().isEmpty())
-        w.add(d.likeCondition(QStringLiteral("b.GName")), Dialect::containsPattern(c.goodsName.trimmed()));
     if (k.tradeHeader)
         text(c.company, QStringLiteral("a.Company"));
     if (k.hasRequisitioner && !c.requisitioner.trimmed().isEmpty())
@@ -48,6 +46,16 @@ std::vector<FoundDocument> FindDocuments(const Db& db, const DocumentKind& k, co
     w.params += Dialect::dateRangeParams(days);
     if (c.status)
         w.add(QStringLiteral("a.Tag=?"), *c.status);
+    if (joinLines) {
+        // Listed only with lines (and, when asked, a line of that name).
+        QString lines = QStringLiteral("exists(select 1 from %1 b where b.OrderNo=a.OrderNo").arg(t.lines);
+        const QString name = c.goodsName.trimmed();
+        if (!name.isEmpty()) {
+            lines += QStringLiteral(" and ") + d.likeCondition(QStringLiteral("b.GName"));
+            w.params << Dialect::containsPattern(name);
+        }
+        w.sql += QStringLiteral(" and ") + lines + u')';
+    }
 
     QStringList cols{QStringLiteral("a.OrderNo"), QStringLiteral("a.OrderDate"), QStringLiteral("a.Operator"),
                      QStringLiteral("a.Remark"), QStringLiteral("a.Tag")};
@@ -62,10 +70,8 @@ std::vector<FoundDocument> FindDocuments(const Db& db, const DocumentKind& k, co
         if (k.hasOrderType)
             cols << QStringLiteral("a.OrderType");
     }
-    const QString from = joinLines ? QStringLiteral("%1 a join %2 b on a.OrderNo=b.OrderNo").arg(t.header, t.lines)
-                                   : t.header + QStringLiteral(" a");
-    const QString sql = QStringLiteral("Select distinct %1 from %2 where 1=1%3 order by a.OrderNo")
-                            .arg(cols.join(u','), from, w.sql);
+    const QString sql = QStringLiteral("Select %1 from %2 a where 1=1%3 order by a.OrderNo")
+                            .arg(cols.join(u','), t.header, w.sql);
     std::vector<FoundDocument> out;
     QSqlQuery q = db.exec(sql, w.params);
     while (q.next()) {

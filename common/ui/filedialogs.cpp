@@ -192,6 +192,11 @@ QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& 
     return askUntilNotDatabase(*d, parent);
 }
 
+QString AskPictureFileName(QWidget* parent, const QString& caption)
+{
+    return AskOpenFileName(parent, caption, QStringLiteral("图片文件 (*.jpg *.jpeg *.bmp *.png *.gif)"));
+}
+
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
                         const QString& filter, bool confirmOverwrite)
 {

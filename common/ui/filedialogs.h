@@ -25,6 +25,8 @@ namespace qf {
 // "Excel文件 (*.xlsx)"-style filters; several separated by ";;".
 // Returns the chosen file, empty when cancelled.
 QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& filter);
+// The picture-open dialog (the company logo, a production notice's picture).
+QString AskPictureFileName(QWidget* parent, const QString& caption);
 // suggestedName is a file name (or path) proposed to the operator; a bare
 // name is placed in the documents folder.  The program asks about an
 // existing file itself when confirmOverwrite is false.

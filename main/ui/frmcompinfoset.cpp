@@ -173,8 +173,7 @@ void TfrmCompInfoSet::BitBtn3Click()
 {
     const QString path = fileChooser()
                              ? fileChooser()(this)
-                             : AskOpenFileName(this, QStringLiteral("选择Logo图片"),
-                                               QStringLiteral("图片文件 (*.jpg *.jpeg *.bmp *.png *.gif)"));
+                             : AskPictureFileName(this, QStringLiteral("选择Logo图片"));
     if (!path.isEmpty())
         chooseLogoFile(path);
 }

@@ -15,6 +15,7 @@
 #include "main/ui/screenregistry.h"
 
 #include "documents/ui/documentform.h"
+#include "documents/ui/frmjhorder.h"
 #include "main/cashdefault.h"
 #include "main/ui/frmavepriceset.h"
 #include "main/ui/frmcompinfoset.h"
@@ -76,6 +77,7 @@ void RegisterScreens(ScreenRegistry& r)
     reg("N14", Right::StockQuery, [](QWidget* p) { return new TfrmStoreManage(p); })
         .sharedWindow(QStringLiteral("TfrmStoreManage"))
         .prepare([](QWidget* w) { static_cast<TfrmStoreManage*>(w)->setupStockQuery(); });
+    reg("N38", Right::ProductionNotice, [](QWidget* p) { return new TfrmJHOrder(p); });
     // 财务
     // 统计
 }

@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "common/format.h"
 #include "common/ui/busycursor.h"
+#include "common/ui/dragmove.h"
 #include "common/ui/enterkey.h"
 #include "common/ui/labelededit.h"
 #include "common/ui/messages.h"
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -155,8 +155,8 @@ TfrmStoreManage::TfrmStoreManage(QWidget* parent) : QWidget(parent)
     form->addLayout(buttons);
     panProduct->adjustSize();
     panProduct->hide();
-    panProduct->installEventFilter(this);
-    tabs->tabBar()->installEventFilter(this);
+    DragMovesPanel(panProduct, panProduct);
+    DragMovesPanel(panProduct, tabs->tabBar(), false);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), panProduct);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
 
@@ -297,23 +297,6 @@ void TfrmStoreManage::btnPrintClick()
         return;
     DBGrid1->sortByField(QStringLiteral("GNo"));
     ShowRecordListPrint(this, stockListPrint());
-}
-
-bool TfrmStoreManage::eventFilter(QObject* watched, QEvent* e)
-{
-    // Dragging the panel with the left mouse button.
-    if (e->type() == QEvent::MouseButtonPress) {
-        auto* m = static_cast<QMouseEvent*>(e);
-        if (m->button() == Qt::LeftButton)
-            m_dragFrom = m->globalPosition().toPoint() - panProduct->pos();
-    } else if (e->type() == QEvent::MouseMove) {
-        auto* m = static_cast<QMouseEvent*>(e);
-        if (m->buttons() & Qt::LeftButton) {
-            panProduct->move(m->globalPosition().toPoint() - m_dragFrom);
-            return watched == panProduct;
-        }
-    }
-    return QWidget::eventFilter(watched, e);
 }
 
 }  // namespace qf

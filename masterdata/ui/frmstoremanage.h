@@ -55,12 +55,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void showPanel(bool on);
     bool m_shown = false;
-    QPoint m_dragFrom;
 };
 
 }  // namespace qf

@@ -124,3 +124,28 @@ TEST(Rounding, MoneyAndQuantities)
     EXPECT_TRUE(sameMoney(0.1 + 0.2, 0.3));
     EXPECT_FALSE(sameMoney(0.3, 0.31));
 }
+
+// Stored dates come back as texts of either engine's forms, as dates or as
+// date-times; each reads as its day, and anything else as no date.
+TEST(StoredDates, ReadAsTheirDay)
+{
+    const QDate day(2024, 3, 1);
+    const struct {
+        QVariant stored;
+        QDate expected;
+    } cases[] = {
+        {QStringLiteral("2024-03-01"), day},
+        {QStringLiteral(" 2024-03-01 "), day},
+        {QStringLiteral("2024-03-01 23:59:59"), day},
+        {QStringLiteral("2024-03-01T08:15:00.250"), day},
+        {QStringLiteral("2024-03-01 08:15"), day},
+        {QVariant(day), day},
+        {QVariant(QDateTime(day, QTime(12, 0))), day},
+        {QStringLiteral("2024-02-30"), QDate()},
+        {QStringLiteral("2024-03-01x"), QDate()},
+        {QStringLiteral("24-03-01"), QDate()},
+        {QVariant(), QDate()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(toDate(c.stored), c.expected) << c.stored.toString().toStdString();
+}
