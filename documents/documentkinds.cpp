@@ -475,6 +475,7 @@ DocumentKind goodsStocktake()
     k.popupPrice = GoodsPrice::Purchase;
     k.clearingColumns = {1, 2};
     k.enterWrapColumn = 10;
+    k.upRemovesEmptyRows = true;
     k.emptyNumber = QStringLiteral("编号不能为空！");
     k.emptyCount = QStringLiteral("盘点数量不能为空！");
     k.stockRule = StockRule::SetCounted;
