@@ -59,6 +59,7 @@ struct LineColumn {
     QString title;
     bool editable = false;  // while adding or editing
     bool cost = false;      // hidden without right 108 in kinds that hide costs
+    bool grey = false;      // drawn in dark grey
 };
 
 // What a posting action does and says.

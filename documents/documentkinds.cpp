@@ -30,11 +30,11 @@ QString returnStockShort(const QString& name, const QString& word, std::optional
 }
 
 // A line column: editable while adding or editing, a purchase price or cost.
-enum LineFlag : unsigned { Fixed = 0, Editable = 1, CostColumn = 2 };
+enum LineFlag : unsigned { Fixed = 0, Editable = 1, CostColumn = 2, Grey = 4 };
 
 LineColumn lc(const char* field, const QString& title, unsigned flags = Fixed)
 {
-    return {QString::fromLatin1(field), title, (flags & Editable) != 0, (flags & CostColumn) != 0};
+    return {QString::fromLatin1(field), title, (flags & Editable) != 0, (flags & CostColumn) != 0, (flags & Grey) != 0};
 }
 
 // The trade documents' line columns, or with `popup` their pop-up's.
@@ -427,7 +427,10 @@ DocumentKind materialRequisition()
     k.hasRequisitioner = true;
     k.lineStore = {QStringLiteral("GID"), QStringLiteral("GNo"), QStringLiteral("GName"), QStringLiteral("GUnit"),
                    QStringLiteral("GSpec"), QStringLiteral("GCount")};
-    k.lineColumns = materialColumns({lc("GCount", QStringLiteral("数量"), Editable)});
+    k.lineColumns = materialColumns({lc("GCount", QStringLiteral("数量"), Editable | Grey)});
+    // 单位, 规格 and 数量 are drawn in dark grey.
+    for (int c : {2, 3})
+        k.lineColumns[size_t(c)].grey = true;
     k.popupPrice = GoodsPrice::None;
     k.clearingColumns = {1, 2};
     k.enterWrapColumn = 5;

@@ -147,7 +147,9 @@ QVariant DocumentLineModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case Qt::ForegroundRole:
-        return f == GMoney ? QColor(Qt::darkMagenta) : QColor(Qt::black);
+        if (f == GMoney)
+            return QColor(Qt::darkMagenta);
+        return m_columns[size_t(col)].grey ? QColor(Qt::darkGray) : QColor(Qt::black);
     default:
         return {};
     }
