@@ -11,6 +11,21 @@ std::optional<double> DocumentLine::amount() const
     return roundQty(*count * *price);
 }
 
+std::optional<double> DocumentLine::difference() const
+{
+    if (!count || !bookStock)
+        return std::nullopt;
+    return roundQty(*count - *bookStock);
+}
+
+std::optional<double> DocumentLine::differenceValue() const
+{
+    const std::optional<double> d = difference();
+    if (!d || !price)
+        return std::nullopt;
+    return roundQty(*d * *price);
+}
+
 double LinesTotal(const std::vector<DocumentLine>& lines)
 {
     double sum = 0;

@@ -23,6 +23,10 @@ struct DocumentLine {
 
     // Quantity × price to four decimals, empty unless both are there.
     std::optional<double> amount() const;
+    // Stocktakes: counted − book quantity (盘盈/盘亏), and its value at the
+    // line's price (盘点金额); empty unless both parts are there.
+    std::optional<double> difference() const;
+    std::optional<double> differenceValue() const;
     // Both 编号 and 品名规格 empty: the grid drops such rows.
     bool isEmpty() const { return gno.trimmed().isEmpty() && gname.trimmed().isEmpty(); }
 };

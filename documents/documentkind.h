@@ -35,11 +35,12 @@ enum class PaidFormula {
     PlusOther,        // 金额合计 + 其它 (supplier returns)
 };
 
-// Which goods a line may name.
+// Which goods a line may name, or which the exact look-up finds.
 enum class LineGoods {
     Any,
-    Materials,  // goods of a category whose number begins with "A"
-    Stocked,    // goods with a stock row in the warehouse
+    Materials,         // goods of a category whose number begins with "A"
+    Stocked,           // goods with a stock row in the warehouse
+    StockedMaterials,  // materials with a stock row in the warehouse
 };
 
 // What posting does to the stock of a line's goods.
@@ -48,10 +49,17 @@ enum class StockRule {
     SetCounted,  // replaces the stock by the counted quantity (stocktakes)
 };
 
-// Texts of one line column of the form.
+// One line column of the form (or of its goods pop-up).  Fields: GNo,
+// GName, GColor, GUnit, GSpec, GCount (quantity), NewStock (the counted
+// quantity, the line's count), GPrice, GMoney (quantity × price), OldStock
+// (book stock), InvCount (counted − book), InvMoney (InvCount × price),
+// Remark, GID; the pop-up also Price (the kind's price) and Stock.
 struct LineColumn {
-    QString field;   // GNo, GName, GColor, GUnit, GCount, GPrice, GMoney, Remark, GID
+    QString field;
     QString title;
+    bool editable = false;  // while adding or editing
+    bool cost = false;      // hidden without right 108 in kinds that hide costs
+    bool grey = false;      // drawn in dark grey
 };
 
 // What a posting action does and says.
@@ -159,6 +167,18 @@ struct DocumentKind {
     bool needsPrice = true;                  // 单价不能为空
     LineGoods validGoods = LineGoods::Any;
     QString noValidGoods;                    // none of the allowed goods exists at all
+    // How a line gets its goods: Any, the goods pop-up while a number or name
+    // is typed; otherwise Enter in 编号 or 品名规格 looks the typed text up
+    // exactly among these goods, with no pop-up (the material forms).
+    LineGoods exactLookup = LineGoods::Any;
+    // The goods picker lists only materials.
+    bool picksMaterials = false;
+    // A goods taken by a double click in the pop-up or from the picker
+    // writes 0 into an empty price or book stock (stocktakes).
+    bool zerosWhenPicked = false;
+    // Totals under the lines: 金额合计 and the amount paid (trade documents),
+    // or 盘盈/盘亏 and 盘点金额 (the goods stocktake), or none.
+    enum class Totals { Money, Counted, None } totals = Totals::Money;
 
     // Posting
     ActionRule post;

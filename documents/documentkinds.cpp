@@ -29,20 +29,29 @@ QString returnStockShort(const QString& name, const QString& word, std::optional
     return QStringLiteral("货物：%1库存不够不能%2！ 库存量为：%3").arg(name, word, stockText(stock));
 }
 
+// A line column: editable while adding or editing, a purchase price or cost.
+enum LineFlag : unsigned { Fixed = 0, Editable = 1, CostColumn = 2, Grey = 4 };
+
+LineColumn lc(const char* field, const QString& title, unsigned flags = Fixed)
+{
+    return {QString::fromLatin1(field), title, (flags & Editable) != 0, (flags & CostColumn) != 0, (flags & Grey) != 0};
+}
+
+// The trade documents' line columns, or with `popup` their pop-up's.
 std::vector<LineColumn> columns(const QString& numberTitle, const QString& priceTitle, bool popup)
 {
-    std::vector<LineColumn> c{{QStringLiteral("GNo"), numberTitle},   {QStringLiteral("GName"), QStringLiteral("品名规格")},
-                              {QStringLiteral("GColor"), QStringLiteral("颜色")}, {QStringLiteral("GUnit"), QStringLiteral("单位")}};
+    std::vector<LineColumn> c{lc("GNo", numberTitle, Editable), lc("GName", QStringLiteral("品名规格"), Editable),
+                              lc("GColor", QStringLiteral("颜色")), lc("GUnit", QStringLiteral("单位"))};
     if (popup) {
-        c.push_back({QStringLiteral("Price"), priceTitle});
-        c.push_back({QStringLiteral("Stock"), QStringLiteral("库存")});
+        c.push_back(lc("Price", priceTitle));
+        c.push_back(lc("Stock", QStringLiteral("库存")));
     } else {
-        c.push_back({QStringLiteral("GCount"), QStringLiteral("数量")});
-        c.push_back({QStringLiteral("GPrice"), priceTitle});
-        c.push_back({QStringLiteral("GMoney"), QStringLiteral("金额")});
+        c.push_back(lc("GCount", QStringLiteral("数量"), Editable));
+        c.push_back(lc("GPrice", priceTitle, Editable | CostColumn));
+        c.push_back(lc("GMoney", QStringLiteral("金额"), CostColumn));
     }
-    c.push_back({QStringLiteral("Remark"), QStringLiteral("备注")});
-    c.push_back({QStringLiteral("GID"), QString()});
+    c.push_back(lc("Remark", QStringLiteral("备注"), Editable));
+    c.push_back(lc("GID", QString()));
     return c;
 }
 
@@ -385,6 +394,7 @@ DocumentKind supplierReturn()
 void stockOnly(DocumentKind& k)
 {
     k.tradeHeader = false;
+    k.totals = DocumentKind::Totals::None;
     k.storedCharges = k.shownCharges = 0;
     k.showsMaker = true;
     k.canDelete = true;
@@ -398,10 +408,10 @@ void stockOnly(DocumentKind& k)
 
 std::vector<LineColumn> materialColumns(std::initializer_list<LineColumn> middle)
 {
-    std::vector<LineColumn> c{{QStringLiteral("GNo"), QStringLiteral("材料编号")}, {QStringLiteral("GName"), QStringLiteral("名称")},
-                              {QStringLiteral("GUnit"), QStringLiteral("单位")}, {QStringLiteral("GSpec"), QStringLiteral("规格")}};
+    std::vector<LineColumn> c{lc("GNo", QStringLiteral("材料编号"), Editable), lc("GName", QStringLiteral("名称"), Editable),
+                              lc("GUnit", QStringLiteral("单位")), lc("GSpec", QStringLiteral("规格"))};
     c.insert(c.end(), middle);
-    c.push_back({QStringLiteral("GID"), QString()});
+    c.push_back(lc("GID", QString()));
     return c;
 }
 
@@ -417,12 +427,17 @@ DocumentKind materialRequisition()
     k.hasRequisitioner = true;
     k.lineStore = {QStringLiteral("GID"), QStringLiteral("GNo"), QStringLiteral("GName"), QStringLiteral("GUnit"),
                    QStringLiteral("GSpec"), QStringLiteral("GCount")};
-    k.lineColumns = materialColumns({{QStringLiteral("GCount"), QStringLiteral("数量")}});
+    k.lineColumns = materialColumns({lc("GCount", QStringLiteral("数量"), Editable | Grey)});
+    // 单位, 规格 and 数量 are drawn in dark grey.
+    for (int c : {2, 3})
+        k.lineColumns[size_t(c)].grey = true;
     k.popupPrice = GoodsPrice::None;
     k.clearingColumns = {1, 2};
     k.enterWrapColumn = 5;
     k.validGoods = LineGoods::Materials;
     k.noValidGoods = QStringLiteral("请先在材料成品管理中设置产品！");
+    k.exactLookup = LineGoods::Materials;
+    k.picksMaterials = true;
     k.post = postRule(-1, Right::MaterialPost, QStringLiteral("帐"));
     k.reverse = reverseRule(+1, Right::RequisitionReverse, QStringLiteral("帐"), QStringLiteral("确定要将冲销此单吗？"));
     k.postsByStoredId = true;
@@ -453,19 +468,22 @@ DocumentKind goodsStocktake()
                    QStringLiteral("GColor"),   QStringLiteral("GUnit"),    QStringLiteral("TypeName"),
                    QStringLiteral("GPrice"),   QStringLiteral("OldStock"), QStringLiteral("NewStock"),
                    QStringLiteral("Remark")};
-    k.lineColumns = {{QStringLiteral("GNo"), QStringLiteral("货物编号")},   {QStringLiteral("GName"), QStringLiteral("品名规格")},
-                     {QStringLiteral("GColor"), QStringLiteral("颜色")},    {QStringLiteral("GUnit"), QStringLiteral("单位")},
-                     {QStringLiteral("GPrice"), QStringLiteral("单价")},    {QStringLiteral("OldStock"), QStringLiteral("库存量")},
-                     {QStringLiteral("NewStock"), QStringLiteral("盘点数量")}, {QStringLiteral("InvCount"), QStringLiteral("盘盈/盘亏")},
-                     {QStringLiteral("InvMoney"), QStringLiteral("盘点金额")}, {QStringLiteral("Remark"), QStringLiteral("备注")},
-                     {QStringLiteral("GID"), QString()}};
+    k.lineColumns = {lc("GNo", QStringLiteral("货物编号"), Editable),    lc("GName", QStringLiteral("品名规格"), Editable),
+                     lc("GColor", QStringLiteral("颜色")),                 lc("GUnit", QStringLiteral("单位")),
+                     lc("GPrice", QStringLiteral("单价"), CostColumn),     lc("OldStock", QStringLiteral("库存量")),
+                     lc("NewStock", QStringLiteral("盘点数量"), Editable), lc("InvCount", QStringLiteral("盘盈/盘亏")),
+                     lc("InvMoney", QStringLiteral("盘点金额"), CostColumn), lc("Remark", QStringLiteral("备注"), Editable),
+                     lc("GID", QString())};
     k.popupColumns = columns(QStringLiteral("编号"), QStringLiteral("单价"), true);
     k.popupPrice = GoodsPrice::Purchase;
     k.clearingColumns = {1, 2};
     k.enterWrapColumn = 10;
+    k.upRemovesEmptyRows = true;
     k.emptyNumber = QStringLiteral("编号不能为空！");
     k.emptyCount = QStringLiteral("盘点数量不能为空！");
     k.stockRule = StockRule::SetCounted;
+    k.zerosWhenPicked = true;
+    k.totals = DocumentKind::Totals::Counted;
     k.post = stocktakePost(Right::Stocktake);
     k.finder = stocktakeFinder();
     return k;
@@ -484,15 +502,16 @@ DocumentKind materialStocktake()
     k.lineStore = {QStringLiteral("GID"),      QStringLiteral("GNo"),      QStringLiteral("GName"),
                    QStringLiteral("GUnit"),    QStringLiteral("GSpec"),    QStringLiteral("TypeName"),
                    QStringLiteral("OldStock"), QStringLiteral("NewStock"), QStringLiteral("Remark")};
-    k.lineColumns = materialColumns({{QStringLiteral("OldStock"), QStringLiteral("库存量")},
-                                     {QStringLiteral("NewStock"), QStringLiteral("盘点数量")},
-                                     {QStringLiteral("Remark"), QStringLiteral("备注")}});
+    k.lineColumns = materialColumns({lc("OldStock", QStringLiteral("库存量")), lc("NewStock", QStringLiteral("盘点数量"), Editable),
+                                     lc("Remark", QStringLiteral("备注"), Editable)});
     k.popupPrice = GoodsPrice::None;
     k.clearingColumns = {1, 2, 3};
     k.enterWrapColumn = 7;
     k.emptyCount = QStringLiteral("盘点数量不能为空！");
     k.validGoods = LineGoods::Stocked;
     k.noValidGoods = QStringLiteral("仓库中还没有产品！");
+    k.exactLookup = LineGoods::StockedMaterials;
+    k.picksMaterials = true;
     k.stockRule = StockRule::SetCounted;
     k.postsByStoredId = true;
     k.post = stocktakePost(Right::MaterialPost);

@@ -161,6 +161,18 @@ std::optional<QString> DocumentStore::findCompany(const QString& text) const
     return name.toString();
 }
 
+std::optional<QString> DocumentStore::findEmployee(const QString& text) const
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    const QVariant name = m_db.scalar(
+        QStringLiteral("Select EName from Employee where ENo=? or EName=? order by ENo") + m_db.dialect().limit(1), {t, t});
+    if (!name.isValid())
+        return std::nullopt;
+    return name.toString();
+}
+
 std::optional<int> DocumentStore::latestCashFlag(const QString& companyName) const
 {
     if (m_kind.cashPresetTable.isEmpty())
@@ -248,7 +260,15 @@ QString DocumentStore::save(Document& doc, const CurrentOperator& op, const QStr
             throw Refusal(m_kind.companyUnknown, QStringLiteral("cboCompany"));
         doc.company = *name;
     }
+    if (m_kind.hasRequisitioner && !doc.requisitioner.trimmed().isEmpty()) {
+        // Not required, but when named it must be an employee.
+        const std::optional<QString> name = findEmployee(doc.requisitioner);
+        if (!name)
+            throw Refusal(kUnknownEmployee, QStringLiteral("cboLingLiao"));
+        doc.requisitioner = *name;
+    }
     checkLines(doc.lines, op);
+    resolveGoodsIds(doc.lines);
     doc.allMoney = m_kind.tradeHeader ? LinesTotal(doc.lines) : 0.0;
     doc.maker = op.EName;
     const HeaderValues h = headerValues(m_kind, doc);
@@ -280,6 +300,20 @@ QString DocumentStore::save(Document& doc, const CurrentOperator& op, const QStr
     tx.commit();
     doc.status = DocStatus::Saved;
     return doc.orderNo;
+}
+
+void DocumentStore::resolveGoodsIds(std::vector<DocumentLine>& lines) const
+{
+    for (int i = 0; i < int(lines.size()); ++i) {
+        DocumentLine& l = lines[size_t(i)];
+        if (l.gid != 0)
+            continue;
+        const QVariant gid = m_db.scalar(QStringLiteral("Select GID from Goods where GNo=?"), {l.gno.trimmed()});
+        if (gid.isValid())
+            l.gid = gid.toLongLong();
+        else if (m_kind.postsByStoredId)
+            throw Refusal(QStringLiteral("编号:%1不存在，请检查！").arg(l.gno), kGrid).onCell(i, QStringLiteral("GNo"));
+    }
 }
 
 void DocumentStore::writeLines(const QString& orderNo, const std::vector<DocumentLine>& lines) const

@@ -15,6 +15,9 @@ namespace qf {
 
 struct CurrentOperator;
 
+// The requisitioner named is no employee.
+inline const QString kUnknownEmployee = QStringLiteral("请输入正确的员工编号或姓名！");
+
 class DocumentStore {
 public:
     DocumentStore(const Db& db, const DocumentKind& kind) : m_db(db), m_kind(kind) {}
@@ -25,11 +28,13 @@ public:
 
     // 保存: checks the header and the lines as the form's save does, throws
     // Refusal (field = the control's objectName; lines: "sGrid" with the
-    // cell) or SqlError.  Empty rows are dropped first.  `originalNo` empty:
+    // cell) or SqlError.  Empty rows are dropped first; a line without a
+    // goods id gets the id of the goods its number names.  `originalNo` empty:
     // a new document, numbered with doc.orderNo or the next free number when
     // that is taken; otherwise the stored document of that number, which must
     // still be unposted.  The maker becomes `op`'s name; the company the
-    // stored name of the company found.  Returns the number stored and fills
+    // stored name of the company found, and the requisitioner (optional)
+    // the stored name of the employee found.  Returns the number stored and fills
     // doc.orderNo, doc.company, doc.allMoney, doc.status.
     QString save(Document& doc, const CurrentOperator& op, const QString& originalNo = {}) const;
 
@@ -41,6 +46,8 @@ public:
 
     // The company of the kind's role by number or name: its stored name.
     std::optional<QString> findCompany(const QString& text) const;
+    // The employee of that number or name: the stored name.
+    std::optional<QString> findEmployee(const QString& text) const;
     // The cash flag of the company's latest document (the kind's preset
     // table), if it has one.
     std::optional<int> latestCashFlag(const QString& companyName) const;
@@ -48,6 +55,9 @@ public:
     const DocumentKind& kind() const { return m_kind; }
 
 private:
+    // A line typed by number and never looked up gets the id of the goods of
+    // that number; kinds that post by the stored id refuse one without.
+    void resolveGoodsIds(std::vector<DocumentLine>& lines) const;
     void writeLines(const QString& orderNo, const std::vector<DocumentLine>& lines) const;
     // The goods numbers a line may name (kinds limited to materials or to
     // goods in stock).

@@ -20,6 +20,23 @@ std::vector<QSqlRecord> SearchGoodsForLine(const Db& db, GoodsMatch match, const
         {QLatin1String(kMainWarehouse), pattern});
 }
 
+std::vector<QSqlRecord> FindGoodsExactly(const Db& db, LineGoods among, GoodsKey key, const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    const bool stocked = among == LineGoods::Stocked || among == LineGoods::StockedMaterials;
+    const bool materials = among == LineGoods::Materials || among == LineGoods::StockedMaterials;
+    return db.records(
+        QStringLiteral("select a.GID, a.GNo, a.GName, a.GSpec, a.GColor, a.GUnit, a.InPrice, a.Price, s.Stock, a.Remark, c.TypeName "
+                       "from Goods a inner join GType c on a.TypeNo = c.TypeNo %1 join GoodsStock s on s.GID = a.GID and s.StockNo = ? "
+                       "where a.%2 = ?%3 order by a.GNo")
+            .arg(stocked ? QStringLiteral("inner") : QStringLiteral("left"),
+                 key == GoodsKey::Number ? QStringLiteral("GNo") : QStringLiteral("GName"),
+                 materials ? QStringLiteral(" and substr(a.TypeNo,1,1) = 'A'") : QString()),
+        {QLatin1String(kMainWarehouse), t});
+}
+
 DocumentLine GoodsForLine(const QSqlRecord& goods, GoodsPrice price)
 {
     DocumentLine l;
@@ -31,6 +48,9 @@ DocumentLine GoodsForLine(const QSqlRecord& goods, GoodsPrice price)
     l.gunit = text("GUnit");
     l.gspec = text("GSpec");
     l.typeName = text("TypeName");
+    const QVariant stock = goods.value(QStringLiteral("Stock"));
+    if (goods.contains(QStringLiteral("Stock")) && !stock.isNull())
+        l.bookStock = roundQty(stock.toDouble());
     if (price != GoodsPrice::None) {
         const double p = roundQty(goods.value(price == GoodsPrice::Purchase ? QStringLiteral("InPrice") : QStringLiteral("Price")).toDouble());
         if (p != 0)

@@ -24,9 +24,16 @@ enum class GoodsMatch {
 // text finds nothing.  Throws SqlError.
 std::vector<QSqlRecord> SearchGoodsForLine(const Db& db, GoodsMatch match, const QString& text);
 
+// The goods among `among` whose number or name is exactly the text (no
+// wildcard), the columns as above.  A name may find several goods.  Throws
+// SqlError.
+enum class GoodsKey { Number, Name };
+std::vector<QSqlRecord> FindGoodsExactly(const Db& db, LineGoods among, GoodsKey key, const QString& text);
+
 // The goods part of a line from a goods row of the search above or of the
-// goods picker: number, name, colour, unit, model text, category, id and the price the
-// kind brings in (none when the goods' price is 0).
+// goods picker: number, name, colour, unit, model text, category, id, the price the
+// kind brings in (none when the goods' price is 0) and the stock as book stock
+// (none without a stock row).
 DocumentLine GoodsForLine(const QSqlRecord& goods, GoodsPrice price);
 
 // Company, OrderNo, OrderDate, GNo, GName, GSpec, GColor, GUnit, GCount,

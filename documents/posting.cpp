@@ -15,6 +15,7 @@ const QString kGrid = QStringLiteral("sGrid");
 
 // A line as posting reads it, with the goods its number names now.
 struct PostLine {
+    qint64 rid = 0;
     QString gno;
     QString gname;
     std::optional<double> count;
@@ -30,7 +31,7 @@ std::vector<PostLine> readLines(const Db& db, const DocumentKind& k, const QStri
     // The goods a line names now: by its number, or by the id it stored.
     const QString join = k.postsByStoredId ? QStringLiteral("g.GID=l.GID") : QStringLiteral("g.GNo=l.GNo");
     std::vector<PostLine> lines;
-    QSqlQuery q = db.exec(QStringLiteral("Select l.GNo,l.GName,%1,%2,g.GID from %3 l "
+    QSqlQuery q = db.exec(QStringLiteral("Select l.GNo,l.GName,%1,%2,g.GID,l.rid from %3 l "
                                          "left join Goods g on %4 where l.OrderNo=? order by l.rid")
                               .arg(count, price, k.tables->lines, join),
                           {orderNo});
@@ -43,6 +44,7 @@ std::vector<PostLine> readLines(const Db& db, const DocumentKind& k, const QStri
         l.price = roundQty(q.value(3).toDouble());
         if (!q.value(4).isNull())
             l.gid = q.value(4).toLongLong();
+        l.rid = q.value(5).toLongLong();
         lines.push_back(std::move(l));
     }
     return lines;
@@ -152,6 +154,10 @@ PostOutcome PostDocument(const Db& db, const DocumentKind& kind, const QString& 
         double change = 0;
         if (kind.stockRule == StockRule::SetCounted) {
             change = setCounted(db, *l.gid, *l.count);
+            // The book stock as it was when the count replaced it: the line's
+            // difference is then the movement the journal records.
+            db.execute(QStringLiteral("Update %1 set OldStock=? where rid=?").arg(t.lines),
+                       {roundQty(*l.count - change), l.rid});
         } else {
             if (*l.count == 0.0)
                 continue;

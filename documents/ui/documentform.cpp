@@ -82,6 +82,13 @@ double numberIn(const TLabeledEdit* e)
     ParseNumberText(e->text(), &v);
     return v;
 }
+
+// 盘盈/盘亏 and 盘点金额: the sums of their columns.
+void showCountedTotals(const DocumentLineModel* lines, TLabeledEdit* difference, TLabeledEdit* value)
+{
+    difference->setText(FormatNumber(2, 0, lines->sumOf(M::InvCount)));
+    value->setText(FormatNumber(2, 0, lines->sumOf(M::InvMoney)));
+}
 }  // namespace
 
 TDocumentForm::TDocumentForm(int kindCode, CashDefault cashDefault, QWidget* parent)
@@ -156,6 +163,11 @@ void TDocumentForm::buildHeader()
     cboOrderType->setObjectName(QStringLiteral("cboOrderType"));
     cboOrderType->addItems({QStringLiteral("内单"), QStringLiteral("外单")});
     cboOrderType->setVisible(false);
+    cboLingLiao = new QComboBox(this);
+    cboLingLiao->setObjectName(QStringLiteral("cboLingLiao"));
+    cboLingLiao->setEditable(true);
+    cboLingLiao->setInsertPolicy(QComboBox::NoInsert);
+    cboLingLiao->setMinimumWidth(120);
     edRemark = new QLineEdit(this);
     edRemark->setObjectName(QStringLiteral("edRemark"));
     edRemark->setMaxLength(100);
@@ -173,13 +185,18 @@ void TDocumentForm::buildHeader()
     first->addWidget(edOrderNo);
     first->addWidget(label(QStringLiteral("日期："), dtDate));
     first->addWidget(dtDate);
-    first->addWidget(label(m_kind.companyLabel, cboCompany));
-    first->addWidget(cboCompany, 1);
-    first->addWidget(btnQryCompany);
-    first->addWidget(label(QStringLiteral("区域："), cboArea));
-    first->addWidget(cboArea);
-    first->addWidget(label(QStringLiteral("是否现结单:"), cboISXJ));
-    first->addWidget(cboISXJ);
+    QLabel* lingLiao = label(QStringLiteral("领料人："), cboLingLiao);
+    first->addWidget(lingLiao);
+    first->addWidget(cboLingLiao);
+    lingLiao->setVisible(m_kind.hasRequisitioner);
+    cboLingLiao->setVisible(m_kind.hasRequisitioner);
+    m_tradeControls = {label(m_kind.companyLabel, cboCompany), cboCompany, btnQryCompany, label(QStringLiteral("区域："), cboArea),
+                       cboArea, label(QStringLiteral("是否现结单:"), cboISXJ), cboISXJ};
+    for (QWidget* w : std::as_const(m_tradeControls)) {
+        first->addWidget(w, w == cboCompany ? 1 : 0);
+        w->setVisible(m_kind.tradeHeader);
+    }
+    first->addStretch(m_kind.tradeHeader ? 0 : 1);
     first->addSpacing(12);
     first->addWidget(labTag);
     auto* second = new QHBoxLayout;
@@ -200,13 +217,17 @@ void TDocumentForm::buildHeader()
     ledShuiJin = charge("ledShuiJin", QStringLiteral("税金："), m_kind.shows(Charge::ShuiJin));
     ledHuiKou = charge("ledHuiKou", QStringLiteral("回扣："), m_kind.shows(Charge::HuiKou));
     ledQiTa = charge("ledQiTa", QStringLiteral("其它："), m_kind.shows(Charge::QiTa));
-    ledMoney = charge("ledMoney", QStringLiteral("金额合计："), true);
-    ledShiShou = charge("ledShiShou", m_kind.paidLabel, true);
-    ledMoney->edit()->setReadOnly(true);
-    ledShiShou->edit()->setReadOnly(true);
+    const bool money = m_kind.totals == DocumentKind::Totals::Money;
+    const bool counted = m_kind.totals == DocumentKind::Totals::Counted;
+    ledMoney = charge("ledMoney", QStringLiteral("金额合计："), money);
+    ledShiShou = charge("ledShiShou", m_kind.paidLabel, money);
+    ledMoney1 = charge("ledMoney1", QStringLiteral("盘盈/盘亏："), counted);
+    ledMoney2 = charge("ledMoney2", QStringLiteral("盘点金额："), counted);
     auto* totals = new QHBoxLayout;
-    for (TLabeledEdit* e : {ledYunFei, ledShuiJin, ledHuiKou, ledQiTa, ledMoney, ledShiShou})
+    for (TLabeledEdit* e : {ledYunFei, ledShuiJin, ledHuiKou, ledQiTa, ledMoney, ledShiShou, ledMoney1, ledMoney2})
         totals->addWidget(e);
+    for (TLabeledEdit* e : {ledMoney, ledShiShou, ledMoney1, ledMoney2})
+        e->edit()->setReadOnly(true);
     totals->addStretch(1);
     totals->addWidget(labRow);
     layout->addLayout(totals);
@@ -219,6 +240,7 @@ void TDocumentForm::buildHeader()
         new LeaveWatcher(e->edit(), this, [this, e] { checkCharge(e); });
     }
     new LeaveWatcher(cboCompany, this, [this] { checkCompany(); });
+    new LeaveWatcher(cboLingLiao, this, [this] { checkRequisitioner(); });
     new LeaveWatcher(cboArea, this, [this] { checkArea(); });
     connect(btnQryCompany, &QToolButton::clicked, this, &TDocumentForm::pickCompany);
 }
@@ -254,6 +276,8 @@ void TDocumentForm::buildButtons()
 
     btnDel->setVisible(m_kind.canDelete);
     btnCancel->setVisible(m_kind.canCancel);
+    btnOut->setVisible(m_kind.reverse.right != 0);
+    btnUnpost->setVisible(m_kind.unpost.right != 0);
 
     auto* row = new QHBoxLayout;
     for (QPushButton* b : {btnAdd, btnEdit, btnDel, btnFind, btnSave, btnCancel, btnIn, btnOut, btnUnpost, btnPrint})
@@ -284,10 +308,12 @@ void TDocumentForm::buildButtons()
 void TDocumentForm::applyRights()
 {
     if (m_kind.hidesCostWithoutRight && !HasRight(Right::ViewCost, true)) {
-        sGrid->setColumnHidden(M::GPrice, true);
-        sGrid->setColumnHidden(M::GMoney, true);
+        for (int c = 0; c < m_lines->columnCount(); ++c)
+            if (m_lines->columns()[size_t(c)].cost)
+                sGrid->setColumnHidden(c, true);
         panProduct->hideCost();
         ledMoney->hide();
+        ledMoney2->hide();
     }
     if (m_kind.hasOrderType) {
         const bool outer = HasRight(Right::OuterOrder, true);
@@ -299,6 +325,12 @@ void TDocumentForm::applyRights()
 
 void TDocumentForm::fillCombos()
 {
+    if (m_kind.hasRequisitioner)
+        // The employees who are operators, but the initial operator.
+        FillCombo(cboLingLiao, QStringLiteral("Employee"), QStringLiteral("EName"),
+                  QStringLiteral(" where ENo <> ? and ENo in (Select UNo from TUser) order by ENo"), {QStringLiteral("t01")});
+    if (!m_kind.tradeHeader)
+        return;
     FillCombo(cboArea, QStringLiteral("Area"), QStringLiteral("AName"), QStringLiteral(" order by ANo"));
     FillCombo(cboCompany, QStringLiteral("Company"), QStringLiteral("CName"), QStringLiteral(" where CTag = ? order by CName"),
               {m_kind.tables->role == CompanyRole::Supplier ? 1 : 0});
@@ -332,7 +364,7 @@ void TDocumentForm::setStatus(int status)
 
 void TDocumentForm::SetEditMode(bool enable, bool clear)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{cboArea, edOrderNo, dtDate, cboCompany, edRemark, btnQryCompany, cboISXJ})
+    for (QWidget* w : std::initializer_list<QWidget*>{cboArea, edOrderNo, dtDate, cboCompany, cboLingLiao, edRemark, btnQryCompany, cboISXJ})
         w->setEnabled(enable);
     for (TLabeledEdit* e : chargeEdits())
         e->setEnabled(enable);
@@ -343,14 +375,15 @@ void TDocumentForm::SetEditMode(bool enable, bool clear)
     edOrderNo->clear();
     dtDate->setDate(QDate::currentDate());
     cboCompany->setEditText(QString());
+    cboLingLiao->setEditText(QString());
     cboArea->setEditText(QString());
     edRemark->clear();
     for (TLabeledEdit* e : chargeEdits())
         e->setText(QString());
     cboISXJ->setCurrentIndex(m_cashDefault && m_cashDefault() == 1 ? 1 : 0);
     m_lines->clear();
-    ledMoney->setText(QString());
-    ledShiShou->setText(QString());
+    for (TLabeledEdit* e : {ledMoney, ledShiShou, ledMoney1, ledMoney2})
+        e->setText(QString());
     labTag->clear();
     labRow->clear();
 }
@@ -361,6 +394,7 @@ void TDocumentForm::loadDocument(const Document& doc)
     edOrderNo->setText(doc.orderNo);
     dtDate->setDate(doc.orderDate);
     cboCompany->setEditText(doc.company);
+    cboLingLiao->setEditText(doc.requisitioner);
     edRemark->setText(doc.remark);
     cboISXJ->setCurrentIndex(doc.xjTag == 1 ? 1 : 0);
     ledYunFei->setText(FormatMoney(doc.yunFei));
@@ -372,6 +406,8 @@ void TDocumentForm::loadDocument(const Document& doc)
     m_lines->setLines(doc.lines);
     ledMoney->setText(FormatMoney(doc.allMoney));
     ledShiShou->setText(FormatMoney(PaidAmount(m_kind, doc.allMoney, doc.shuiJin, doc.qiTa)));
+    if (m_kind.totals == DocumentKind::Totals::Counted)
+        showCountedTotals(m_lines, ledMoney1, ledMoney2);
     labRow->setText(m_lines->rowCountText());
     setStatus(doc.status);
     m_originalNo = doc.orderNo;
@@ -383,6 +419,10 @@ void TDocumentForm::updateTotals()
     labRow->setText(m_lines->rowCountText());
     if (!m_lines->isEditable())
         return;
+    if (m_kind.totals == DocumentKind::Totals::Counted) {
+        showCountedTotals(m_lines, ledMoney1, ledMoney2);
+        return;
+    }
     ledMoney->setText(FormatMoney(m_lines->total()));
     updatePaid();
 }
@@ -402,6 +442,7 @@ Document TDocumentForm::documentFromForm() const
     d.orderNo = edOrderNo->text().trimmed();
     d.orderDate = dtDate->date();
     d.company = cboCompany->currentText().trimmed();
+    d.requisitioner = cboLingLiao->currentText().trimmed();
     d.maker = currentOperator().EName;
     d.remark = edRemark->text();
     d.xjTag = cboISXJ->currentIndex() == 1 ? 1 : 0;

@@ -1,9 +1,12 @@
 #pragma once
 // TDocumentForm: the one form of the stock documents, made for a document
 // kind (documents/documentkind.h).  The kind decides its caption and
-// objectName (TfrmInOrderC, TfrmInOutOrder, TfrmBackOrder), the company it
-// names, the charges it shows, the line and pop-up titles, the keys of the
-// line grid, the rights and the texts; the form itself is written once.
+// objectName (TfrmInOrderC, TfrmInOutOrder, TfrmBackOrder, TfrmBackOrderC,
+// TfrmOutOrderC, TfrmInvoice, TfrmInvoiceC), the company it names (or the
+// requisitioner), the charges and totals it shows, the line columns and
+// pop-up titles, how a line finds its goods (the pop-up, or an exact look-up
+// on Enter), the keys of the line grid, the rights and the texts; the form
+// itself is written once.
 //
 // Edit state (the form's own Tag, also set as the dynamic property "Tag"):
 //   0 idle · 1 adding (增加) · 2 editing (修改) · 3 showing a document the
@@ -90,6 +93,7 @@ private:
 
     // documentformchecks.cpp: fields checked when they are left
     bool checkCompany();
+    bool checkRequisitioner();
     bool checkArea();
     bool checkCharge(TLabeledEdit* edit);
     void pickCompany();
@@ -99,6 +103,9 @@ private:
     void connectLines();
     void goodsTyped(int row, int col, const QString& text);
     bool takeFromPopup(int row);
+    // Enter in 编号 or 品名规格 of the material forms: the goods of exactly
+    // that number or name, or a refusal.
+    bool lookUpExactly(int row);
     void popupActivated();
     void showRecentLines(const QString& gno);
     void pickGoods(int row);
@@ -125,12 +132,16 @@ private:
     QLineEdit* edRemark;
     QComboBox* cboISXJ;
     QComboBox* cboOrderType;
+    QComboBox* cboLingLiao;
+    QList<QWidget*> m_tradeControls;  // company, area, cash flag and their labels
     TLabeledEdit* ledYunFei;
     TLabeledEdit* ledShuiJin;
     TLabeledEdit* ledHuiKou;
     TLabeledEdit* ledQiTa;
     TLabeledEdit* ledMoney;
     TLabeledEdit* ledShiShou;
+    TLabeledEdit* ledMoney1;  // 盘盈/盘亏
+    TLabeledEdit* ledMoney2;  // 盘点金额
     QLabel* labTag;
     QLabel* labRow;
     QLabel* labZhiBiao;

@@ -76,6 +76,7 @@ void TDocumentForm::btnSaveClick()
         busy.restore();
         edOrderNo->setText(no);
         cboCompany->setEditText(doc.company);
+        cboLingLiao->setEditText(doc.requisitioner);
         ShowInfo(adding ? m_kind.savedNew : m_kind.savedEdit, this);
     } catch (const Refusal& r) {
         busy.restore();
@@ -206,8 +207,8 @@ void TDocumentForm::showRefusal(const Refusal& r)
     ShowRefusal(r, this);
     if (r.field() != sGrid->objectName() || r.row() < 0 || r.row() >= m_lines->rowCount())
         return;
-    const int col = DocumentLineModel::columnOfField(r.column());
-    sGrid->focusCell(r.row(), col < 0 ? int(DocumentLineModel::GNo) : col);
+    const int col = m_lines->columnOfField(r.column());
+    sGrid->focusCell(r.row(), col < 0 ? m_lines->col(DocumentLineModel::GNo) : col);
 }
 
 }  // namespace qf

@@ -51,6 +51,26 @@ bool TDocumentForm::checkCompany()
     }
 }
 
+bool TDocumentForm::checkRequisitioner()
+{
+    const QString text = cboLingLiao->currentText().trimmed();
+    if (text.isEmpty() || !cboLingLiao->isEnabled())
+        return true;
+    try {
+        const std::optional<QString> name = DocumentStore(DM().AdoConn, m_kind).findEmployee(text);
+        if (!name) {
+            ShowInfo(kUnknownEmployee, this);
+            cboLingLiao->setFocus();
+            return false;
+        }
+        cboLingLiao->setEditText(*name);
+        return true;
+    } catch (const SqlError& e) {
+        ShowSqlError(e, this);
+        return false;
+    }
+}
+
 bool TDocumentForm::checkArea()
 {
     const QString text = cboArea->currentText().trimmed();

@@ -1,6 +1,7 @@
 // Line entry of the document form: the goods pop-up while a number or name
-// is typed, the goods picker behind the "..." button and the goods detail
-// window on a double click.
+// is typed (or, in the material forms, the exact look-up on Enter), the
+// goods picker behind the "..." button and the goods detail window on a
+// double click.
 #include "documents/ui/documentform.h"
 
 #include "app/datamodule.h"
@@ -28,18 +29,20 @@ void TDocumentForm::connectLines()
     connect(sGrid, &TLineGrid::goodsTextEdited, this, &TDocumentForm::goodsTyped);
     connect(sGrid, &TLineGrid::pickGoods, this, &TDocumentForm::pickGoods);
     connect(sGrid, &TLineGrid::rowDoubleClicked, this, &TDocumentForm::showGoodsDetail);
-    sGrid->setGoodsEnterHandler([this](int row) { return takeFromPopup(row); });
+    sGrid->setGoodsEnterHandler(
+        [this](int row) { return m_kind.exactLookup == LineGoods::Any ? takeFromPopup(row) : lookUpExactly(row); });
     connect(panProduct, &TGoodsPopup::goodsSelected, this, &TDocumentForm::showRecentLines);
     connect(panProduct, &TGoodsPopup::goodsActivated, this, &TDocumentForm::popupActivated);
 }
 
 void TDocumentForm::goodsTyped(int row, int col, const QString& text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || m_kind.exactLookup != LineGoods::Any)
         return;
     std::vector<QSqlRecord> goods;
     try {
-        goods = SearchGoodsForLine(DM().AdoConn, col == M::GNo ? GoodsMatch::NumberPrefix : GoodsMatch::NameContains, text);
+        goods = SearchGoodsForLine(DM().AdoConn, m_lines->fieldAt(col) == M::GNo ? GoodsMatch::NumberPrefix : GoodsMatch::NameContains,
+                                   text);
     } catch (const SqlError& e) {
         ShowSqlError(e, this);
         return;
@@ -62,6 +65,8 @@ void TDocumentForm::goodsTyped(int row, int col, const QString& text)
 
 void TDocumentForm::showRecentLines(const QString& gno)
 {
+    if (m_kind.recentCaption.isEmpty())
+        return;
     try {
         panProduct->showRecent(RecentLinesOfGoods(DM().AdoConn, m_kind, gno, edOrderNo->text().trimmed()));
     } catch (const SqlError& e) {
@@ -79,7 +84,42 @@ bool TDocumentForm::takeFromPopup(int row)
     sGrid->discardEditor();
     m_lines->takeGoods(row, *goods);
     panProduct->hide();
-    sGrid->focusCell(row, M::GCount);
+    sGrid->focusCell(row, m_lines->col(M::GCount));
+    return true;
+}
+
+bool TDocumentForm::lookUpExactly(int row)
+{
+    const int col = sGrid->currentIndex().column();
+    if (!sGrid->commitEditor())
+        return true;
+    const QString text = m_lines->text(row, col).trimmed();
+    // Typing empties the row, goods id included: a row that still has its
+    // goods shows what was looked up before, and Enter just moves on.
+    if (text.isEmpty() || m_lines->line(row).gid != 0)
+        return false;
+    m_lines->clearRowExcept(row, col);
+    const bool byNumber = m_lines->fieldAt(col) == M::GNo;
+    std::vector<QSqlRecord> found;
+    try {
+        found = FindGoodsExactly(DM().AdoConn, m_kind.exactLookup, byNumber ? GoodsKey::Number : GoodsKey::Name, text);
+    } catch (const SqlError& e) {
+        ShowSqlError(e, this);
+        return true;
+    }
+    if (found.size() != 1) {
+        // Several materials of one name: the number tells them apart.
+        ShowInfo(found.empty() ? QStringLiteral("请输入正确的%1！").arg(m_lines->title(col))
+                               : QStringLiteral("名称为“%1”的有%2个，请输入%3！")
+                                     .arg(text)
+                                     .arg(found.size())
+                                     .arg(m_lines->title(m_lines->col(M::GNo))),
+                 this);
+        sGrid->focusCell(row, col);
+        return true;
+    }
+    m_lines->takeGoods(row, GoodsForLine(found.front(), m_kind.popupPrice), true);
+    sGrid->focusCell(row, m_lines->col(M::GCount));
     return true;
 }
 
@@ -90,22 +130,23 @@ void TDocumentForm::popupActivated()
         return;
     const int row = std::max(0, sGrid->currentIndex().row());
     sGrid->discardEditor();
-    m_lines->takeGoods(row, *goods);
+    m_lines->takeGoods(row, *goods, m_kind.zerosWhenPicked);
     m_lines->appendRow();
     if (panProduct->closesOnDoubleClick())
         panProduct->hide();
-    sGrid->focusCell(row + 1, M::GNo);
+    sGrid->focusCell(row + 1, m_lines->col(M::GNo));
 }
 
 void TDocumentForm::pickGoods(int row)
 {
     TfrmGoodsQry picker(this);
+    picker.setMaterialsOnly(m_kind.picksMaterials);
     if (picker.exec() != QDialog::Accepted || !m_lines->isEditable())
         return;
     sGrid->discardEditor();
-    m_lines->takeGoods(row, GoodsForLine(picker.selectedRecord(), m_kind.popupPrice));
+    m_lines->takeGoods(row, GoodsForLine(picker.selectedRecord(), m_kind.popupPrice), m_kind.zerosWhenPicked);
     m_lines->appendRow();
-    sGrid->focusCell(row, M::GCount);
+    sGrid->focusCell(row, m_lines->col(M::GCount));
 }
 
 void TDocumentForm::showGoodsDetail(int row)

@@ -62,8 +62,12 @@ TGoodsPopup::TGoodsPopup(const DocumentKind& kind, QWidget* parent)
     layout->setContentsMargins(6, 4, 6, 6);
     layout->addLayout(top);
     layout->addWidget(m_list, 3);
-    layout->addWidget(new QLabel(kind.recentCaption, this));
+    auto* recentCaption = new QLabel(kind.recentCaption, this);
+    layout->addWidget(recentCaption);
     layout->addWidget(m_recent, 2);
+    // The stocktake's pop-up has no recent lines.
+    recentCaption->setVisible(!kind.recentCaption.isEmpty());
+    m_recent->setVisible(!kind.recentCaption.isEmpty());
     resize(660, 360);
     hide();
 

@@ -16,7 +16,8 @@ QWidget* LineDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     auto* edit = new QLineEdit(parent);
     edit->setFrame(false);
     edit->setAlignment(Qt::AlignCenter);
-    if (index.column() == DocumentLineModel::Remark || index.column() == DocumentLineModel::GName)
+    const int field = m_grid->lines()->fieldAt(index.column());
+    if (field == DocumentLineModel::Remark || field == DocumentLineModel::GName)
         edit->setMaxLength(100);
     const QPersistentModelIndex cell(index);
     connect(edit, &QLineEdit::textEdited, this, [this, cell](const QString& text) { m_grid->editorTextEdited(cell, text); });
@@ -35,8 +36,8 @@ void LineDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     if (!edit)
         return;
     const QString text = edit->text();
-    if (DocumentLineModel::isNumberColumn(index.column())) {
-        const QString refusal = GridNumberRefusal(text, DocumentLineModel::numberLabel(index.column()));
+    if (m_grid->lines()->isNumberColumn(index.column())) {
+        const QString refusal = GridNumberRefusal(text, m_grid->lines()->numberLabel(index.column()));
         if (!refusal.isEmpty()) {
             m_grid->refuseNumber(index, refusal);
             return;

@@ -41,10 +41,12 @@ TLineGrid::TLineGrid(DocumentLineModel* model, const LineKeyRules& rules, QWidge
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->viewport()->installEventFilter(this);
-    const int widths[] = {90, 220, 70, 50, 70, 80, 90, 160, 0};
-    for (int c = 0; c < M::ColumnCount; ++c)
-        setColumnWidth(c, widths[c]);
-    setColumnHidden(M::GID, true);
+    // By field: GNo, GName, GColor, GUnit, GCount, GPrice, GMoney, Remark, GID, GSpec, OldStock, InvCount, InvMoney.
+    const int widths[] = {90, 220, 70, 50, 70, 80, 90, 160, 0, 90, 70, 70, 90};
+    static_assert(std::size(widths) == M::FieldCount);
+    for (int c = 0; c < model->columnCount(); ++c)
+        setColumnWidth(c, widths[model->fieldAt(c)]);
+    setColumnHidden(model->col(M::GID), true);
     horizontalHeader()->setStretchLastSection(true);
 
     m_btnQry->setObjectName(QStringLiteral("btnQry"));
@@ -96,7 +98,7 @@ bool TLineGrid::inside(const QWidget* w) const
 
 void TLineGrid::focusCell(int row, int col)
 {
-    if (row < 0 || col < 0 || row >= m_model->rowCount() || col >= M::ColumnCount)
+    if (row < 0 || col < 0 || row >= m_model->rowCount() || col >= m_model->columnCount())
         return;
     if (!inside(QApplication::focusWidget()))
         setFocus(Qt::OtherFocusReason);
@@ -140,15 +142,17 @@ void TLineGrid::moveTo(int row, int col)
 
 void TLineGrid::enterKey(int row, int col)
 {
-    if ((col == M::GNo || col == M::GName) && m_goodsEnter && m_goodsEnter(row))
+    const int field = m_model->fieldAt(col);
+    if ((field == M::GNo || field == M::GName) && m_goodsEnter && m_goodsEnter(row))
         return;
     if (!commitEditor())
         return;
+    const int gid = m_model->col(M::GID);
     int next = col + 1;
-    while (next < M::GID && (next == M::GMoney || isColumnHidden(next)))
+    while (next < gid && (m_model->isComputedColumn(next) || isColumnHidden(next)))
         ++next;
-    if (col >= m_rules.enterWrapColumn || next >= M::GID)
-        moveTo(row + 1, M::GNo);
+    if (col >= m_rules.enterWrapColumn || next >= gid)
+        moveTo(row + 1, m_model->col(M::GNo));
     else
         focusCell(row, next);
 }
@@ -167,7 +171,7 @@ bool TLineGrid::gridKey(QKeyEvent* e)
         case Qt::Key_A:
             commitEditor();
             m_model->appendRow();
-            focusCell(m_model->rowCount() - 1, M::GNo);
+            focusCell(m_model->rowCount() - 1, m_model->col(M::GNo));
             return true;
         case Qt::Key_I:
             commitEditor();
@@ -198,7 +202,7 @@ bool TLineGrid::gridKey(QKeyEvent* e)
         if (m_rules.upRemovesEmptyRows) {
             m_model->removeEmptyRows();
             if (row > m_model->rowCount() - 1) {
-                focusCell(m_model->rowCount() - 1, M::GNo);
+                focusCell(m_model->rowCount() - 1, m_model->col(M::GNo));
                 return true;
             }
         }
@@ -222,13 +226,14 @@ void TLineGrid::editorTextEdited(const QModelIndex& index, const QString& text)
         return;
     if (m_rules.clearingColumns.contains(index.column()))
         m_model->clearRowExcept(index.row(), index.column());
-    if (index.column() == M::GNo || index.column() == M::GName)
+    const int field = m_model->fieldAt(index.column());
+    if (field == M::GNo || field == M::GName)
         emit goodsTextEdited(index.row(), index.column(), text);
 }
 
 void TLineGrid::cellPressed(const QModelIndex& index)
 {
-    if (!isEditing() || !index.isValid() || index.column() != M::GNo) {
+    if (!isEditing() || !index.isValid() || index.column() != m_model->col(M::GNo)) {
         hidePickButton();
         return;
     }

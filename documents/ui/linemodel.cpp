@@ -10,53 +10,87 @@
 namespace qf {
 
 namespace {
-const char* const kFields[] = {"GNo", "GName", "GColor", "GUnit", "GCount", "GPrice", "GMoney", "Remark", "GID"};
+const char* const kFields[] = {"GNo",   "GName", "GColor", "GUnit", "GCount",   "GPrice",  "GMoney",
+                               "Remark", "GID",  "GSpec",  "OldStock", "InvCount", "InvMoney"};
 
-QString numberText(const std::optional<double>& v, int minDecimals)
+QString numberText(const std::optional<double>& v, int decimals, int minDecimals)
 {
-    return v ? FormatNumber(4, minDecimals, *v) : QString();
+    return v ? FormatNumber(decimals, minDecimals, *v) : QString();
 }
 
-QString* textField(DocumentLine& l, int col)
+QString* textField(DocumentLine& l, int field)
 {
-    switch (col) {
+    switch (field) {
     case DocumentLineModel::GNo: return &l.gno;
     case DocumentLineModel::GName: return &l.gname;
     case DocumentLineModel::GColor: return &l.gcolor;
     case DocumentLineModel::GUnit: return &l.gunit;
+    case DocumentLineModel::GSpec: return &l.gspec;
     case DocumentLineModel::Remark: return &l.remark;
     default: return nullptr;
     }
 }
+
+std::optional<double>* numberField(DocumentLine& l, int field)
+{
+    switch (field) {
+    case DocumentLineModel::GCount: return &l.count;
+    case DocumentLineModel::GPrice: return &l.price;
+    case DocumentLineModel::OldStock: return &l.bookStock;
+    default: return nullptr;
+    }
+}
+
+std::optional<double> computed(const DocumentLine& l, int field)
+{
+    switch (field) {
+    case DocumentLineModel::GMoney: return l.amount();
+    case DocumentLineModel::InvCount: return l.difference();
+    case DocumentLineModel::InvMoney: return l.differenceValue();
+    default: return std::nullopt;
+    }
+}
 }  // namespace
 
-int DocumentLineModel::columnOfField(const QString& field)
+int DocumentLineModel::fieldOf(const QString& name)
 {
-    for (int c = 0; c < ColumnCount; ++c)
-        if (field == QLatin1String(kFields[c]))
-            return c;
+    if (name == QLatin1String("NewStock"))
+        return GCount;
+    for (int f = 0; f < FieldCount; ++f)
+        if (name == QLatin1String(kFields[f]))
+            return f;
     return -1;
 }
 
-QString DocumentLineModel::numberLabel(int col)
+bool DocumentLineModel::isNumberColumn(int col) const
 {
-    return col == GCount ? QStringLiteral("数量") : QStringLiteral("单价");
+    const int f = fieldAt(col);
+    return f == GCount || f == GPrice || f == OldStock;
 }
 
-bool DocumentLineModel::isEditableColumn(int col)
+bool DocumentLineModel::isComputedColumn(int col) const
 {
-    return col == GNo || col == GName || col == GCount || col == GPrice || col == Remark;
+    const int f = fieldAt(col);
+    return f == GMoney || f == InvCount || f == InvMoney;
+}
+
+bool DocumentLineModel::isEditableColumn(int col) const
+{
+    return col >= 0 && col < columnCount() && m_columns[size_t(col)].editable;
 }
 
 DocumentLineModel::DocumentLineModel(const std::vector<LineColumn>& columns, QObject* parent)
     : QAbstractTableModel(parent), m_lines(1)
 {
-    for (int c = 0; c < ColumnCount; ++c) {
-        QString title;
-        for (const LineColumn& lc : columns)
-            if (lc.field == QLatin1String(kFields[c]))
-                title = lc.title;
-        m_titles << title;
+    std::fill(std::begin(m_columnOf), std::end(m_columnOf), -1);
+    for (const LineColumn& c : columns) {
+        const int f = fieldOf(c.field);
+        Q_ASSERT_X(f >= 0, "DocumentLineModel", "unknown line field");
+        if (f < 0)
+            continue;
+        m_columnOf[f] = int(m_fields.size());
+        m_fields.push_back(f);
+        m_columns.push_back(c);
     }
 }
 
@@ -67,7 +101,7 @@ int DocumentLineModel::rowCount(const QModelIndex& parent) const
 
 int DocumentLineModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : int(m_fields.size());
 }
 
 QString DocumentLineModel::text(int row, int col) const
@@ -75,14 +109,17 @@ QString DocumentLineModel::text(int row, int col) const
     if (row < 0 || row >= rowCount())
         return {};
     const DocumentLine& l = m_lines[size_t(row)];
-    switch (col) {
-    case GCount: return numberText(l.count, 0);
-    case GPrice: return numberText(l.price, 2);
-    case GMoney: return numberText(l.amount(), 2);
+    switch (const int f = fieldAt(col)) {
+    case GCount:
+    case OldStock: return numberText(*numberField(const_cast<DocumentLine&>(l), f), 4, 0);
+    case GPrice: return numberText(l.price, 4, 2);
+    case GMoney:
+    case InvMoney: return numberText(computed(l, f), 4, 2);
+    case InvCount: return numberText(l.difference(), 2, 0);
     case GID: return l.gid ? QString::number(l.gid) : QString();
     default: {
-        auto* f = textField(const_cast<DocumentLine&>(l), col);
-        return f ? *f : QString();
+        auto* t = textField(const_cast<DocumentLine&>(l), f);
+        return t ? *t : QString();
     }
     }
 }
@@ -92,26 +129,27 @@ QVariant DocumentLineModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const int col = index.column();
-    const DocumentLine& l = m_lines[size_t(index.row())];
+    const int f = fieldAt(col);
+    DocumentLine& l = const_cast<DocumentLine&>(m_lines[size_t(index.row())]);
     switch (role) {
     case Qt::DisplayRole:
         return text(index.row(), col);
-    case Qt::EditRole:
-        if (col == GCount)
-            return l.count ? QVariant(*l.count) : QVariant();
-        if (col == GPrice)
-            return l.price ? QVariant(*l.price) : QVariant();
-        if (col == GMoney) {
-            const auto a = l.amount();
-            return a ? QVariant(*a) : QVariant();
-        }
-        if (col == GID)
+    case Qt::EditRole: {
+        const std::optional<double> v = isComputedColumn(col) ? computed(l, f) : numberField(l, f) ? *numberField(l, f) : std::nullopt;
+        if (v)
+            return *v;
+        if (isComputedColumn(col) || numberField(l, f))
+            return {};
+        if (f == GID)
             return l.gid;
         return text(index.row(), col);
+    }
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case Qt::ForegroundRole:
-        return col == GMoney ? QColor(Qt::darkMagenta) : QColor(Qt::black);
+        if (f == GMoney)
+            return QColor(Qt::darkMagenta);
+        return m_columns[size_t(col)].grey ? QColor(Qt::darkGray) : QColor(Qt::black);
     default:
         return {};
     }
@@ -122,8 +160,8 @@ bool DocumentLineModel::setData(const QModelIndex& index, const QVariant& value,
     if (!index.isValid() || role != Qt::EditRole || index.row() >= rowCount())
         return false;
     DocumentLine& l = m_lines[size_t(index.row())];
-    const int col = index.column();
-    if (isNumberColumn(col)) {
+    const int f = fieldAt(index.column());
+    if (std::optional<double>* number = numberField(l, f)) {
         std::optional<double> v;
         const QString typed = value.typeId() == QMetaType::QString ? value.toString().trimmed() : QString();
         if (value.typeId() == QMetaType::QString && !typed.isEmpty()) {
@@ -139,11 +177,11 @@ bool DocumentLineModel::setData(const QModelIndex& index, const QVariant& value,
         }
         if (v)
             v = roundQty(*v);  // stored to four decimals
-        (col == GCount ? l.count : l.price) = v;
-    } else if (col == GID) {
+        *number = v;
+    } else if (f == GID) {
         l.gid = value.toLongLong();
-    } else if (QString* f = textField(l, col)) {
-        *f = value.toString();
+    } else if (QString* t = textField(l, f)) {
+        *t = value.toString();
     } else {
         return false;
     }
@@ -168,8 +206,8 @@ QVariant DocumentLineModel::headerData(int section, Qt::Orientation orientation,
     if (orientation == Qt::Vertical)
         return QString();
     if (section == m_sortColumn)
-        return MarkedTitle(m_titles.value(section), m_sortDescending);
-    return m_titles.value(section);
+        return MarkedTitle(title(section), m_sortDescending);
+    return title(section);
 }
 
 void DocumentLineModel::setEditable(bool on)
@@ -178,7 +216,7 @@ void DocumentLineModel::setEditable(bool on)
         return;
     m_editable = on;
     if (!m_lines.empty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {});
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {});
 }
 
 void DocumentLineModel::setLines(std::vector<DocumentLine> lines)
@@ -189,7 +227,7 @@ void DocumentLineModel::setLines(std::vector<DocumentLine> lines)
         m_lines.emplace_back();
     m_sortColumn = -1;
     endResetModel();
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     emit linesChanged();
 }
 
@@ -240,22 +278,21 @@ void DocumentLineModel::clearRowExcept(int row, int keep)
         return;
     DocumentLine& l = m_lines[size_t(row)];
     DocumentLine cleared;
-    if (QString* f = textField(l, keep))
-        *textField(cleared, keep) = *f;
-    else if (keep == GCount)
-        cleared.count = l.count;
-    else if (keep == GPrice)
-        cleared.price = l.price;
+    const int f = fieldAt(keep);
+    if (QString* t = textField(l, f))
+        *textField(cleared, f) = *t;
+    else if (std::optional<double>* n = numberField(l, f))
+        *numberField(cleared, f) = *n;
     l = cleared;
     // The kept cell is being typed into: its editor must keep its text.
     if (keep > 0)
         emit dataChanged(index(row, 0), index(row, keep - 1), {});
-    if (keep < ColumnCount - 1)
-        emit dataChanged(index(row, keep + 1), index(row, ColumnCount - 1), {});
+    if (keep < columnCount() - 1)
+        emit dataChanged(index(row, keep + 1), index(row, columnCount() - 1), {});
     emit linesChanged();
 }
 
-void DocumentLineModel::takeGoods(int row, const DocumentLine& goods)
+void DocumentLineModel::takeGoods(int row, const DocumentLine& goods, bool zeros)
 {
     if (row < 0 || row >= rowCount())
         return;
@@ -267,13 +304,27 @@ void DocumentLineModel::takeGoods(int row, const DocumentLine& goods)
     l.gunit = goods.gunit;
     l.gspec = goods.gspec;
     l.typeName = goods.typeName;
-    l.price = goods.price && roundQty(*goods.price) != 0 ? goods.price : std::nullopt;
+    auto cell = [zeros](const std::optional<double>& v) -> std::optional<double> {
+        if (zeros)
+            return roundQty(v.value_or(0.0));
+        return v && roundQty(*v) != 0 ? std::optional<double>(roundQty(*v)) : std::nullopt;
+    };
+    l.price = cell(goods.price);
+    l.bookStock = cell(goods.bookStock);
     rowChanged(row);
 }
 
 double DocumentLineModel::total() const
 {
     return LinesTotal(m_lines);
+}
+
+double DocumentLineModel::sumOf(int field) const
+{
+    double sum = 0;
+    for (const DocumentLine& l : m_lines)
+        sum += computed(l, field).value_or(0.0);
+    return roundMoney(sum);
 }
 
 QString DocumentLineModel::rowCountText() const
@@ -285,13 +336,13 @@ QString DocumentLineModel::rowCountText() const
 
 void DocumentLineModel::sortByColumn(int col)
 {
-    if (col < 0 || col >= ColumnCount)
+    if (col < 0 || col >= columnCount())
         return;
     const bool descending = col == m_sortColumn && !m_sortDescending;
     QList<QStringList> rows;
     for (int r = 0; r < rowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < ColumnCount; ++c)
+        for (int c = 0; c < columnCount(); ++c)
             cells << text(r, c);
         cells << QString::number(r);  // where the row came from; decides nothing else
         rows << cells;
@@ -316,12 +367,12 @@ void DocumentLineModel::sortByColumn(int col)
     m_sortColumn = col;
     m_sortDescending = descending;
     emit layoutChanged();
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 void DocumentLineModel::rowChanged(int row)
 {
-    emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {});
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1), {});
     emit linesChanged();
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// The lines of a document form as a table: 编号, 品名规格, 颜色, 单位, 数量,
-// 单价, 金额, 备注 and the hidden goods id.  There is always at least one row
-// (an empty one when the document has no lines).  Quantities and prices are
-// typed values (EditRole: a double, or nothing while not typed); 金额 is
-// quantity × price, computed, never typed.  Only 编号, 品名规格, 数量, 单价
-// and 备注 can be changed, and only while the form adds or edits.
+// The lines of a document form as a table whose columns are the kind's line
+// columns: for the trade documents 编号, 品名规格, 颜色, 单位, 数量, 单价,
+// 金额, 备注 and the hidden goods id; the requisition and the stocktakes show
+// the goods' 规格, the book stock, the counted quantity and the difference
+// instead.  There is always at least one row (an empty one when the document
+// has no lines).  Quantities, prices and book stocks are typed values
+// (EditRole: a double, or nothing while not typed); 金额, 盘盈/盘亏 and 盘点金额
+// are computed, never typed.  Only the columns the kind marks editable can
+// be changed, and only while the form adds or edits.
 //
 // Grid column numbers in the kind descriptions count 编号 as 1 (column 0 of
 // the grid is the row indicator, the view's vertical header):
@@ -22,16 +25,28 @@ namespace qf {
 class DocumentLineModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { GNo, GName, GColor, GUnit, GCount, GPrice, GMoney, Remark, GID, ColumnCount };
+    // What a column shows.  The trade documents show the first nine, in this
+    // order, so for them a field is also its column.  GCount is the line's
+    // count: the quantity, or a stocktake's counted quantity (NewStock).
+    enum Field { GNo, GName, GColor, GUnit, GCount, GPrice, GMoney, Remark, GID, GSpec, OldStock, InvCount, InvMoney, FieldCount };
     static int column(int gridNumber) { return gridNumber - 1; }
-    // The column of a line field name ("GCount"), -1 when there is none.
-    static int columnOfField(const QString& field);
-    static bool isNumberColumn(int col) { return col == GCount || col == GPrice; }
-    // The label CheckGridNumber's messages use for a number column.
-    static QString numberLabel(int col);
+    // The field of a line field name ("GCount", "NewStock"), -1 when unknown.
+    static int fieldOf(const QString& name);
 
-    // Titles of columns 编号.. (the kind's line columns, in model order).
+    // The kind's line columns, in grid order.
     explicit DocumentLineModel(const std::vector<LineColumn>& columns, QObject* parent = nullptr);
+
+    // The column showing the field, -1 when the kind shows none.
+    int col(int field) const { return field >= 0 && field < FieldCount ? m_columnOf[field] : -1; }
+    int fieldAt(int col) const { return col >= 0 && col < int(m_fields.size()) ? m_fields[size_t(col)] : -1; }
+    // The column of a line field name ("GCount"), -1 when there is none.
+    int columnOfField(const QString& name) const { return col(fieldOf(name)); }
+    bool isNumberColumn(int col) const;
+    // Computed from other cells (金额, 盘盈/盘亏, 盘点金额).
+    bool isComputedColumn(int col) const;
+    // The label CheckGridNumber's messages use for a number column.
+    QString numberLabel(int c) const { return title(c); }
+    const std::vector<LineColumn>& columns() const { return m_columns; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -44,7 +59,7 @@ public:
 
     void setEditable(bool on);
     bool isEditable() const { return m_editable; }
-    static bool isEditableColumn(int col);
+    bool isEditableColumn(int col) const;
 
     const std::vector<DocumentLine>& lines() const { return m_lines; }
     const DocumentLine& line(int row) const { return m_lines.at(size_t(row)); }
@@ -63,15 +78,18 @@ public:
     // editor open on `keep` keeps its text).
     void clearRowExcept(int row, int keep);
     // A goods taken from the pop-up or the picker: number, name, colour,
-    // unit, model text, goods id and price (a price of 0 leaves 单价 empty).
+    // unit, model text, goods id, price and book stock.  A price or stock of
+    // 0 leaves its cell empty, or with `zeros` an empty one shows 0.
     // Quantity and remark stay.
-    void takeGoods(int row, const DocumentLine& goods);
+    void takeGoods(int row, const DocumentLine& goods, bool zeros = false);
 
     // Sum of the amounts, to cents.
     double total() const;
+    // Sum of a computed column's filled cells (盘盈/盘亏, 盘点金额).
+    double sumOf(int field) const;
     // "共 3 行"; empty while the only row is empty.
     QString rowCountText() const;
-    QString title(int col) const { return m_titles.value(col); }
+    QString title(int col) const { return col >= 0 && col < columnCount() ? m_columns[size_t(col)].title : QString(); }
 
     // Orders the rows by the column, ascending, or descending when the
     // column is sorted ascending now; its title carries "↑" or "↓".  Numbers
@@ -90,7 +108,9 @@ signals:
 private:
     void rowChanged(int row);
 
-    QStringList m_titles;
+    std::vector<LineColumn> m_columns;
+    std::vector<int> m_fields;     // by column
+    int m_columnOf[FieldCount];    // by field, -1 when not shown
     std::vector<DocumentLine> m_lines;
     bool m_editable = false;
     int m_sortColumn = -1;

@@ -65,6 +65,9 @@ void RegisterScreens(ScreenRegistry& r)
     reg("N47", Right::SystemSettings, [](QWidget* p) { return new TfrmCompInfoSet(p); }).modal();
     // 材料仓
     reg("N7", Right::GoodsReceipt, [](QWidget* p) { return new TDocumentForm(Kind::InOrderC, CashDefault, p); }).sharedWindow(QStringLiteral("TfrmInOrderC")).tagAfter(1);
+    reg("N8", Right::MaterialRequisition, [](QWidget* p) { return new TDocumentForm(Kind::OutOrderC, CashDefault, p); }).tagAfter(2);
+    reg("N12", Right::SupplierReturn, [](QWidget* p) { return new TDocumentForm(Kind::BackOrderC, CashDefault, p); }).sharedWindow(QStringLiteral("TfrmBackOrderC")).tagAfter(3);
+    reg("N9", Right::MaterialStocktake, [](QWidget* p) { return new TDocumentForm(Kind::InvOrderC, CashDefault, p); }).tagAfter(4);
     reg("N13", Right::MaterialStockQuery, [](QWidget* p) { return new TfrmStoreManage(p); })
         .sharedWindow(QStringLiteral("TfrmStoreManage"))
         .prepare([](QWidget* w) { static_cast<TfrmStoreManage*>(w)->setupMaterialQuery(); });
@@ -72,6 +75,8 @@ void RegisterScreens(ScreenRegistry& r)
     reg("mnuInOrder", Right::GoodsReceipt, [](QWidget* p) { return new TDocumentForm(Kind::InOrderC, CashDefault, p); }).sharedWindow(QStringLiteral("TfrmInOrderC")).tagAfter(1);
     reg("mnuOutOrder", Right::SalesOrder, [](QWidget* p) { return new TDocumentForm(Kind::OutOrder, CashDefault, p); }).tagBefore(6);
     reg("mnuBackOrder", Right::CustomerReturn, [](QWidget* p) { return new TDocumentForm(Kind::BackOrder, CashDefault, p); }).tagBefore(7);
+    reg("N39", Right::SupplierReturn, [](QWidget* p) { return new TDocumentForm(Kind::BackOrderC, CashDefault, p); }).sharedWindow(QStringLiteral("TfrmBackOrderC")).tagAfter(3);
+    reg("mnuInvoice", Right::Stocktake, [](QWidget* p) { return new TDocumentForm(Kind::InvOrder, CashDefault, p); }).tagBefore(8);
     reg("N14", Right::StockQuery, [](QWidget* p) { return new TfrmStoreManage(p); })
         .sharedWindow(QStringLiteral("TfrmStoreManage"))
         .prepare([](QWidget* w) { static_cast<TfrmStoreManage*>(w)->setupStockQuery(); });

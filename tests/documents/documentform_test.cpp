@@ -137,6 +137,7 @@ TEST_F(DocumentForm, ButtonsAndHeaderFollowTheKind)
         {Kind::OutOrder, "TfrmInOutOrder", "销售单", "入账&I", "SpeedButton2", true,
          {"ledYunFei", "ledShuiJin", "ledHuiKou", "ledQiTa"}, "客户：", "实收金额：", false},
         {Kind::BackOrder, "TfrmBackOrder", "客户退货单", "入账&I", "SpeedButton2", false, {"ledQiTa"}, "客户：", "实付金额：", false},
+        {Kind::BackOrderC, "TfrmBackOrderC", "供应商退货单", "入账&I", "SpeedButton2", false, {"ledQiTa"}, "供应商：", "实收金额：", false},
     };
     for (const Case& c : cases) {
         auto form = openForm(c.kind);
@@ -452,7 +453,8 @@ TEST_F(DocumentForm, FinderShowsTheChosenDocument)
 TEST_F(DocumentForm, FitsTheScreen)
 {
     FormSession session(t.db(), {}, 0);
-    for (int kind : {Kind::InOrderC, Kind::OutOrder, Kind::BackOrder}) {
+    for (const DocumentKind* k : documentKinds()) {
+        const int kind = k->code;
         TDocumentForm form(kind);
         const QSize needed = form.minimumSizeHint();
         EXPECT_LE(needed.width(), 1366 - 20) << kind;
@@ -488,9 +490,13 @@ TEST_F(DocumentForm, MenuCommandsOpenTheForms)
         const char* command;
         const char* form;
         int tag;
-    } const cases[] = {{"mnuInOrder", "TfrmInOrderC", 1}, {"mnuOutOrder", "TfrmInOutOrder", 6},
-                       {"mnuBackOrder", "TfrmBackOrder", 7}, {"N7", "TfrmInOrderC", 1}};
+    } const cases[] = {{"mnuInOrder", "TfrmInOrderC", 1},   {"mnuOutOrder", "TfrmInOutOrder", 6},
+                       {"mnuBackOrder", "TfrmBackOrder", 7}, {"N7", "TfrmInOrderC", 1},
+                       {"N39", "TfrmBackOrderC", 3},         {"N12", "TfrmBackOrderC", 3},
+                       {"N8", "TfrmOutOrderC", 2},           {"mnuInvoice", "TfrmInvoice", 8},
+                       {"N9", "TfrmInvoiceC", 4}};
     QWidget* receipt = nullptr;
+    QWidget* supplierReturn = nullptr;
     for (const Case& c : cases) {
         const ScreenEntry* e = registry.find(QLatin1String(c.command));
         ASSERT_TRUE(e) << c.command;
@@ -499,9 +505,11 @@ TEST_F(DocumentForm, MenuCommandsOpenTheForms)
         ASSERT_TRUE(w) << c.command;
         EXPECT_EQ(w->objectName(), QLatin1String(c.form));
         EXPECT_EQ(tag, c.tag) << c.command;
-        if (c.tag == 1) {
-            receipt = receipt ? receipt : w;
-            EXPECT_EQ(w, receipt);
+        // The two commands of the receipt, and of the supplier return, share one window.
+        QWidget*& shared = c.tag == 1 ? receipt : supplierReturn;
+        if (c.tag == 1 || c.tag == 3) {
+            shared = shared ? shared : w;
+            EXPECT_EQ(w, shared) << c.command;
         }
     }
 

@@ -106,6 +106,15 @@ TEST_F(DocumentLines, GridKeys)
         {"Up moves up", Kind::InOrderC, {}, -1, {2, M::GCount}, Qt::Key_Up, {}, {1, M::GCount}, 3},
         {"sales Up drops empty rows", Kind::OutOrder, {}, -1, {2, M::GCount}, Qt::Key_Up, {}, {1, M::GNo}, 2},
         {"return Up drops empty rows", Kind::BackOrder, {}, -1, {0, M::GCount}, Qt::Key_Up, {}, {0, M::GCount}, 2},
+        // Columns of the goods stocktake: 6 盘点数量, 7 盘盈/盘亏, 8 盘点金额, 9 备注;
+        // of the material stocktake: 5 盘点数量, 6 备注; of the requisition: 4 数量.
+        {"stocktake jumps from 盘点数量 to 备注", Kind::InvOrder, {}, 1, {0, 6}, Qt::Key_Return, {}, {0, 9}, 1},
+        {"stocktake wraps from 备注", Kind::InvOrder, {}, 1, {0, 9}, Qt::Key_Return, {}, {1, 0}, 2},
+        {"stocktake Up drops empty rows", Kind::InvOrder, {}, -1, {2, 6}, Qt::Key_Up, {}, {1, 0}, 2},
+        {"material stocktake goes to 备注", Kind::InvOrderC, {}, 1, {0, 5}, Qt::Key_Return, {}, {0, 6}, 1},
+        {"material stocktake wraps from 备注", Kind::InvOrderC, {}, 1, {0, 6}, Qt::Key_Return, {}, {1, 0}, 2},
+        {"requisition wraps from 数量", Kind::OutOrderC, {}, 1, {0, 4}, Qt::Key_Return, {}, {1, 0}, 2},
+        {"requisition Up keeps empty rows", Kind::OutOrderC, {}, -1, {2, 4}, Qt::Key_Up, {}, {1, 4}, 3},
     };
     for (const Case& c : cases) {
         FormSession session(t.db(), c.rights, c.rights.isEmpty() ? 0 : 1);

@@ -196,6 +196,7 @@ class StockOnlyKinds : public DocTest {};
 TEST_P(StockOnlyKinds, RequisitionAndStocktakeRoundTrip)
 {
     const qint64 m = addGoods(QStringLiteral("M1"), 1, 2, QStringLiteral("A01"));
+    db().execute(QStringLiteral("Insert into Employee(ENo,EName) values('E2','李四')"));
     Document r;
     r.orderNo = QStringLiteral("00000001");
     r.orderDate = QDate(2026, 4, 1);

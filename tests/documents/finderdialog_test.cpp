@@ -433,6 +433,8 @@ TEST_P(FinderDialogTest, RequisitionFinderMatchesTheRequisitioner)
 {
     addGoods(QStringLiteral("M1"), 1, 2, QStringLiteral("A"));
     const DocumentKind& k = doctest::kindOf(Kind::OutOrderC);
+    db().execute(QStringLiteral("Insert into Employee(ENo,EName) values('E2','李四')"));
+    db().execute(QStringLiteral("Insert into Employee(ENo,EName) values('E3','王五')"));
     for (const char* who : {"李四", "王五"}) {
         Document doc;
         doc.orderNo = *GetOrderNo(db(), Kind::OutOrderC);

@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -127,7 +128,17 @@ void typeInto(TLineGrid* grid, int row, int col, const QString& text)
     grid->focusCell(row, col);
     QTest::qWait(1);
     QWidget* editor = QApplication::focusWidget();
-    QTest::keyClicks(editor, text);
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(editor, ch.toLatin1());
+            continue;
+        }
+        // Chinese text arrives as a key carrying its text.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(editor, &release);
+    }
     QTest::qWait(1);
 }
 

@@ -58,7 +58,7 @@ std::unique_ptr<qf::TDocumentForm> openForm(int kind);
 qf::TLineGrid* gridOf(qf::TDocumentForm* form);
 // The current cell as (row, model column).
 std::pair<int, int> currentCell(qf::TLineGrid* grid);
-// Types text into the cell's editor (the cell becomes current first).
+// Types text into the cell's editor (the cell becomes current first), Chinese too.
 void typeInto(qf::TLineGrid* grid, int row, int col, const QString& text);
 // A key pressed where the focus is.
 void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);

@@ -55,6 +55,41 @@ TEST_P(LineLookup, GoodsByNumberPrefixOrNameTakeTheTextLiterally)
         EXPECT_EQ(numbers(SearchGoodsForLine(db(), c.match, QString::fromUtf8(c.text))), c.found) << c.text;
 }
 
+// The material forms look the typed text up exactly, among the materials
+// or among the materials with a stock row; a shared name finds them all.
+TEST_P(LineLookup, ExactLookupAmongMaterials)
+{
+    db().execute(QStringLiteral("Insert into GType(TypeNo,TypeName,PTypeID,GLevel) values('A','材料',0,1)"));
+    for (const char* gno : {"M01", "M02", "M03"}) {
+        const qint64 gid = db().insertReturningId(
+            QStringLiteral("Insert into Goods(GNo,GName,TypeNo,InPrice,Price,AvePrice) values(?,'钢板','A',0,0,0)"),
+            QStringLiteral("GID"), {QLatin1String(gno)});
+        if (QLatin1String(gno) != QLatin1String("M03"))
+            db().execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,'01',7)"), {gid});
+    }
+    struct Case {
+        LineGoods among;
+        GoodsKey key;
+        const char* text;
+        QStringList found;
+    } const cases[] = {
+        {LineGoods::Materials, GoodsKey::Number, "M03", {"M03"}},
+        {LineGoods::Materials, GoodsKey::Number, " M01 ", {"M01"}},
+        {LineGoods::Materials, GoodsKey::Number, "M0", {}},    // no prefix
+        {LineGoods::Materials, GoodsKey::Number, "M0%", {}},   // no wildcard
+        {LineGoods::Materials, GoodsKey::Number, "B001", {}},  // goods, not a material
+        {LineGoods::Materials, GoodsKey::Name, "钢板", {"M01", "M02", "M03"}},
+        {LineGoods::StockedMaterials, GoodsKey::Name, "钢板", {"M01", "M02"}},
+        {LineGoods::StockedMaterials, GoodsKey::Number, "M03", {}},
+        {LineGoods::Materials, GoodsKey::Name, "", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(numbers(FindGoodsExactly(db(), c.among, c.key, QString::fromUtf8(c.text))), c.found) << c.text;
+    const auto stocked = FindGoodsExactly(db(), LineGoods::StockedMaterials, GoodsKey::Number, QStringLiteral("M02"));
+    ASSERT_EQ(stocked.size(), 1u);
+    EXPECT_EQ(GoodsForLine(stocked.front(), GoodsPrice::None).bookStock, 7.0);
+}
+
 // The stock shown is that of warehouse "01"; goods without a stock row are
 // listed with no stock; the prices of both kinds come along.
 TEST_P(LineLookup, GoodsCarryTheStockOfTheMainWarehouseAndBothPrices)

@@ -118,12 +118,12 @@ TEST(LineModel, AlwaysOneRow)
 TEST(LineModel, EditableColumnsOnlyWhileEditing)
 {
     auto m = model();
-    for (int c = 0; c < M::ColumnCount; ++c) {
+    for (int c = 0; c < m->columnCount(); ++c) {
         const bool editable = c == M::GNo || c == M::GName || c == M::GCount || c == M::GPrice || c == M::Remark;
         EXPECT_EQ(bool(m->flags(m->index(0, c)) & Qt::ItemIsEditable), editable) << c;
     }
     m->setEditable(false);
-    for (int c = 0; c < M::ColumnCount; ++c)
+    for (int c = 0; c < m->columnCount(); ++c)
         EXPECT_FALSE(m->flags(m->index(0, c)) & Qt::ItemIsEditable) << c;
 }
 

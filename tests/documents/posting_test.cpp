@@ -103,6 +103,13 @@ TEST_P(StockArithmetic, PostReverseUnpostRestoreStockExactly)
             expectStock(b, s.b);
             EXPECT_EQ(DocumentStore(db(), kindOf(c.kind)).status(no), s.status);
             expectJournalMatchesStock();
+            if (kindOf(c.kind).stockRule == StockRule::SetCounted && s.status == DocStatus::Posted) {
+                // The lines' differences are the movements the journal holds.
+                const auto sum = [&](const QString& sql) { return roundQty(db().scalar(sql, {no, c.kind}).toDouble()); };
+                EXPECT_DOUBLE_EQ(sum(QStringLiteral("Select sum(NewStock-OldStock) from %1 where OrderNo=? and ?>0")
+                                         .arg(kindOf(c.kind).tables->lines)),
+                                 sum(QStringLiteral("Select sum(Qty) from StockMove where OrderNo=? and Kind=?")));
+            }
         }
     }
 }
