@@ -22,12 +22,21 @@ void addStockJournal(const Db& db)
                {QDateTime::currentDateTime()});
 }
 
+// Version 3: whether the shop shows the optional modules (the material
+// store, production notices, product prices, the company import, payroll,
+// the financial summary); off by default.
+void addOptionalModulesSetting(const Db& db)
+{
+    db.exec(QStringLiteral("ALTER TABLE SysSet ADD COLUMN ShowModules INTEGER DEFAULT 0"));
+}
+
 }  // namespace
 
 const std::vector<UpgradeStep>& upgradeSteps()
 {
     static const std::vector<UpgradeStep> steps{
         {2, "stock movement journal", addStockJournal},
+        {3, "optional modules setting", addOptionalModulesSetting},
     };
     return steps;
 }

@@ -2,6 +2,7 @@
 
 #include "session/rightnumbers.h"
 
+#include <QByteArray>
 #include <cstring>
 
 namespace qf {
@@ -85,6 +86,23 @@ const std::vector<MenuDef>& mainMenuTree()
 {
     static const std::vector<MenuDef> tree = buildTree();
     return tree;
+}
+
+bool IsOptionalModule(const char* name)
+{
+    // The material store and everything in it, production notices, product
+    // prices, payroll (with its process steps) and the financial summary.
+    static const char* const optional[] = {"menuMaterial", "N7",  "N8",  "N12", "N9",  "N13",
+                                           "N38",          "mnuPrice", "N22", "N34", "N33", "N24"};
+    for (const char* o : optional)
+        if (qstrcmp(o, name) == 0)
+            return true;
+    return false;
+}
+
+bool IsMenuShown(const char* name, bool hidden, bool optionalModulesShown)
+{
+    return !hidden || (optionalModulesShown && IsOptionalModule(name));
 }
 
 const MenuItemDef* findMenuItem(const char* name)

@@ -35,6 +35,12 @@ struct MenuDef {
 };
 
 const std::vector<MenuDef>& mainMenuTree();
+// True for the menus and commands of the optional modules
+// (common/optionalmodules.h): hidden ones among them are shown when the shop
+// turns the modules on.
+bool IsOptionalModule(const char* name);
+// Whether the menu or item is shown, given the optional-modules setting.
+bool IsMenuShown(const char* name, bool hidden, bool optionalModulesShown);
 // The item with that objectName, nullptr when there is none.
 const MenuItemDef* findMenuItem(const char* name);
 

@@ -13,10 +13,13 @@ namespace qf {
 SysSettings LoadSysSettings(const Db& db)
 {
     SysSettings s;
-    QSqlQuery q = db.exec(QStringLiteral("Select AvePriceDays,XJTag from SysSet") + db.dialect().limit(1));
+    QSqlQuery q = db.exec(QStringLiteral("Select AvePriceDays,XJTag,ShowModules from SysSet") + db.dialect().limit(1));
     if (q.next()) {
         s.aveDays = q.value(0).toInt();
         s.xjTag = q.value(1).toInt();
+        s.showModules = q.value(2).toInt() == 1;
+    } else {
+        s.showModules = false;
     }
     return s;
 }
@@ -26,6 +29,8 @@ void SaveSysSettings(const Db& db, const SysSettings& s, int oldDays)
     Transaction tx(db);
     if (db.execute(QStringLiteral("Update SysSet Set AvePriceDays=?,XJTag=?"), {s.aveDays, s.xjTag}) == 0)
         db.execute(QStringLiteral("Insert into SysSet(AvePriceDays,XJTag) values(?,?)"), {s.aveDays, s.xjTag});
+    if (s.showModules)
+        db.execute(QStringLiteral("Update SysSet Set ShowModules=?"), {*s.showModules ? 1 : 0});
     if (s.aveDays != oldDays) {
         db.execute(QStringLiteral("Update Goods Set AvePrice=InPrice"));
         CalcAllAvePrices(db, s.aveDays);

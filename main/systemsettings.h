@@ -6,16 +6,20 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace qf {
 
 struct SysSettings {
     int aveDays = 90;  // SysSet.AvePriceDays
     int xjTag = 0;     // SysSet.XJTag: 0 否, 1 是
+    // SysSet.ShowModules (common/optionalmodules.h); saved only when set,
+    // which the dialog does for full-rights operators only.
+    std::optional<bool> showModules;
 };
 // The stored settings; the defaults when SysSet has no row.  Throws SqlError.
 SysSettings LoadSysSettings(const Db& db);
-// Stores both settings in one transaction (the row is created when missing).
+// Stores the settings in one transaction (the row is created when missing).
 // When the day window differs from oldDays, every goods' average cost
 // restarts from its purchase price and is recomputed over the new window.
 // Throws SqlError.

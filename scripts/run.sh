@@ -10,5 +10,5 @@ build "$BUILD" RelWithDebInfo -DQF_BUILD_TESTS=OFF -DQF_SANITIZE=OFF
 # Creates the embedded database SystemSet.INI names (by default
 # data/qingfeng.db beside the program) when it is not there yet.
 "$BUILD/qingfeng" --init-db
-cp -n "$ROOT/doc/"* "$BUILD/" 2>/dev/null || true
+cp -r "$ROOT/doc/." "$BUILD/"
 exec "$BUILD/qingfeng" "$@"

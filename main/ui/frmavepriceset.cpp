@@ -1,12 +1,14 @@
 #include "main/ui/frmavepriceset.h"
 
 #include "app/datamodule.h"
+#include "common/optionalmodules.h"
 #include "common/ui/busycursor.h"
 #include "common/ui/editchecks.h"
 #include "common/ui/enterkey.h"
 #include "common/ui/messages.h"
 #include "main/cashdefault.h"
 #include "main/systemsettings.h"
+#include "session/currentoperator.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,6 +50,10 @@ TfrmAvePriceSet::TfrmAvePriceSet(QWidget* parent) : QDialog(parent)
     chkAll->setObjectName(QStringLiteral("chkAll"));
     chkAll->hide();
 
+    chkModules = new QCheckBox(QStringLiteral("显示扩展功能（材料仓、生产通知单、产品价格、客户导入、工资、财务总表）"), this);
+    chkModules->setObjectName(QStringLiteral("chkModules"));
+    chkModules->setVisible(currentOperator().ULevel == 0);
+
     auto* grid = new QGridLayout;
     auto* daysLabel = new QLabel(QStringLiteral("成本价计算天数："), this);
     daysLabel->setBuddy(edAvePriceDays);
@@ -66,6 +72,7 @@ TfrmAvePriceSet::TfrmAvePriceSet(QWidget* parent) : QDialog(parent)
     cash->addWidget(cboISXJ);
     cash->addStretch();
     grid->addLayout(cash, 3, 1);
+    grid->addWidget(chkModules, 4, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button1);
     buttons->addWidget(chkAll);
@@ -92,6 +99,7 @@ void TfrmAvePriceSet::FormShow()
         m_oldDays = s.aveDays;
         edAvePriceDays->setText(QString::number(s.aveDays));
         cboISXJ->setCurrentIndex(s.xjTag == 1 ? 1 : 0);
+        chkModules->setChecked(s.showModules.value_or(false));
     } catch (const SqlError& e) {
         ShowSqlError(e, this);
     }
@@ -111,7 +119,9 @@ void TfrmAvePriceSet::BitBtn1Click()
         edAvePriceDays->setFocus();
         return;
     }
-    const SysSettings s{days, cboISXJ->currentIndex()};
+    SysSettings s{days, cboISXJ->currentIndex()};
+    if (currentOperator().ULevel == 0)
+        s.showModules = chkModules->isChecked();
     BusyCursor busy;
     try {
         SaveSysSettings(DM().AdoConn, s, m_oldDays);
@@ -121,6 +131,8 @@ void TfrmAvePriceSet::BitBtn1Click()
         return;
     }
     CashDefault() = s.xjTag;
+    if (s.showModules)
+        OptionalModulesShown() = *s.showModules;
     busy.restore();
     ShowInfo(QStringLiteral("设置成功！"), this);
     accept();

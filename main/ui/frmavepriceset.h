@@ -25,6 +25,8 @@ public:
     QPushButton* BitBtn2;
     QPushButton* Button1;
     QCheckBox* chkAll;
+    // Full-rights operators only: shows the optional modules.
+    QCheckBox* chkModules;
 
 private:
     void FormShow();

@@ -1,5 +1,6 @@
 #include "main/ui/frmbutton.h"
 
+#include "main/menutree.h"
 #include "main/ui/background.h"
 
 #include <QAction>
@@ -163,6 +164,7 @@ QWidget* TfrmButton::buildGroups()
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setIcon(MakeGlyphIcon(QString::fromUtf8(p.groupCaption).trimmed().left(1), p.color));
         b->setVisible(!p.groupHidden);
+        m_groupButtons.push_back(b);
         connect(b, &QToolButton::clicked, this, [this, b] { SelectGroup(b); });
         l->addWidget(b);
     }
@@ -194,7 +196,7 @@ QWidget* TfrmButton::buildPages()
         auto* grid = new QGridLayout(page);
         grid->setContentsMargins(12, 12, 12, 12);
         grid->setSpacing(10);
-        int i = 0;
+        m_pageButtons.emplace_back();
         for (const PageButton& pb : p.buttons) {
             auto* b = new QToolButton(page);
             b->setObjectName(QLatin1String(pb.name));
@@ -212,16 +214,50 @@ QWidget* TfrmButton::buildPages()
             } else {
                 b->setEnabled(false);
             }
-            b->setVisible(!pb.hidden);
-            if (!pb.hidden) {
-                grid->addWidget(b, i / 4, i % 4);
-                ++i;
-            }
+            m_pageButtons.back().push_back(b);
         }
-        grid->setRowStretch(grid->rowCount(), 1);
         m_pages->addWidget(page);
+        layoutPage(int(m_pageButtons.size()) - 1, false);
     }
     return m_pages;
+}
+
+void TfrmButton::layoutPage(int index, bool optionalModules)
+{
+    const Page& p = pages()[size_t(index)];
+    auto* grid = static_cast<QGridLayout*>(m_pages->widget(index)->layout());
+    for (QToolButton* b : m_pageButtons[size_t(index)])
+        grid->removeWidget(b);
+    for (int r = 0; r < grid->rowCount(); ++r)
+        grid->setRowStretch(r, 0);
+    int i = 0;
+    for (size_t k = 0; k < p.buttons.size(); ++k) {
+        const PageButton& pb = p.buttons[k];
+        QToolButton* b = m_pageButtons[size_t(index)][k];
+        const bool shown = IsMenuShown(pb.command, pb.hidden, optionalModules);
+        b->setVisible(shown);
+        if (shown) {
+            grid->addWidget(b, i / 4, i % 4);
+            ++i;
+        }
+    }
+    grid->setRowStretch((i + 3) / 4, 1);
+}
+
+void TfrmButton::applyVisibility(bool optionalModules)
+{
+    const std::vector<Page>& all = pages();
+    for (size_t index = 0; index < all.size(); ++index) {
+        const Page& p = all[index];
+        bool optionalGroup = false;
+        for (const PageButton& pb : p.buttons)
+            optionalGroup = optionalGroup || IsOptionalModule(pb.command);
+        const bool shown = !p.groupHidden || (optionalModules && optionalGroup);
+        m_groupButtons[index]->setVisible(shown);
+        if (!shown && m_current == m_groupButtons[index])
+            SelectGroup(m_groupButtons[index == 0 ? 1 : 0]);
+        layoutPage(int(index), optionalModules);
+    }
 }
 
 void TfrmButton::SelectGroup(QToolButton* b)

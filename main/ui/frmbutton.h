@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -25,6 +27,9 @@ public:
     void SelectGroup(QToolButton* groupButton);
     int currentPage() const;  // 1..5
     void setClosable(bool on) { m_closable = on; }
+    // Shows the buttons of hidden commands that belong to the optional
+    // modules (and their group) when `optionalModules` is on.
+    void applyVisibility(bool optionalModules);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -36,6 +41,7 @@ private:
     QWidget* buildGroups();
     QWidget* buildPages();
     void placeMarker();
+    void layoutPage(int page, bool optionalModules);
 
     std::function<QAction*(const QString&)> m_actionFor;
     std::function<void()> m_exit;
@@ -45,6 +51,8 @@ private:
     QStackedWidget* m_pages = nullptr;
     QLabel* speMove = nullptr;
     QToolButton* m_current = nullptr;
+    std::vector<QToolButton*> m_groupButtons;
+    std::vector<std::vector<QToolButton*>> m_pageButtons;
     QPoint m_dragFrom;
     bool m_dragging = false;
     bool m_closable = false;

@@ -5,6 +5,7 @@
 #include "app/log.h"
 #include "app/settings.h"
 #include "common/ui/messages.h"
+#include "common/optionalmodules.h"
 #include "main/cashdefault.h"
 #include "main/menutree.h"
 #include "main/monthsnapshot.h"
@@ -102,18 +103,32 @@ void TfrmMain::buildMenu()
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(m.caption));
         menu->setObjectName(QLatin1String(m.name));
         menu->menuAction()->setObjectName(QLatin1String(m.name));
-        menu->menuAction()->setVisible(!m.hidden);
+
         for (const MenuItemDef& item : m.items) {
             if (item.separatorBefore)
                 menu->addSeparator();
             QAction* a = menu->addAction(QString::fromUtf8(item.caption));
             const QString name = QLatin1String(item.name);
             a->setObjectName(name);
-            a->setVisible(!item.hidden);
             connect(a, &QAction::triggered, this, [this, name] { RunCommand(name); });
         }
     }
     updateCommandStates();
+    applyMenuVisibility();
+}
+
+void TfrmMain::applyMenuVisibility()
+{
+    const bool optional = OptionalModulesShown();
+    for (const MenuDef& m : mainMenuTree()) {
+        if (auto* menu = findChild<QMenu*>(QLatin1String(m.name)))
+            menu->menuAction()->setVisible(IsMenuShown(m.name, m.hidden, optional));
+        for (const MenuItemDef& item : m.items)
+            if (QAction* a = action(QLatin1String(item.name)))
+                a->setVisible(IsMenuShown(item.name, item.hidden, optional));
+    }
+    if (m_panel)
+        m_panel->applyVisibility(optional);
 }
 
 void TfrmMain::updateCommandStates()
@@ -168,11 +183,14 @@ void TfrmMain::RunCommand(const QString& command)
         return;
     if (e->right && !HasRight(e->right, false, this))
         return;
-    if (e->action) {
+    const QPointer<TfrmMain> self(this);
+    if (e->action)
         e->action(this);
-        return;
-    }
-    m_host->open(*e);
+    else
+        m_host->open(*e);
+    // 系统设置 (a modal dialog) may have turned the optional modules on or off.
+    if (self)
+        applyMenuVisibility();
 }
 
 void TfrmMain::showEvent(QShowEvent* e)
@@ -198,9 +216,11 @@ void TfrmMain::FormShow()
     ShowOperator();
     try {
         LoadCashDefault(db);
+        LoadOptionalModules(db);
     } catch (const SqlError& e) {
         ShowSqlError(e, this);
     }
+    applyMenuVisibility();
     try {
         TakeMonthlySnapshot(db, QDate::currentDate());
     } catch (const SqlError& e) {

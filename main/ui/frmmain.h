@@ -31,6 +31,9 @@ public:
 
     // Runs a menu command as its menu item does.
     void RunCommand(const QString& command);
+    // Shows the menus, commands and panel buttons the setting of the optional
+    // modules allows (main/menutree.h IsMenuShown).
+    void applyMenuVisibility();
     QAction* action(const QString& name) const;
     ScreenHost& screens() { return *m_host; }
     TfrmButton* functionPanel() const { return m_panel; }

@@ -5,6 +5,7 @@
 #include "common/ui/enterkey.h"
 #include "common/ui/filedialogs.h"
 #include "common/ui/messages.h"
+#include "common/optionalmodules.h"
 #include "masterdata/areas.h"
 #include "masterdata/companyimport.h"
 #include "common/refusal.h"
@@ -46,7 +47,9 @@ TfrmCompany::TfrmCompany(QWidget* parent) : TCodeTreeWindow(areaTree(), TfrmArea
     auto* print = addCommand(QStringLiteral("btnPrint"), QStringLiteral("打印预览&P"));
     auto* exportButton = addCommand(QStringLiteral("SpeedButton2"), QStringLiteral("导出&O"));
     auto* importButton = addCommand(QStringLiteral("SpeedButton1"), QStringLiteral("导入&I"));
-    importButton->setVisible(false);  // a hidden command, as "增加&I" holds the accelerator
+    // An optional module (common/optionalmodules.h); "增加&I" holds the
+    // accelerator either way.
+    importButton->setVisible(OptionalModulesShown());
     addExitCommand();
 
     m_rdgType = new QGroupBox(this);

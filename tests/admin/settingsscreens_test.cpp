@@ -1,4 +1,5 @@
 #include "admintest.h"
+#include "common/optionalmodules.h"
 #include "app/companyinfo.h"
 #include "main/cashdefault.h"
 #include "main/systemsettings.h"
@@ -74,6 +75,41 @@ TEST(SettingsScreens, SystemSettingsSaveTheDayWindowAndTheCashDefault)
     }
     EXPECT_EQ(LoadSysSettings(db).aveDays, 0);
     EXPECT_DOUBLE_EQ(avePrice(db, QStringLiteral("G1")), 2.75);
+}
+
+// The optional modules: only a full-rights operator sees the box; what it
+// stores is the shop's setting, and the session follows it at once.
+TEST(SettingsScreens, OnlyFullRightsOperatorsTurnTheOptionalModulesOn)
+{
+    TestDb t;
+    QF_REQUIRE_DB(t);
+    ScreenFixture screen(t, QStringLiteral("e02"), 1);
+    OptionalModulesShown() = false;
+    {
+        TfrmAvePriceSet d;
+        EXPECT_FALSE(d.chkModules->isVisibleTo(&d));
+        d.chkModules->setChecked(true);  // not the operator's to change
+        d.BitBtn1->click();
+    }
+    EXPECT_EQ(LoadSysSettings(t.db()).showModules, false);
+    EXPECT_FALSE(OptionalModulesShown());
+
+    ScreenFixture::login(QStringLiteral("t01"), 0);
+    for (const bool on : {true, false}) {
+        {
+            TfrmAvePriceSet d;
+            EXPECT_TRUE(d.chkModules->isVisibleTo(&d));
+            EXPECT_EQ(d.chkModules->isChecked(), !on);
+            d.chkModules->setChecked(on);
+            d.BitBtn1->click();
+            EXPECT_EQ(ScreenFixture::lastMessage(), QStringLiteral("设置成功！"));
+        }
+        EXPECT_EQ(LoadSysSettings(t.db()).showModules, on);
+        EXPECT_EQ(OptionalModulesShown(), on);
+        OptionalModulesShown() = !on;
+        LoadOptionalModules(t.db());
+        EXPECT_EQ(OptionalModulesShown(), on);
+    }
 }
 
 TEST(SettingsScreens, CompanyHeaderWithAndWithoutANewLogo)

@@ -1,3 +1,4 @@
+#include "common/optionalmodules.h"
 #include "main/ui/frmbutton.h"
 #include "main/ui/frmmain.h"
 #include "main/ui/screenhost.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
@@ -148,3 +150,36 @@ TEST_F(FunctionPanelTest, KeepsItsSizeAndPlaceWhenAMaximisedScreenCloses)
 }
 
 }  // namespace
+
+// The optional modules: off by default (a new database says so); turned on,
+// the material store's menu and group, the production notice, prices,
+// payroll and the financial summary appear, while the commands that stay
+// hidden (利润表, 成本表, 转仓管理) do not; rights still apply.
+TEST_F(FunctionPanelTest, OptionalModulesAppearWhenTurnedOnAndKeepTheirRights)
+{
+    EXPECT_FALSE(OptionalModulesShown());
+    registry.reg(QStringLiteral("N38"), 110, [](QWidget* p) { return new QWidget(p); });
+    const struct {
+        const char* name;
+        bool shownWhenOn;
+    } commands[] = {{"N38", true},  {"mnuPrice", true}, {"N22", true},  {"N34", true}, {"N24", true},
+                    {"N33", true},  {"N26", false},     {"N27", false}, {"mnuChangeStock", false},
+                    {"N25", false}, {"mnuBackCount", false}};
+    for (const bool on : {false, true, false}) {
+        OptionalModulesShown() = on;
+        main->applyMenuVisibility();
+        EXPECT_EQ(main->findChild<QMenu*>(QStringLiteral("menuMaterial"))->menuAction()->isVisible(), on);
+        for (const auto& c : commands)
+            EXPECT_EQ(main->action(QLatin1String(c.name))->isVisible(), on && c.shownWhenOn) << c.name << on;
+        EXPECT_EQ(button("SpeedButton5")->isVisibleTo(panel), on);   // 材料仓管理
+        EXPECT_EQ(!button("SpeedButton38")->isHidden(), on);  // 生产通知单 (仓库管理 page)
+        EXPECT_EQ(!button("SpeedButton31")->isHidden(), on);  // 计件工资流水账 (财务管理 page, not the current one)
+    }
+    OptionalModulesShown() = true;
+    main->applyMenuVisibility();
+    currentOperator().ULevel = 1;
+    main->RunCommand(QStringLiteral("N38"));
+    EXPECT_FALSE(main->screens().openScreen(QStringLiteral("N38")));
+    EXPECT_FALSE(UiCapture::messages().isEmpty());
+    OptionalModulesShown() = false;
+}
