@@ -90,6 +90,7 @@ Shop& shop()
     if (s.t)
         return s;
     s.t = qfbench::FreshDb(Engine);
+    qfbench::AtEnd([] { s.t.reset(); });
     s.op.EName = QStringLiteral("系统管理员");
     s.op.ULevel = 0;
     if (Demo)
