@@ -4,12 +4,14 @@
 #include "app/inipassword.h"
 #include "app/schema.h"
 #include "app/settings.h"
+#include "demo/demodatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -54,6 +56,40 @@ int initDb(const QString& target)
     }
     db.close();
     return rc;
+}
+
+// Progress on standard error, a line every tenth of the way.
+class TerminalFeedback : public DemoFeedback {
+public:
+    bool progress(int done, int total, const QString& what) override
+    {
+        const int tenth = total > 0 ? done * 10 / total : 10;
+        if (tenth != m_tenth) {
+            m_tenth = tenth;
+            err(QStringLiteral("生成演示数据 %1% %2").arg(tenth * 10).arg(what));
+        }
+        return true;
+    }
+
+private:
+    int m_tenth = -1;
+};
+
+int initDemo(const QString& target, const DemoOptions& options)
+{
+    TerminalFeedback feedback;
+    const DemoBuild made = CreateDemoDatabase(target, options, &feedback);
+    switch (made.result) {
+    case DemoBuild::Made:
+        std::printf("%s\n", made.message.toLocal8Bit().constData());
+        return 0;
+    case DemoBuild::Refused:
+        err(made.message);
+        return 2;
+    default:
+        err(made.message);
+        return 1;
+    }
 }
 
 int scramblePassword()
@@ -106,6 +142,7 @@ const QStringList& commandOptions()
     static const QStringList options{QStringLiteral("--init-db"), QStringLiteral("--scramble-password"),
                                      QStringLiteral("--write-default-ini"), QStringLiteral("--help"),
                                      QStringLiteral("-h"), QStringLiteral("--version"), QStringLiteral("-v")};
+    // `--demo` alone starts the program; with --init-db it only makes the database.
     return options;
 }
 
@@ -138,8 +175,36 @@ QString CommandLineHelp()
         "  --scramble-password         从标准输入读取一个密码，输出供 SystemSet.INI 的 PWD 使用的\n"
         "                              加扰文本（密码不出现在命令行或进程列表中）。\n"
         "  --write-default-ini [目录]  在目录（默认当前目录）中写入默认的 SystemSet.INI（已存在则不动）。\n"
+        "  --init-db [目标] --demo     建立数据库并填入演示数据；省略目标时为程序目录下的\n"
+        "                              data/demo.db（已存在则不动）。\n"
+        "\n"
+        "演示:\n"
+        "  --demo                      用演示数据库 data/demo.db 启动程序（不存在时先生成，\n"
+        "                              约需数秒）；SystemSet.INI 所指的数据库不受影响。\n"
+        "  --demo-size N               演示数据的规模（1 至 20，默认 1）。\n"
+        "  --demo-seed N               演示数据的随机种子（相同种子得到相同数据）。\n"
         "  -h, --help                  显示本帮助后退出。\n"
         "  -v, --version               显示版本后退出。\n");
+}
+
+std::optional<DemoOptions> DemoRequest(const QStringList& args)
+{
+    if (!args.contains(QStringLiteral("--demo")))
+        return std::nullopt;
+    DemoOptions o;
+    auto value = [&args](const char* option) -> std::optional<qint64> {
+        const qsizetype at = args.indexOf(QLatin1String(option));
+        if (at < 0 || at + 1 >= args.size())
+            return std::nullopt;
+        bool ok = false;
+        const qint64 v = args.at(at + 1).toLongLong(&ok);
+        return ok ? std::optional<qint64>(v) : std::nullopt;
+    };
+    if (const auto size = value("--demo-size"))
+        o.size = int(std::clamp<qint64>(*size, 1, 20));
+    if (const auto seed = value("--demo-seed"))
+        o.seed = std::uint32_t(*seed);
+    return o;
 }
 
 std::optional<int> RunCommandLine(const QStringList& args)
@@ -154,7 +219,10 @@ std::optional<int> RunCommandLine(const QStringList& args)
     }
     const qsizetype i = args.indexOf(QStringLiteral("--init-db"));
     if (i >= 0) {
-        if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
+        const bool named = i + 1 < args.size() && !args.at(i + 1).startsWith(QLatin1String("--"));
+        if (const std::optional<DemoOptions> demo = DemoRequest(args))
+            return initDemo(named ? args.at(i + 1) : DemoDatabasePath(QCoreApplication::applicationDirPath()), *demo);
+        if (!named)
             return InitConfiguredDatabase(QCoreApplication::applicationDirPath());
         return initDb(args.at(i + 1));
     }

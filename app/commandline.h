@@ -3,12 +3,20 @@
 //   qingfeng --init-db TARGET        create the schema in a new database
 //   qingfeng --init-db               create the embedded database SystemSet.INI
 //                                    beside the program names, when it is absent
+//   qingfeng --init-db [TARGET] --demo
+//                                    create a database filled with demo data
+//                                    (without TARGET: data/demo.db beside the
+//                                    program), when it is absent
 //   qingfeng --scramble-password     read a password from standard input and
 //                                    print it scrambled for SystemSet.INI
 //   qingfeng --write-default-ini DIR write SystemSet.INI into DIR when absent
 //   qingfeng --help | -h             the options, then exit
 //   qingfeng --version | -v          the program's name and version, then exit
-// None of them needs a display.
+// None of them needs a display.  `qingfeng --demo` alone starts the program
+// on the demo database (made first when absent); `--demo-size N` and
+// `--demo-seed N` choose how much data and which.
+
+#include "demo/demodata.h"
 
 #include <QStringList>
 #include <optional>
@@ -21,6 +29,9 @@ std::optional<int> RunCommandLine(const QStringList& args);
 // True when the arguments name one of the commands above (the program then
 // runs them without a window system).
 bool IsCommandLineRun(const QStringList& args);
+// `--demo` among the arguments: the demo data to start on (size and seed
+// from `--demo-size N`, `--demo-seed N`); nothing otherwise.
+std::optional<DemoOptions> DemoRequest(const QStringList& args);
 // What --help prints.
 QString CommandLineHelp();
 // `--init-db` without a target: creates the embedded database that

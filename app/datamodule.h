@@ -21,6 +21,8 @@ public:
     Db AdoConn;
     QString programDir;   // where SystemSet.INI and relative database paths live
     QString databasePath; // the SQLite file in use (empty for PostgreSQL)
+    // `qingfeng --demo`: this embedded database instead of the configured one.
+    QString demoDatabase;
 };
 
 TDM& DM();

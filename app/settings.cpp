@@ -155,6 +155,25 @@ QByteArray defaultIniText(const QString& databaseFile)
     return t.toUtf8();
 }
 
+IniSettings DemoSettings(const IniSettings& configured, const QString& databaseFile)
+{
+    IniSettings s = configured;
+    if (s.Title.trimmed().isEmpty())
+        s.Title = QStringLiteral("晴枫进销存系统");
+    s.Title += QStringLiteral(" - 演示数据");
+    s.Server.clear();
+    s.Logo = databaseFile;
+    s.UID.clear();
+    s.PWD.clear();
+    bool ok = false;
+    s.TimeOut.trimmed().toInt(&ok);
+    if (!ok)
+        s.TimeOut = QStringLiteral("100");
+    s.iniPath.clear();
+    s.found = true;
+    return s;
+}
+
 PgTarget parseServer(const QString& server)
 {
     PgTarget t;

@@ -44,6 +44,12 @@ IniSettings& iniSettings();
 // The text of a default settings file (database file, title, password).
 QByteArray defaultIniText(const QString& databaseFile);
 
+// The settings of a run on the demo database (`qingfeng --demo`): those
+// configured, with the embedded database `databaseFile` instead of the one
+// configured and " - 演示数据" after the title.  They point nowhere to write
+// back (iniPath empty), so the settings file stays as it is.
+IniSettings DemoSettings(const IniSettings& configured, const QString& databaseFile);
+
 // Where Server names a PostgreSQL database.
 struct PgTarget {
     QString host;

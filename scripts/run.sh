@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, prepares SystemSet.INI and the embedded
 # database (data/ beside the program) when they are absent, and starts the
-# program.
+# program.  Arguments go to the program: `bash scripts/run.sh --demo` starts
+# it on the demo database (data/demo.db beside the program, made when absent).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 BUILD="${QF_BUILD_DIR:-$ROOT/build}"
 install_missing

@@ -27,6 +27,7 @@ const Db& shop()
     if (t)
         return t->db();
     t = qfbench::FreshDb("sqlite");
+    qfbench::AtEnd([] { t.reset(); });
     const Db& db = t->db();
     Transaction tx(db);
     QSqlQuery head(db.handle()), line(db.handle());

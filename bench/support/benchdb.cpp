@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace qfbench {
 
@@ -16,6 +17,29 @@ std::unique_ptr<qftest::TestDb> FreshDb(const char* kind)
         std::exit(2);
     }
     return db;
+}
+
+namespace {
+std::vector<std::function<void()>>& endWork()
+{
+    static std::vector<std::function<void()>> work;
+    return work;
+}
+}  // namespace
+
+void AtEnd(std::function<void()> work)
+{
+    endWork().push_back(std::move(work));
+}
+
+void RunAtEnd()
+{
+    auto& work = endWork();
+    while (!work.empty()) {
+        const std::function<void()> w = std::move(work.back());
+        work.pop_back();
+        w();
+    }
 }
 
 }  // namespace qfbench

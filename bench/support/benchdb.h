@@ -5,6 +5,7 @@
 
 #include "support/testdb.h"
 
+#include <functional>
 #include <memory>
 
 namespace qfbench {
@@ -13,5 +14,13 @@ namespace qfbench {
 // Ends the program with the reason when it cannot be made: a benchmark
 // without its database measures nothing.
 std::unique_ptr<qftest::TestDb> FreshDb(const char* kind = "sqlite");
+
+// Work for the end of main(), after the benchmarks ran: closing the
+// databases a benchmark keeps in a static.  The connections' bookkeeping is
+// thread-local and gone by the time statics are destroyed, so a database
+// must not be closed from a static's destructor.
+void AtEnd(std::function<void()> work);
+// Runs that work, latest first (benchmain.cpp).
+void RunAtEnd();
 
 }  // namespace qfbench

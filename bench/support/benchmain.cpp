@@ -1,5 +1,6 @@
 // Benchmark programs run headless with a core application (SQL drivers are
 // plugins) and report with the pair ratios.
+#include "support/benchdb.h"
 #include "support/pairs.h"
 #include "support/testdb.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     qfbench::PairReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    qfbench::RunAtEnd();
     qftest::PgServer::shutdown();
     return 0;
 }

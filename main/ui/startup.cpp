@@ -3,6 +3,8 @@
 #include "app/datamodule.h"
 #include "app/log.h"
 #include "app/settings.h"
+#include "common/ui/messages.h"
+#include "demo/demodatabase.h"
 #include "main/ui/background.h"
 #include "main/ui/frmmain.h"
 #include "main/ui/screenregistry.h"
@@ -10,6 +12,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -38,10 +42,64 @@ void SetupApplicationLook(QApplication& app)
         QApplication::installTranslator(tr);
 }
 
+namespace {
+
+// The demo data's progress while it is made; 取消 stops it.
+class DemoProgressDialog : public DemoFeedback {
+public:
+    DemoProgressDialog() : m_dialog(QStringLiteral("正在生成演示数据…"), QStringLiteral("取消"), 0, 1)
+    {
+        m_dialog.setWindowTitle(QStringLiteral("晴枫进销存系统 - 演示数据"));
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog.setMinimumDuration(0);
+        m_dialog.setMinimumWidth(360);
+    }
+    bool progress(int done, int total, const QString& what) override
+    {
+        m_dialog.setMaximum(total);
+        m_dialog.setLabelText(QStringLiteral("正在生成演示数据：") + what);
+        m_dialog.setValue(done);  // a modal dialog lets the 取消 button work here
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
+
+// The demo database, made when absent.  False when the program should end
+// (cancelled, or failed: the error is shown and logged).
+bool PrepareDemoDatabase(const DemoOptions& options, int* exitCode)
+{
+    const QString path = DemoDatabasePath(DM().programDir);
+    if (QFileInfo(path).size() <= 0) {
+        DemoBuild made;
+        {
+            DemoProgressDialog progress;
+            made = CreateDemoDatabase(path, options, &progress);
+        }
+        if (made.result == DemoBuild::Cancelled) {
+            *exitCode = 0;
+            return false;
+        }
+        if (made.result != DemoBuild::Made) {
+            ShowError(made.message);
+            *exitCode = 1;
+            return false;
+        }
+        qCInfo(lcApp).noquote() << made.message;
+    }
+    DM().demoDatabase = path;
+    return true;
+}
+
+}  // namespace
+
 bool RunLogin()
 {
     TDM& dm = DM();
     iniSettings() = ReadIniSettings(QDir(dm.programDir).absoluteFilePath(QLatin1String(kIniFileName)));
+    if (!dm.demoDatabase.isEmpty())
+        iniSettings() = DemoSettings(iniSettings(), dm.demoDatabase);
     const QString log = logFileLocation(iniSettings(), dm.programDir);
     if (InstallLogFile(log))
         qCInfo(lcApp).noquote() << "program started," << (iniSettings().Server.trimmed().isEmpty()
@@ -54,10 +112,13 @@ bool RunLogin()
     return login.loggedIn();
 }
 
-int RunApplication(QApplication& app)
+int RunApplication(QApplication& app, const std::optional<DemoOptions>& demo)
 {
     SetupApplicationLook(app);
     DM().programDir = QCoreApplication::applicationDirPath();
+    int exitCode = 0;
+    if (demo && !PrepareDemoDatabase(*demo, &exitCode))
+        return exitCode;
     TfrmMain main(screenRegistry());
     if (!RunLogin())
         return 0;  // the login dialog has ended the program already
