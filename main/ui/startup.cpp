@@ -2,10 +2,13 @@
 
 #include "app/datamodule.h"
 #include "app/log.h"
+#include "app/programfolders.h"
 #include "app/settings.h"
+#include "common/ui/messages.h"
 #include "main/ui/background.h"
 #include "main/ui/frmmain.h"
 #include "main/ui/screenregistry.h"
+#include "session/endprogram.h"
 #include "session/ui/frmlogin.h"
 
 #include <QApplication>
@@ -13,7 +16,10 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QScreen>
+#include <QTextStream>
+#include <QTimer>
 #include <QTranslator>
 
 namespace qf {
@@ -38,10 +44,27 @@ void SetupApplicationLook(QApplication& app)
         QApplication::installTranslator(tr);
 }
 
-bool RunLogin()
+void ReportFirstWindow(QApplication& app)
+{
+    auto* timer = new QTimer(&app);
+    timer->setInterval(50);
+    QObject::connect(timer, &QTimer::timeout, timer, [] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible())
+            return;
+        QString line = w->objectName() + u'\t' + w->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            line += u'\t' + box->text();
+        QTextStream(stdout) << line << Qt::endl;
+        EndProgram(0);
+    });
+    timer->start();
+}
+
+bool RunLogin(const QString& iniPath)
 {
     TDM& dm = DM();
-    iniSettings() = ReadIniSettings(QDir(dm.programDir).absoluteFilePath(QLatin1String(kIniFileName)));
+    iniSettings() = ReadIniSettings(iniPath);
     const QString log = logFileLocation(iniSettings(), dm.programDir);
     if (InstallLogFile(log))
         qCInfo(lcApp).noquote() << "program started," << (iniSettings().Server.trimmed().isEmpty()
@@ -57,9 +80,18 @@ bool RunLogin()
 int RunApplication(QApplication& app)
 {
     SetupApplicationLook(app);
-    DM().programDir = QCoreApplication::applicationDirPath();
+    if (!qEnvironmentVariableIsEmpty(kReportFirstWindowVariable))
+        ReportFirstWindow(app);
+    const ProgramFolders folders = CurrentProgramFolders();
+    QString error;
+    if (!PrepareFirstStart(folders, &error)) {
+        qCWarning(lcApp).noquote() << "first start:" << error;
+        ShowInfo(error, nullptr);
+    }
+    DM().programDir = folders.dataDir;
+    DM().guideDir = folders.guideDir;
     TfrmMain main(screenRegistry());
-    if (!RunLogin())
+    if (!RunLogin(folders.iniPath()))
         return 0;  // the login dialog has ended the program already
     // Without a window manager a maximised window keeps its size: fill the screen first.
     if (QScreen* screen = main.screen())
