@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/inipassword.h"
+#include "app/programfolders.h"
 #include "app/schema.h"
 #include "app/settings.h"
 #include "demo/demodatabase.h"
@@ -24,34 +25,31 @@ void err(const QString& s)
     std::fprintf(stderr, "%s\n", s.toLocal8Bit().constData());
 }
 
-int initDb(const QString& target)
+// Creates the schema in a new database; `message` gets the outcome (what
+// was made, or why not).  Returns the exit code.
+int initDb(const QString& target, QString* message)
 {
     const bool isPg = target.startsWith(QLatin1String("postgres"));
     if (!isPg && QFileInfo::exists(target) && QFileInfo(target).size() > 0) {
-        err(QStringLiteral("拒绝初始化：%1 已存在。").arg(target));
+        *message = QStringLiteral("拒绝初始化：%1 已存在。").arg(target);
         return 2;
     }
     if (!isPg && !QDir().mkpath(QFileInfo(target).absolutePath())) {
-        err(QStringLiteral("不能建立文件夹 ") + QFileInfo(target).absolutePath());
+        *message = QStringLiteral("不能建立文件夹 ") + QFileInfo(target).absolutePath();
         return 1;
     }
     QString error;
     Db db = openTarget(target, QStringLiteral("init-db"), &error);
     if (!db.isOpen()) {
-        err(QStringLiteral("不能连接数据库：") + error);
+        *message = QStringLiteral("不能连接数据库：") + error;
         return 1;
     }
     int rc = 0;
     try {
-        QString message;
-        if (!CreateSchema(db, &message)) {
-            err(message);
+        if (!CreateSchema(db, message))
             rc = 2;
-        } else {
-            std::printf("%s\n", message.toLocal8Bit().constData());
-        }
     } catch (const SqlError& e) {
-        err(e.text());
+        *message = e.text();
         rc = 1;
     }
     db.close();
@@ -92,6 +90,19 @@ int initDemo(const QString& target, const DemoOptions& options)
     }
 }
 
+// Prints the outcome of a command: to standard output when it succeeded,
+// to standard error when not.  Returns the exit code.
+int report(int rc, const QString& message)
+{
+    if (message.isEmpty())
+        return rc;
+    if (rc == 0)
+        std::printf("%s\n", message.toLocal8Bit().constData());
+    else
+        err(message);
+    return rc;
+}
+
 int scramblePassword()
 {
     std::string line;
@@ -100,39 +111,33 @@ int scramblePassword()
     return 0;
 }
 
-int writeDefaultIni(const QString& dir)
-{
-    const QString path = QDir(dir).absoluteFilePath(QLatin1String(kIniFileName));
-    if (QFileInfo::exists(path))
-        return 0;
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        err(QStringLiteral("不能写入 ") + path);
-        return 1;
-    }
-    f.write(defaultIniText(QLatin1String(kDefaultDatabaseFile)));
-    return 0;
-}
 }  // namespace
 
-int InitConfiguredDatabase(const QString& programDir)
+int InitConfiguredDatabase(const ProgramFolders& folders, QString* message)
 {
-    const QString ini = QDir(programDir).absoluteFilePath(QLatin1String(kIniFileName));
+    const QString ini = folders.iniPath();
     const IniSettings s = ReadIniSettings(ini);
     if (!s.found) {
-        err(QStringLiteral("找不到 ") + ini);
+        *message = QStringLiteral("找不到 ") + ini;
         return 2;
     }
     if (!s.Server.trimmed().isEmpty())
         return 0;
-    const QString path = databaseFilePath(s, programDir);
+    const QString path = databaseFilePath(s, folders.dataDir);
     if (path.isEmpty()) {
-        err(QStringLiteral("SystemSet.INI 中没有设置数据库文件（Logo）。"));
+        *message = QStringLiteral("SystemSet.INI 中没有设置数据库文件（Logo）。");
         return 2;
     }
     if (QFileInfo(path).size() > 0)
         return 0;
-    return initDb(path);
+    return initDb(path, message);
+}
+
+int InitConfiguredDatabase(const QString& programDir)
+{
+    QString message;
+    const int rc = InitConfiguredDatabase(PortableFolders(programDir), &message);
+    return report(rc, message);
 }
 
 namespace {
@@ -166,7 +171,9 @@ QString CommandLineHelp()
     return QStringLiteral(
         "用法: qingfeng [选项]\n"
         "晴枫进销存：商品、客户与供应商、进仓、销售、退货、盘点、收款与支出、账表与统计。\n"
-        "不带选项时打开程序窗口，连接 SystemSet.INI 所指的数据库。\n"
+        "不带选项时打开程序窗口，连接 SystemSet.INI 所指的数据库。SystemSet.INI 和嵌入式数据库\n"
+        "在程序所在的文件夹中；安装版（或程序文件夹不可写时）在 ~/.config/qingfeng/ 和\n"
+        "~/.local/share/qingfeng/ 中，首次启动时建立。\n"
         "\n"
         "选项（均无需图形界面，可经 SSH 使用）:\n"
         "  --init-db [目标]            在新数据库中建立表结构。目标为 SQLite 文件路径，或\n"
@@ -219,18 +226,24 @@ std::optional<int> RunCommandLine(const QStringList& args)
     }
     const qsizetype i = args.indexOf(QStringLiteral("--init-db"));
     if (i >= 0) {
+        QString message;
         const bool named = i + 1 < args.size() && !args.at(i + 1).startsWith(QLatin1String("--"));
         if (const std::optional<DemoOptions> demo = DemoRequest(args))
-            return initDemo(named ? args.at(i + 1) : DemoDatabasePath(QCoreApplication::applicationDirPath()), *demo);
+            return initDemo(named ? args.at(i + 1) : DemoDatabasePath(CurrentProgramFolders().dataDir), *demo);
         if (!named)
-            return InitConfiguredDatabase(QCoreApplication::applicationDirPath());
-        return initDb(args.at(i + 1));
+            return report(InitConfiguredDatabase(CurrentProgramFolders(), &message), message);
+        return report(initDb(args.at(i + 1), &message), message);
     }
     if (args.contains(QStringLiteral("--scramble-password")))
         return scramblePassword();
     const qsizetype w = args.indexOf(QStringLiteral("--write-default-ini"));
-    if (w >= 0)
-        return writeDefaultIni(w + 1 < args.size() ? args.at(w + 1) : QDir::currentPath());
+    if (w >= 0) {
+        QString error;
+        if (WriteDefaultIni(w + 1 < args.size() ? args.at(w + 1) : QDir::currentPath(), &error))
+            return 0;
+        err(error);
+        return 1;
+    }
     return std::nullopt;
 }
 

@@ -2,11 +2,13 @@
 // Administrative commands of the program, run without a window:
 //   qingfeng --init-db TARGET        create the schema in a new database
 //   qingfeng --init-db               create the embedded database SystemSet.INI
-//                                    beside the program names, when it is absent
+//                                    names, when it is absent (SystemSet.INI
+//                                    and the database where ProgramFolders
+//                                    puts them)
 //   qingfeng --init-db [TARGET] --demo
 //                                    create a database filled with demo data
-//                                    (without TARGET: data/demo.db beside the
-//                                    program), when it is absent
+//                                    (without TARGET: data/demo.db in the
+//                                    program's data folder), when it is absent
 //   qingfeng --scramble-password     read a password from standard input and
 //                                    print it scrambled for SystemSet.INI
 //   qingfeng --write-default-ini DIR write SystemSet.INI into DIR when absent
@@ -34,10 +36,15 @@ bool IsCommandLineRun(const QStringList& args);
 std::optional<DemoOptions> DemoRequest(const QStringList& args);
 // What --help prints.
 QString CommandLineHelp();
-// `--init-db` without a target: creates the embedded database that
-// SystemSet.INI in programDir names (its folder too) when the file is absent
-// or empty; a server database or a present file is left alone.  Returns the
-// exit code.
+struct ProgramFolders;
+
+// `--init-db` without a target: creates the embedded database that the
+// folders' SystemSet.INI names (its folder too) when the file is absent or
+// empty; a server database or a present file is left alone.  Returns the
+// exit code; `message` gets what was made or why not.
+int InitConfiguredDatabase(const ProgramFolders& folders, QString* message);
+// The same for a program whose folders are all `programDir`, printing the
+// outcome.
 int InitConfiguredDatabase(const QString& programDir);
 
 }  // namespace qf

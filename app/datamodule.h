@@ -19,7 +19,8 @@ public:
     bool isConnected() const { return AdoConn.isOpen(); }
 
     Db AdoConn;
-    QString programDir;   // where SystemSet.INI and relative database paths live
+    QString programDir;   // where relative database paths (Logo) live
+    QString guideDir;     // where the user guide is; empty: programDir
     QString databasePath; // the SQLite file in use (empty for PostgreSQL)
     // `qingfeng --demo`: this embedded database instead of the configured one.
     QString demoDatabase;

@@ -307,7 +307,9 @@ void TfrmMain::SwitchOperator()
 
 void TfrmMain::openHelpDocument()
 {
-    const QString dir = DM().programDir.isEmpty() ? QCoreApplication::applicationDirPath() : DM().programDir;
+    const QString dir = !DM().guideDir.isEmpty() ? DM().guideDir
+                        : DM().programDir.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                    : DM().programDir;
     const QString path = QDir(dir).absoluteFilePath(QString::fromUtf8(kHelpDocument));
     if (!QFileInfo::exists(path)) {
         ShowInfo(QStringLiteral("找不到帮助文档：") + path, this);

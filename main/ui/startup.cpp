@@ -2,12 +2,14 @@
 
 #include "app/datamodule.h"
 #include "app/log.h"
+#include "app/programfolders.h"
 #include "app/settings.h"
 #include "common/ui/messages.h"
 #include "demo/demodatabase.h"
 #include "main/ui/background.h"
 #include "main/ui/frmmain.h"
 #include "main/ui/screenregistry.h"
+#include "session/endprogram.h"
 #include "session/ui/frmlogin.h"
 
 #include <QApplication>
@@ -17,7 +19,10 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QScreen>
+#include <QTextStream>
+#include <QTimer>
 #include <QTranslator>
 
 namespace qf {
@@ -94,10 +99,27 @@ bool PrepareDemoDatabase(const DemoOptions& options, int* exitCode)
 
 }  // namespace
 
-bool RunLogin()
+void ReportFirstWindow(QApplication& app)
+{
+    auto* timer = new QTimer(&app);
+    timer->setInterval(50);
+    QObject::connect(timer, &QTimer::timeout, timer, [] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible())
+            return;
+        QString line = w->objectName() + u'\t' + w->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            line += u'\t' + box->text();
+        QTextStream(stdout) << line << Qt::endl;
+        EndProgram(0);
+    });
+    timer->start();
+}
+
+bool RunLogin(const QString& iniPath)
 {
     TDM& dm = DM();
-    iniSettings() = ReadIniSettings(QDir(dm.programDir).absoluteFilePath(QLatin1String(kIniFileName)));
+    iniSettings() = ReadIniSettings(iniPath);
     if (!dm.demoDatabase.isEmpty())
         iniSettings() = DemoSettings(iniSettings(), dm.demoDatabase);
     const QString log = logFileLocation(iniSettings(), dm.programDir);
@@ -115,12 +137,21 @@ bool RunLogin()
 int RunApplication(QApplication& app, const std::optional<DemoOptions>& demo)
 {
     SetupApplicationLook(app);
-    DM().programDir = QCoreApplication::applicationDirPath();
+    if (!qEnvironmentVariableIsEmpty(kReportFirstWindowVariable))
+        ReportFirstWindow(app);
+    const ProgramFolders folders = CurrentProgramFolders();
+    QString error;
+    if (!PrepareFirstStart(folders, &error)) {
+        qCWarning(lcApp).noquote() << "first start:" << error;
+        ShowInfo(error, nullptr);
+    }
+    DM().programDir = folders.dataDir;
+    DM().guideDir = folders.guideDir;
     int exitCode = 0;
     if (demo && !PrepareDemoDatabase(*demo, &exitCode))
         return exitCode;
     TfrmMain main(screenRegistry());
-    if (!RunLogin())
+    if (!RunLogin(folders.iniPath()))
         return 0;  // the login dialog has ended the program already
     // Without a window manager a maximised window keeps its size: fill the screen first.
     if (QScreen* screen = main.screen())
