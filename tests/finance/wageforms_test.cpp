@@ -7,6 +7,7 @@
 #include "finance/ui/frmgongz.h"
 #include "finance/ui/frmgzorder.h"
 #include "finance/ui/monthsheet.h"
+#include "report/ui/reportpreview.h"
 #include "session/currentoperator.h"
 #include "support/testdb.h"
 #include "support/uicapture.h"
@@ -43,6 +44,7 @@ protected:
     }
     void TearDown() override
     {
+        setPreviewHook({});
         currentOperator() = CurrentOperator();
         DM().AdoConn = Db();
     }
@@ -101,6 +103,13 @@ TEST_F(WageForms, PayrollTypedSavedAndPostedForTheLoadedMonth)
     grid->pressEnter();
     EXPECT_EQ(grid->currentColumnIndex(), 15);
 
+    // Nothing prints before it is saved.
+    std::vector<int> previews;
+    setPreviewHook([&](TReportPreview& p) { previews.push_back(p.document().pageCount()); });
+    click(&form, "btnPrint");
+    EXPECT_EQ(last(), "请先保存！");
+    EXPECT_TRUE(previews.empty());
+
     // The year box changed after loading: the save still writes March.
     form.findChild<QComboBox*>(QStringLiteral("cboYear"))->setEditText(QStringLiteral("2025"));
     click(&form, "btnSave");
@@ -110,6 +119,9 @@ TEST_F(WageForms, PayrollTypedSavedAndPostedForTheLoadedMonth)
     ASSERT_TRUE(march);
     EXPECT_DOUBLE_EQ(march->rows.at(0).LastMoney, 3450);
     EXPECT_FALSE(PayrollStore(db()).load(QDate(2025, 3, 1)));
+    click(&form, "btnPrint");
+    click(&form, "SpeedButton1");
+    EXPECT_EQ(previews, (std::vector<int>{1, 1}));
 
     click(&form, "btnIn");
     EXPECT_EQ(last(), "入账成功！");
@@ -215,6 +227,10 @@ TEST_F(WageForms, PieceworkLineLookedUpComputedSavedAndPostedForTheMonth)
     EXPECT_EQ(count("Select count(*) from GZOrder where Tag=1"), 2);
     click(&form, "btnEdit");
     EXPECT_EQ(last(), "本月工资流水账已入账，不能修改！");
+    int previews = 0;
+    setPreviewHook([&](TReportPreview& p) { previews += p.document().pageCount(); });
+    click(&form, "SpeedButton1");
+    EXPECT_EQ(previews, 1);
 }
 
 }  // namespace
