@@ -233,4 +233,41 @@ TEST_F(WageForms, PieceworkLineLookedUpComputedSavedAndPostedForTheMonth)
     EXPECT_EQ(previews, 1);
 }
 
+TEST_F(WageForms, SheetGridKeysAddInsertDeleteAndIdleTypingIsDiscarded)
+{
+    TfrmGZOrder form;
+    form.show();
+    SheetModel* m = form.sheet();
+    TSheetGrid* grid = form.grid();
+    // Idle: nothing typed reaches a cell.
+    grid->focusCell(0, 0);
+    QTest::keyClicks(grid, QStringLiteral("5"));
+    EXPECT_TRUE(m->text(0, 0).isEmpty());
+    EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
+
+    chooseMarch(&form);
+    form.findChild<QComboBox*>(QStringLiteral("cboEmployee"))->setEditText(QStringLiteral("张三"));
+    ASSERT_TRUE(form.checkEmployee());
+    form.loadSheet();
+    ASSERT_EQ(form.editState(), 1);
+    type(m, 0, 2, QStringLiteral("G01"));
+    type(m, 0, 3, QStringLiteral("冲"));  // a name typed drops the number
+    EXPECT_TRUE(m->text(0, 2).isEmpty());
+    grid->focusCell(0, 0);
+    QTest::keyClick(grid, Qt::Key_Down);  // on the last row: a new row
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(grid->currentRowIndex(), 1);
+    QTest::keyClick(grid, Qt::Key_I, Qt::ControlModifier);  // an empty row before it
+    EXPECT_EQ(m->rowCount(), 3);
+    type(m, 1, 0, QStringLiteral("3-9"));
+    grid->focusCell(1, 0);
+    QTest::keyClick(grid, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->text(1, 0), "");
+    EXPECT_EQ(m->text(0, 3), "冲");
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(grid->currentRowIndex(), 2);
+}
+
 }  // namespace
