@@ -16,6 +16,8 @@
 
 #include "documents/ui/documentform.h"
 #include "documents/ui/frmjhorder.h"
+#include "finance/ui/frmgongz.h"
+#include "finance/ui/frmgzorder.h"
 #include "finance/ui/frmreceipt.h"
 #include "finance/ui/frmzcorder.h"
 #include "main/cashdefault.h"
@@ -84,6 +86,8 @@ void RegisterScreens(ScreenRegistry& r)
     // 财务
     reg("N17", Right::Receipt, [](QWidget* p) { return new TfrmReceipt(p); });
     reg("N19", Right::ExpenseVoucher, [](QWidget* p) { return new TfrmZCOrder(CashDefault, p); }).tagAfter(Kind::ZCOrder);
+    reg("N22", Right::Ledgers, [](QWidget* p) { return new TfrmGongZ(p); });
+    reg("N34", Right::Ledgers, [](QWidget* p) { return new TfrmGZOrder(p); });
     // 统计
 }
 
