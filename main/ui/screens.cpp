@@ -27,6 +27,7 @@
 #include "masterdata/ui/frmemployee.h"
 #include "masterdata/ui/frmgongxuset.h"
 #include "masterdata/ui/frmkemuset.h"
+#include "masterdata/ui/frmpctprice.h"
 #include "masterdata/ui/frmstockset.h"
 #include "masterdata/ui/frmstoremanage.h"
 #include "masterdata/ui/frmtype.h"
@@ -64,6 +65,7 @@ void RegisterScreens(ScreenRegistry& r)
         .prepare([](QWidget* w) { static_cast<TfrmCompany*>(w)->setKind(CompanyKind::Supplier); });
     reg("mnuProduct", Right::Goods, [](QWidget* p) { return new TfrmType(p); });
     reg("N15", Right::ProductPrices, [](QWidget* p) { return new TfrmKeMuSet(p); });
+    reg("mnuPrice", Right::ProductPrices, [](QWidget* p) { return new TfrmpctPrice(p); });
     reg("mnuStock", Right::SystemSettings, [](QWidget* p) { return new TfrmStockSet(p); });
     reg("N25", Right::SystemSettings, [](QWidget* p) { return new TfrmZiCanManage(p); });
     reg("N33", Right::Ledgers, [](QWidget* p) { return new TfrmGongXuSet(p); });
