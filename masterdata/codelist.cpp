@@ -41,7 +41,7 @@ QVariantMap CodeListStore::prepared(const QVariantMap& values) const
     for (int i = 0; i < int(m_t.fields.size()); ++i) {
         const CodeListField& f = m_t.fields[i];
         const QVariant v = values.value(f.column);
-        if (f.kind == CodeListField::Text) {
+        if (f.kind == CodeListField::Text || f.kind == CodeListField::NumberText) {
             texts[i] = v.toString();
             QString label = f.label;
             if (label.endsWith(u'：'))
@@ -56,7 +56,7 @@ QVariantMap CodeListStore::prepared(const QVariantMap& values) const
     }
     CleanTextFields(checks);
     for (int i = 0; i < int(m_t.fields.size()); ++i)
-        if (m_t.fields[i].kind == CodeListField::Text)
+        if (m_t.fields[i].kind == CodeListField::Text || m_t.fields[i].kind == CodeListField::NumberText)
             out[m_t.fields[i].column] = texts[i];
     return out;
 }
@@ -132,16 +132,29 @@ void CodeListStore::update(const QString& oldKey, const QString& oldName, const 
         params << values.value(f.column);
     }
     params << oldKey;
+    // The name as stored now, not as the list showed it.
+    const QVariant storedName = m_db.scalar(
+        QStringLiteral("select %1 from %2 where %3 = ?").arg(m_t.name().column, m_t.table, m_t.key().column)
+            + m_db.dialect().forUpdate(),
+        {oldKey});
+    if (!storedName.isValid())
+        throw Refusal(QStringLiteral("此记录已被其他用户修改或删除，请刷新后重试！"), m_t.key().objectName);
+    int changed = 0;
     try {
-        m_db.execute(QStringLiteral("update %1 set %2 where %3 = ?").arg(m_t.table, sets.join(u','), m_t.key().column),
-                     params);
+        changed = m_db.execute(
+            QStringLiteral("update %1 set %2 where %3 = ?").arg(m_t.table, sets.join(u','), m_t.key().column), params);
     } catch (const SqlError& e) {
         if (!Db::isUniqueViolation(e))
             throw;
         throw keyTaken(false);
     }
+    if (changed != 1)
+        throw Refusal(QStringLiteral("此记录已被其他用户修改或删除，请刷新后重试！"), m_t.key().objectName);
     if (key != oldKey && m_t.renumberCascade)
         m_t.renumberCascade(m_db, oldKey, key);
+    const QString name = values.value(m_t.name().column).toString();
+    if (m_t.renameCascade && name != storedName.toString())
+        m_t.renameCascade(m_db, storedName.toString(), name);
     tx.commit();
 }
 

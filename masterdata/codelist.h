@@ -37,7 +37,8 @@
 namespace qf {
 
 struct CodeListField {
-    enum Kind { Text, Number, Date };
+    // NumberText: checked as a number, stored as the text typed.
+    enum Kind { Text, Number, Date, NumberText };
     QString column;
     QString objectName;   // the dialog's edit, e.g. "ledStockNo"
     QString label;        // "仓库编号："
@@ -65,6 +66,8 @@ struct CodeListTable {
     std::function<void(const Db&, const QString& oldKey, const QString& newKey)> renumberGuard;
     std::function<void(const Db&, const QString& oldKey, const QString& newKey)> renumberCascade;
     std::function<void(const Db&, const QString& key)> deleteCascade;
+    // A changed name carried to the rows that store it (the stored old name).
+    std::function<void(const Db&, const QString& oldName, const QString& newName)> renameCascade;
 
     const CodeListField& key() const { return fields[0]; }
     const CodeListField& name() const { return fields[1]; }
@@ -84,7 +87,8 @@ public:
     // values: column -> value (texts, numbers, QDate or a null QVariant).
     // Throws Refusal naming the field's objectName.
     void check(bool adding, const QString& oldKey, const QString& oldName, const QVariantMap& values) const;
-    // Check again inside the transaction and write.  Throw Refusal or SqlError.
+    // Check again inside the transaction and write.  Throw Refusal or SqlError;
+    // a row changed away or deleted elsewhere meanwhile is refused.
     void insert(const QVariantMap& values) const;
     void update(const QString& oldKey, const QString& oldName, const QVariantMap& values) const;
     // Throws Refusal (a guard) or SqlError.

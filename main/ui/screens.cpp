@@ -27,9 +27,13 @@
 #include "session/ui/frmmodipassword.h"
 #include "masterdata/ui/frmcompany.h"
 #include "masterdata/ui/frmemployee.h"
+#include "masterdata/ui/frmgongxuset.h"
+#include "masterdata/ui/frmkemuset.h"
+#include "masterdata/ui/frmpctprice.h"
 #include "masterdata/ui/frmstockset.h"
 #include "masterdata/ui/frmstoremanage.h"
 #include "masterdata/ui/frmtype.h"
+#include "masterdata/ui/frmzicanmanage.h"
 #include "session/rightnumbers.h"
 #include "session/ui/frmusermanager.h"
 
@@ -62,7 +66,11 @@ void RegisterScreens(ScreenRegistry& r)
         .sharedWindow(QStringLiteral("TfrmCompany"))
         .prepare([](QWidget* w) { static_cast<TfrmCompany*>(w)->setKind(CompanyKind::Supplier); });
     reg("mnuProduct", Right::Goods, [](QWidget* p) { return new TfrmType(p); });
+    reg("N15", Right::ProductPrices, [](QWidget* p) { return new TfrmKeMuSet(p); });
+    reg("mnuPrice", Right::ProductPrices, [](QWidget* p) { return new TfrmpctPrice(p); });
     reg("mnuStock", Right::SystemSettings, [](QWidget* p) { return new TfrmStockSet(p); });
+    reg("N25", Right::SystemSettings, [](QWidget* p) { return new TfrmZiCanManage(p); });
+    reg("N33", Right::Ledgers, [](QWidget* p) { return new TfrmGongXuSet(p); });
     reg("N43", Right::SystemSettings, [](QWidget* p) { return new TfrmAvePriceSet(p); }).modal();
     reg("N47", Right::SystemSettings, [](QWidget* p) { return new TfrmCompInfoSet(p); }).modal();
     // 材料仓

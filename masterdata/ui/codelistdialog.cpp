@@ -132,6 +132,7 @@ bool TCodeListDialog::checkField(int index)
         return true;
     switch (m_table.fields[index].kind) {
     case CodeListField::Number:
+    case CodeListField::NumberText:
         return CheckEditNumber(e, false, true);
     case CodeListField::Date:
         return CheckEditDate(e);

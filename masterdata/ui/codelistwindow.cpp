@@ -39,11 +39,17 @@ QPushButton* TCodeListWindow::addCommand(const QString& objectName, const QStrin
 {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(objectName);
-    if (m_exit)
-        m_commands->insertWidget(m_commands->indexOf(m_exit) - 1, b);  // before the stretch
-    else
-        m_commands->addWidget(b);
+    addCommandWidget(b);
     return b;
+}
+
+void TCodeListWindow::addCommandWidget(QWidget* w)
+{
+    w->setParent(this);
+    if (m_exit)
+        m_commands->insertWidget(m_commands->indexOf(m_exit) - 1, w);  // before the stretch
+    else
+        m_commands->addWidget(w);
 }
 
 void TCodeListWindow::reload()

@@ -45,6 +45,8 @@ public:
 
 protected:
     QPushButton* addCommand(const QString& objectName, const QString& caption);
+    // A further control in the command bar, before "退出".
+    void addCommandWidget(QWidget* w);
     virtual SqlCondition filter() const { return {}; }
     virtual std::unique_ptr<TCodeListDialog> createDialog(const QString& caption);
     void showEvent(QShowEvent* e) override;

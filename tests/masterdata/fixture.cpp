@@ -30,18 +30,30 @@ void setStock(const qf::Db& db, qint64 gid, const QString& stockNo, double stock
     db.execute(QStringLiteral("insert into GoodsStock(GID,StockNo,Stock) values(?,?,?)"), {gid, stockNo, stock});
 }
 
-void failUpdatesOf(const qf::Db& db, const QString& table)
+namespace {
+void failWritesOf(const qf::Db& db, const QString& table, const QString& event)
 {
     if (db.engine() == qf::Engine::PostgreSQL) {
         db.exec(QStringLiteral("create or replace function qf_fail() returns trigger as $$ begin "
-                               "raise exception 'update refused'; end $$ language plpgsql"));
-        db.exec(QStringLiteral("create trigger qf_fail_%1 before update on %1 for each row execute function qf_fail()")
-                    .arg(table));
+                               "raise exception 'change refused'; end $$ language plpgsql"));
+        db.exec(QStringLiteral("create trigger qf_fail_%2_%1 before %2 on %1 for each row execute function qf_fail()")
+                    .arg(table, event));
     } else {
-        db.exec(QStringLiteral("create trigger qf_fail_%1 before update on %1 begin "
-                               "select raise(abort, 'update refused'); end")
-                    .arg(table));
+        db.exec(QStringLiteral("create trigger qf_fail_%2_%1 before %2 on %1 begin "
+                               "select raise(abort, '%2 refused'); end")
+                    .arg(table, event));
     }
+}
+}  // namespace
+
+void failUpdatesOf(const qf::Db& db, const QString& table)
+{
+    failWritesOf(db, table, QStringLiteral("update"));
+}
+
+void failInsertsOf(const qf::Db& db, const QString& table)
+{
+    failWritesOf(db, table, QStringLiteral("insert"));
 }
 
 QStringList column(const qf::Db& db, const QString& sql, const QVariantList& params)

@@ -18,6 +18,7 @@ qint64 addGoods(const qf::Db& db, const QString& typeNo, const QString& gNo, con
 void setStock(const qf::Db& db, qint64 gid, const QString& stockNo, double stock);
 // Every later update of the table fails until the database is dropped.
 void failUpdatesOf(const qf::Db& db, const QString& table);
+void failInsertsOf(const qf::Db& db, const QString& table);
 QStringList column(const qf::Db& db, const QString& sql, const QVariantList& params = {});
 
 }  // namespace mdtest
