@@ -294,11 +294,23 @@ protected:
         return s.str();
     }
 
-    // Drops steps while the sequence still fails, to a short recipe.
+    // Drops steps while the sequence still fails, to a short recipe.  Each
+    // round first points every action at the earliest document that still
+    // fails, so that dropping the documents saved between keeps it aimed.
     std::vector<Op> shrink(std::vector<Op> ops)
     {
         for (bool smaller = true; smaller;) {
             smaller = false;
+            for (Op& o : ops) {
+                if (o.create)
+                    continue;
+                const int was = o.doc;
+                for (o.doc = 0; o.doc < was && o.doc < 40; ++o.doc)
+                    if (!run(ops).empty())
+                        break;
+                if (o.doc >= was || o.doc >= 40)
+                    o.doc = was;
+            }
             for (size_t i = 0; i < ops.size(); ++i) {
                 std::vector<Op> shorter = ops;
                 shorter.erase(shorter.begin() + std::ptrdiff_t(i));
