@@ -10,6 +10,9 @@
 #include "finance/ui/frmcompminxi.h"
 #include "finance/ui/frmyingsyingf.h"
 #include "finance/ui/frmyinsoukuan.h"
+#include "main/ui/frmmain.h"
+#include "main/ui/screenhost.h"
+#include "main/ui/screenregistry.h"
 #include "report/renderer.h"
 #include "report/ui/reportpreview.h"
 #include "session/currentoperator.h"
@@ -288,6 +291,34 @@ TEST_P(LedgerWindows, TheStatementListsTheMonthsDocumentsAndTheirSum)
     w.btnFindClick();
     w.results()->waitForRun();
     EXPECT_TRUE(UiCapture::lastMessage().endsWith(QStringLiteral("此客户本月没有送货单或退货单！")));
+}
+
+TEST_P(LedgerWindows, ADoubleClickOnAListLineOpensThatCompanysDetail)
+{
+    ScreenRegistry registry;
+    RegisterScreens(registry);
+    TfrmMain main(registry);
+    main.RunCommand(QStringLiteral("N23"));
+    auto* list = qobject_cast<TfrmYingSYingF*>(main.screens().openScreen(QStringLiteral("N23")));
+    ASSERT_NE(list, nullptr);
+    child<QDateEdit>(list, "dtBDate")->setDate(kApril.from);
+    list->SpeedButton1Click();
+    list->results()->waitForRun();
+    ASSERT_EQ(column(list->results(), 1), (QStringList{kSupplier, kShop}));
+
+    emit list->results()->rowActivated(1);  // the supplier named like the customer
+    auto* detail = qobject_cast<TfrmCompMinXi*>(main.screens().openScreen(QStringLiteral("TfrmCompMinXi")));
+    ASSERT_NE(detail, nullptr);
+    detail->results()->waitForRun();
+    EXPECT_EQ(detail->kind(), LedgerSide::Supplier);
+    EXPECT_EQ(detail->windowTitle(), "供应商明细表");
+    EXPECT_EQ(child<QComboBox>(detail, "cboCName")->currentText(), kShop);
+    EXPECT_EQ(detail->results()->titles().value(2), "进货金额");
+    const QDate today = QDate::currentDate();
+    if (today.year() == 2026 && today.month() == 4)
+        EXPECT_EQ(column(detail->results(), 5), (QStringList{"-3.00"}));
+    else
+        EXPECT_EQ(child<QLineEdit>(detail, "edJieCun")->text(), today > kApril.to ? "-3.00" : "0.00");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LedgerWindows, testing::ValuesIn(qftest::kEngines));
