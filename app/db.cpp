@@ -264,16 +264,8 @@ Db Db::openSqlite(const QString& path, const QString& connectionName, QString* e
         }
     }
     Db db(connectionName);
-    try {
-        db.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
-        db.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        db.exec(QStringLiteral("PRAGMA case_sensitive_like=OFF"));
-    } catch (const SqlError& e) {
-        if (error)
-            *error = e.engineMessage();
-        db.close();
+    if (!prepareSession(db, error))
         return {};
-    }
     return db;
 }
 
@@ -299,15 +291,48 @@ Db Db::openPostgres(const QString& host, int port, const QString& database, cons
         }
     }
     Db db(connectionName);
+    if (!prepareSession(db, error))
+        return {};
+    return db;
+}
+
+bool Db::prepareSession(const Db& db, QString* error)
+{
+    const QStringList statements = db.engine() == Engine::SQLite
+        ? QStringList{QStringLiteral("PRAGMA foreign_keys=OFF"), QStringLiteral("PRAGMA journal_mode=WAL"),
+                      QStringLiteral("PRAGMA case_sensitive_like=OFF")}
+        : QStringList{QStringLiteral("SET client_min_messages=warning"), QStringLiteral("SET datestyle='ISO, YMD'")};
     try {
-        db.exec(QStringLiteral("SET client_min_messages=warning"));
-        db.exec(QStringLiteral("SET datestyle='ISO, YMD'"));
+        for (const QString& sql : statements)
+            db.exec(sql);
     } catch (const SqlError& e) {
         if (error)
             *error = e.engineMessage();
-        db.close();
-        return {};
+        Db(db).close();
+        return false;
     }
+    return true;
+}
+
+Db Db::openAnother(const QString& connectionName, QString* error) const
+{
+    if (QSqlDatabase::contains(connectionName))
+        QSqlDatabase::removeDatabase(connectionName);
+    {
+        // The overload by name may be called from another thread than the
+        // one that owns the original connection.
+        QSqlDatabase d = QSqlDatabase::cloneDatabase(m_name, connectionName);
+        if (!d.isValid() || !d.open()) {
+            if (error)
+                *error = d.isValid() ? d.lastError().text() : QStringLiteral("connection %1 not found").arg(m_name);
+            d = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connectionName);
+            return {};
+        }
+    }
+    Db db(connectionName);
+    if (!prepareSession(db, error))
+        return {};
     return db;
 }
 
@@ -496,6 +521,36 @@ void Transaction::commit()
         --depth;
     }
     m_done = true;
+}
+
+// ---------------------------------------------------------------- ReadTransaction
+
+ReadTransaction::ReadTransaction(const Db& db) : m_db(db)
+{
+    int& depth = transactionDepth()[db.connectionName()];
+    if (depth == 0) {
+        QSqlDatabase h = db.handle();
+        if (!h.isOpen() && !h.open())
+            throw SqlError(QStringLiteral("BEGIN"), h.lastError().text());
+        // SQLite: a deferred transaction reads one snapshot from its first
+        // statement on (WAL) and takes no write lock.  PostgreSQL: a
+        // repeatable-read transaction does the same.
+        db.exec(db.engine() == Engine::SQLite ? QStringLiteral("BEGIN")
+                                              : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+        m_outer = true;
+    }
+    ++depth;
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    int& depth = transactionDepth()[m_db.connectionName()];
+    --depth;
+    if (!m_outer)
+        return;
+    depth = 0;
+    QSqlQuery q(m_db.handle());
+    q.exec(QStringLiteral("ROLLBACK"));
 }
 
 }  // namespace qf

@@ -110,6 +110,11 @@ public:
     static Db openPostgres(const QString& host, int port, const QString& database,
                            const QString& user, const QString& password,
                            const QString& connectionName, QString* error);
+    // A further connection to the same database with the same settings,
+    // named connectionName, owned by the calling thread (a worker opens its
+    // own: a connection is used only by the thread that opened it).  Invalid
+    // with the engine's reason in `error` when it cannot be opened.
+    Db openAnother(const QString& connectionName, QString* error) const;
     // Closes and removes the named connection.
     void close();
 
@@ -138,6 +143,9 @@ public:
 
 private:
     friend class Transaction;
+    friend class ReadTransaction;
+    // The session settings every connection of an engine starts with.
+    static bool prepareSession(const Db& db, QString* error);
     QString m_name;
     Dialect m_dialect;
 };
@@ -165,6 +173,22 @@ private:
     const Db& m_db;
     bool m_outer = false;
     bool m_done = false;
+};
+
+// A consistent read of several statements (a report): every statement sees
+// the database as it was at the first one, and nothing is locked for
+// writers.  Joins a transaction already open on the connection.  Ends
+// (without changes to keep) when it leaves scope.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(const Db& db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    const Db& m_db;
+    bool m_outer = false;
 };
 
 }  // namespace qf

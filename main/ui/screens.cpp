@@ -18,11 +18,16 @@
 #include "documents/ui/frmjhorder.h"
 #include "finance/ui/frmgongz.h"
 #include "finance/ui/frmgzorder.h"
+#include "finance/ui/frmcompminxi.h"
 #include "finance/ui/frmreceipt.h"
+#include "finance/ui/frmyingsyingf.h"
+#include "finance/ui/frmyinsoukuan.h"
 #include "finance/ui/frmzcorder.h"
 #include "main/cashdefault.h"
 #include "main/ui/frmavepriceset.h"
 #include "main/ui/frmcompinfoset.h"
+#include "main/ui/frmmain.h"
+#include "main/ui/screenhost.h"
 #include "main/ui/maintenancecommands.h"
 #include "session/ui/frmmodipassword.h"
 #include "masterdata/ui/frmcompany.h"
@@ -35,6 +40,7 @@
 #include "masterdata/ui/frmtype.h"
 #include "masterdata/ui/frmzicanmanage.h"
 #include "session/rightnumbers.h"
+#include "session/ui/rights.h"
 #include "session/ui/frmusermanager.h"
 
 #include <QWidget>
@@ -96,7 +102,31 @@ void RegisterScreens(ScreenRegistry& r)
     reg("N19", Right::ExpenseVoucher, [](QWidget* p) { return new TfrmZCOrder(CashDefault, p); }).tagAfter(Kind::ZCOrder);
     reg("N22", Right::Ledgers, [](QWidget* p) { return new TfrmGongZ(p); });
     reg("N34", Right::Ledgers, [](QWidget* p) { return new TfrmGZOrder(p); });
+    reg("N23", Right::Ledgers, [](QWidget* p) { return new TfrmYingSYingF(p); });
+    reg("N41", Right::CustomerLedger, [](QWidget* p) { return new TfrmCompMinXi(p); })
+        .sharedWindow(QStringLiteral("TfrmCompMinXi"))
+        .prepare([](QWidget* w) { static_cast<TfrmCompMinXi*>(w)->setKind(LedgerSide::Customer); });
+    reg("N42", Right::SupplierLedger, [](QWidget* p) { return new TfrmCompMinXi(p); })
+        .sharedWindow(QStringLiteral("TfrmCompMinXi"))
+        .prepare([](QWidget* w) { static_cast<TfrmCompMinXi*>(w)->setKind(LedgerSide::Supplier); });
+    // A double click in the receivables or payables list: the detail ledger
+    // by its menu command (its right checked), then the line's company.
+    TfrmYingSYingF::setDetailOpener([](QWidget* from, LedgerSide side, const QString& company) {
+        auto* main = qobject_cast<TfrmMain*>(from->window());
+        if (!main)
+            return;
+        const bool customer = side == LedgerSide::Customer;
+        if (!HasRight(customer ? Right::CustomerLedger : Right::SupplierLedger, false, main))
+            return;
+        main->RunCommand(customer ? QStringLiteral("N41") : QStringLiteral("N42"));
+        auto* detail = qobject_cast<TfrmCompMinXi*>(main->screens().openScreen(QStringLiteral("TfrmCompMinXi")));
+        if (!detail)
+            return;
+        detail->setKind(side, true);
+        detail->showCompany(company);
+    });
     // 统计
+    reg("N31", Right::CustomerStatement, [](QWidget* p) { return new TfrmYinSouKuan(p); });
 }
 
 }  // namespace qf

@@ -1,0 +1,392 @@
+#include "common/ui/resultswindow.h"
+
+#include "app/datamodule.h"
+#include "common/feedback.h"
+#include "common/format.h"
+#include "common/ui/export.h"
+#include "common/ui/messages.h"
+#include "report/listprint.h"
+#include "report/ui/reportpreview.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <atomic>
+#include <optional>
+
+namespace qf {
+
+// ---------------------------------------------------------------- model
+
+void TResultModel::setColumns(std::vector<ResultColumn> columns)
+{
+    beginResetModel();
+    m_columns = std::move(columns);
+    m_rows.clear();
+    endResetModel();
+}
+
+void TResultModel::setRows(std::vector<QVariantList> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int TResultModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int TResultModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QString TResultModel::displayText(ResultType type, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (type) {
+    case ResultType::Money: return FormatMoney(double(v.toLongLong()) / 100.0);
+    case ResultType::Date: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case ResultType::Integer: return QString::number(v.toLongLong());
+    case ResultType::Text: break;
+    }
+    return v.toString();
+}
+
+QVariant TResultModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return {};
+    const ResultColumn& c = m_columns[size_t(index.column())];
+    const QVariantList& row = m_rows[size_t(index.row())];
+    const QVariant v = index.column() < row.size() ? row[index.column()] : QVariant();
+    switch (role) {
+    case Qt::DisplayRole: return displayText(c.type, v);
+    case Qt::EditRole: return v;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(c.type == ResultType::Money || c.type == ResultType::Integer
+                                       ? Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter)
+                                       : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    case Qt::ForegroundRole:
+        if (c.redNegative && c.type == ResultType::Money && v.isValid() && v.toLongLong() < 0)
+            return QBrush(QColor(Qt::red));
+        return {};
+    default: return {};
+    }
+}
+
+QVariant TResultModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnCount())
+        return m_columns[size_t(section)].title;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+qint64 TResultModel::sumCents(int column) const
+{
+    qint64 sum = 0;
+    for (const QVariantList& row : m_rows)
+        if (column < row.size())
+            sum += row[column].toLongLong();
+    return sum;
+}
+
+bool TResultSortProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const QVariant a = sourceModel()->data(left, Qt::EditRole);
+    const QVariant b = sourceModel()->data(right, Qt::EditRole);
+    const bool aEmpty = !a.isValid() || a.isNull();
+    const bool bEmpty = !b.isValid() || b.isNull();
+    if (aEmpty || bEmpty)
+        return aEmpty && !bEmpty;
+    const auto* m = qobject_cast<const TResultModel*>(sourceModel());
+    const ResultType type = m ? m->columns()[size_t(left.column())].type : ResultType::Text;
+    switch (type) {
+    case ResultType::Money:
+    case ResultType::Integer: return a.toLongLong() < b.toLongLong();
+    case ResultType::Date: return a.toDate() < b.toDate();
+    case ResultType::Text: break;
+    }
+    return a.toString() < b.toString();
+}
+
+// ---------------------------------------------------------------- window
+
+struct TResultsWindow::Run {
+    Feedback feedback;
+    Job job;
+    ResultRows result;
+    bool canceled = false;
+    std::optional<SqlError> error;
+    QString failure;  // anything else that went wrong
+};
+
+TResultsWindow::TResultsWindow(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TResultsWindow"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_criteria = new QHBoxLayout;
+    layout->addLayout(m_criteria);
+
+    m_model = new TResultModel(this);
+    m_proxy = new TResultSortProxy(this);
+    m_proxy->setSourceModel(m_model);
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("grdResult"));
+    m_table->setModel(m_proxy);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->verticalHeader()->setDefaultSectionSize(22);
+    m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_table->setSortingEnabled(true);
+    layout->addWidget(m_table, 1);
+    connect(m_table, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { emit rowActivated(m_proxy->mapToSource(i).row()); });
+
+    auto* bottom = new QHBoxLayout;
+    m_sums = new QWidget(this);
+    new QHBoxLayout(m_sums);
+    m_sums->layout()->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(m_sums, 1);
+    m_rowCount = new QLabel(this);
+    m_rowCount->setObjectName(QStringLiteral("labRowCount"));
+    bottom->addWidget(m_rowCount);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("pbRun"));
+    m_progress->setRange(0, 100);
+    m_progress->setMaximumWidth(160);
+    m_progress->hide();
+    bottom->addWidget(m_progress);
+    m_cancel = new QPushButton(QStringLiteral("取消"), this);
+    m_cancel->setObjectName(QStringLiteral("btnCancelRun"));
+    m_cancel->hide();
+    bottom->addWidget(m_cancel);
+    layout->addLayout(bottom);
+    m_footer = new QHBoxLayout;
+    layout->addLayout(m_footer);
+    connect(m_cancel, &QPushButton::clicked, this, &TResultsWindow::cancel);
+
+    m_poll = new QTimer(this);
+    m_poll->setInterval(100);
+    connect(m_poll, &QTimer::timeout, this, [this] {
+        if (m_run)
+            m_progress->setValue(int(m_run->feedback.progress()));
+    });
+}
+
+TResultsWindow::~TResultsWindow()
+{
+    if (m_thread) {
+        m_run->feedback.cancel();
+        m_thread->wait();
+        delete m_thread;
+        m_thread = nullptr;
+    }
+}
+
+void TResultsWindow::setTableName(const QString& name)
+{
+    m_table->setObjectName(name);
+}
+
+void TResultsWindow::setColumns(std::vector<ResultColumn> columns)
+{
+    m_model->setColumns(std::move(columns));
+    QLayout* sums = m_sums->layout();
+    while (QLayoutItem* item = sums->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    bool any = false;
+    for (const ResultColumn& c : m_model->columns())
+        any = any || !c.sumLabel.isEmpty();
+    if (any) {
+        sums->addWidget(new QLabel(QStringLiteral("合计"), m_sums));
+        for (const ResultColumn& c : m_model->columns()) {
+            if (c.sumLabel.isEmpty())
+                continue;
+            auto* l = new QLabel(QStringLiteral("0.00"), m_sums);
+            l->setObjectName(c.sumLabel);
+            l->setMinimumWidth(80);
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            sums->addWidget(l);
+        }
+        static_cast<QHBoxLayout*>(sums)->addStretch(1);
+    }
+    for (size_t i = 0; i < m_model->columns().size(); ++i)
+        m_table->setColumnWidth(int(i), m_model->columns()[i].width);
+    m_rowCount->clear();
+}
+
+void TResultsWindow::updateSums()
+{
+    const auto& cols = m_model->columns();
+    for (size_t i = 0; i < cols.size(); ++i) {
+        if (cols[i].sumLabel.isEmpty())
+            continue;
+        if (auto* l = m_sums->findChild<QLabel*>(cols[i].sumLabel))
+            l->setText(FormatMoney(double(m_model->sumCents(int(i))) / 100.0));
+    }
+    m_rowCount->setText(QStringLiteral("总行数：%1").arg(m_model->rowCount()));
+}
+
+void TResultsWindow::run(Job job)
+{
+    if (m_thread) {
+        cancel();
+        waitForRun();
+    }
+    m_model->setRows({});
+    m_extra.clear();
+    updateSums();
+    m_rowCount->clear();
+
+    auto run = std::make_shared<Run>();
+    run->job = std::move(job);
+    m_run = run;
+    const quint64 id = ++m_runId;
+    static std::atomic<quint64> connections{0};
+    const QString connection = QStringLiteral("qf-results-%1").arg(++connections);
+    const Db source = m_db.isValid() ? m_db : DM().AdoConn;
+    m_thread = QThread::create([run, source, connection] {
+        QString reason;
+        Db db = source.openAnother(connection, &reason);
+        if (!db.isOpen()) {
+            run->error = SqlError(QStringLiteral("CONNECT"), reason);
+            return;
+        }
+        try {
+            run->result = run->job(db, run->feedback);
+        } catch (const Canceled&) {
+            run->canceled = true;
+        } catch (const SqlError& e) {
+            run->error = e;
+        } catch (const std::exception& e) {
+            run->failure = QString::fromStdString(e.what());
+        }
+        db.close();
+    });
+    connect(m_thread, &QThread::finished, this, [this, id] { onDone(id); }, Qt::QueuedConnection);
+    m_progress->setValue(0);
+    m_progress->show();
+    m_cancel->show();
+    m_poll->start();
+    m_thread->start();
+}
+
+void TResultsWindow::cancel()
+{
+    if (m_run)
+        m_run->feedback.cancel();
+}
+
+void TResultsWindow::waitForRun()
+{
+    if (!m_thread)
+        return;
+    m_thread->wait();
+    onDone(m_runId);
+}
+
+void TResultsWindow::onDone(quint64 runId)
+{
+    if (!m_thread || runId != m_runId)
+        return;
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    std::shared_ptr<Run> run = std::move(m_run);
+    m_poll->stop();
+    m_progress->hide();
+    m_cancel->hide();
+    if (run->canceled) {
+        emit finished(false);
+        return;
+    }
+    if (run->error) {
+        ShowSqlError(*run->error, this);
+        emit finished(false);
+        return;
+    }
+    if (!run->failure.isEmpty()) {
+        ShowError(run->failure, this);
+        emit finished(false);
+        return;
+    }
+    m_model->setRows(std::move(run->result.rows));
+    m_extra = std::move(run->result.extra);
+    updateSums();
+    emit finished(true);
+}
+
+QStringList TResultsWindow::titles() const
+{
+    return ModelHeaders(m_proxy);
+}
+
+QList<QStringList> TResultsWindow::shownRows() const
+{
+    return ModelRows(m_proxy);
+}
+
+void TResultsWindow::printList(const QString& title, const QString& subtitle, const QStringList& printTitles,
+                               const QList<int>& printColumns)
+{
+    QList<int> cols = printColumns;
+    if (cols.isEmpty())
+        for (int i = 0; i < m_model->columnCount(); ++i)
+            cols << i;
+    report::ListPrint lp;
+    lp.reportTitle = title;
+    lp.title = title;
+    lp.subtitle = subtitle;
+    QStringList fields;
+    for (int k = 0; k < cols.size(); ++k) {
+        const ResultColumn& c = m_model->columns()[size_t(cols[k])];
+        const QString field = QStringLiteral("F%1").arg(k);
+        fields << field;
+        const bool money = c.type == ResultType::Money;
+        lp.columns.emplace_back(k < printTitles.size() ? printTitles[k] : c.title, field, c.width,
+                                money ? QStringLiteral("0.00") : QString(), money ? report::kRight : report::kLeft,
+                                money && !c.sumLabel.isEmpty());
+    }
+    report::RowSet rows(fields);
+    for (int r = 0; r < m_proxy->rowCount(); ++r) {
+        QVariantList row;
+        for (int col : cols) {
+            const ResultColumn& c = m_model->columns()[size_t(col)];
+            const QVariant v = m_proxy->data(m_proxy->index(r, col), Qt::EditRole);
+            row << (c.type == ResultType::Money && v.isValid() ? QVariant(double(v.toLongLong()) / 100.0)
+                                                                : QVariant(TResultModel::displayText(c.type, v)));
+        }
+        rows.addRow(row);
+    }
+    lp.rows = rows;
+    ShowListPrint(this, lp);
+}
+
+bool TResultsWindow::exportList(const QString& title, const QList<int>& textColumns)
+{
+    ExportSheet sheet;
+    sheet.title = title;
+    sheet.sheetName = title;
+    sheet.headers = titles();
+    sheet.rows = shownRows();
+    sheet.textColumns = textColumns;
+    return ExportToExcel(this, sheet);
+}
+
+}  // namespace qf

@@ -1,0 +1,235 @@
+#include "finance/ui/frmcompminxi.h"
+
+#include "app/datamodule.h"
+#include "common/feedback.h"
+#include "common/format.h"
+#include "common/ui/combos.h"
+#include "common/ui/messages.h"
+#include "common/ui/resultswindow.h"
+#include "masterdata/areas.h"
+#include "masterdata/codename.h"
+#include "masterdata/ui/frmcompanyqry.h"
+#include "masterdata/ui/screenframe.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qf {
+
+namespace {
+
+std::vector<ResultColumn> detailColumns(LedgerSide side, bool fromList)
+{
+    const bool customer = side == LedgerSide::Customer;
+    const QString increase = customer ? QStringLiteral("送货金额")
+                             : fromList ? QStringLiteral("进货金额")
+                                        : QStringLiteral("进仓金额");
+    return {{QStringLiteral("日期"), ResultType::Integer, 60},
+            {QStringLiteral("单号"), ResultType::Text, 129},
+            {increase, ResultType::Money, 110, QStringLiteral("lab1")},
+            {QStringLiteral("退货金额"), ResultType::Money, 110, QStringLiteral("lab2")},
+            {customer ? QStringLiteral("已收款") : QStringLiteral("已付款"), ResultType::Money, 110, QStringLiteral("lab3")},
+            {QStringLiteral("欠款"), ResultType::Money, 110, QString(), true}};
+}
+
+}  // namespace
+
+TfrmCompMinXi::TfrmCompMinXi(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TfrmCompMinXi"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto named = [](auto* w, const char* name) {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    };
+    const int year = QDate::currentDate().year();
+    cboYear = named(new QComboBox(this), "cboYear");
+    cboYear->setEditable(true);
+    cboYear->addItems({QString::number(year - 1), QString::number(year)});
+    cboYear->setCurrentIndex(1);
+    cboMonth = named(new QComboBox(this), "cboMonth");
+    for (int m = 1; m <= 12; ++m)
+        cboMonth->addItem(QString::number(m));
+    cboMonth->setCurrentIndex(QDate::currentDate().month() - 1);
+    cboArea = named(new QComboBox(this), "cboArea");
+    cboArea->setEditable(true);
+    cboArea->setInsertPolicy(QComboBox::NoInsert);
+    labCNameT = named(new QLabel(this), "labCNameT");
+    cboCName = named(new QComboBox(this), "cboCName");
+    cboCName->setEditable(true);
+    cboCName->setInsertPolicy(QComboBox::NoInsert);
+    cboCName->setMinimumWidth(220);
+    btnQryCompany = named(new QPushButton(QStringLiteral("..."), this), "btnQryCompany");
+    btnQryCompany->setMaximumWidth(30);
+    edJieCun = named(new QLineEdit(this), "edJieCun");
+    edJieCun->setReadOnly(true);
+    edJieCun->setMaximumWidth(120);
+    btnRefresh = named(new QPushButton(QStringLiteral("统计[&C]"), this), "btnRefresh");
+    Button1 = named(new QPushButton(QStringLiteral("打印[&P]"), this), "Button1");
+    BitBtn1 = named(new QPushButton(QStringLiteral("退出[&X]"), this), "BitBtn1");
+
+    auto* layout = new QVBoxLayout(this);
+    m_results = new TResultsWindow(this);
+    m_results->setTableName(QStringLiteral("sGrid"));
+    QBoxLayout* c = m_results->criteriaLayout();
+    c->addWidget(cboYear);
+    c->addWidget(new QLabel(QStringLiteral("年"), this));
+    c->addWidget(cboMonth);
+    c->addWidget(new QLabel(QStringLiteral("月"), this));
+    c->addWidget(new QLabel(QStringLiteral("区域："), this));
+    c->addWidget(cboArea);
+    c->addWidget(labCNameT);
+    c->addWidget(cboCName);
+    c->addWidget(btnQryCompany);
+    c->addWidget(new QLabel(QStringLiteral("上月欠款："), this));
+    c->addWidget(edJieCun);
+    c->addStretch(1);
+    for (QPushButton* b : {btnRefresh, Button1, BitBtn1})
+        c->addWidget(b);
+    lab4 = named(new QLabel(QStringLiteral("0.00"), this), "lab4");
+    auto* note = new QLabel(QStringLiteral("说明：所有现结单不统计在明细表中！"), this);
+    note->setStyleSheet(QStringLiteral("color: red"));
+    m_results->footerLayout()->addWidget(new QLabel(QStringLiteral("欠款："), this));
+    m_results->footerLayout()->addWidget(lab4);
+    m_results->footerLayout()->addStretch(1);
+    m_results->footerLayout()->addWidget(note);
+    layout->addWidget(m_results);
+
+    connect(btnRefresh, &QPushButton::clicked, this, &TfrmCompMinXi::btnRefreshClick);
+    connect(Button1, &QPushButton::clicked, this, &TfrmCompMinXi::Button1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnQryCompany, &QPushButton::clicked, this, &TfrmCompMinXi::pickCompany);
+    connect(cboArea->lineEdit(), &QLineEdit::editingFinished, this, &TfrmCompMinXi::checkArea);
+    connect(m_results, &TResultsWindow::finished, this, &TfrmCompMinXi::runFinished);
+
+    FillCombo(cboArea, QStringLiteral("Area"), QStringLiteral("AName"), QStringLiteral(" Order by ANo"));
+    cboArea->setEditText(QString());
+    setKind(LedgerSide::Customer);
+}
+
+void TfrmCompMinXi::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        MaximiseInFrame(this);
+    }
+}
+
+void TfrmCompMinXi::setKind(LedgerSide side, bool fromList)
+{
+    const bool customer = side == LedgerSide::Customer;
+    const bool changed = side != m_side;
+    m_side = side;
+    setWindowTitle(customer ? QStringLiteral("客户明细表") : QStringLiteral("供应商明细表"));
+    labCNameT->setText(customer ? QStringLiteral("客户:") : QStringLiteral("供应商:"));
+    const QString typed = changed ? QString() : cboCName->currentText();
+    FillCombo(cboCName, QStringLiteral("Company"), QStringLiteral("CName"),
+              customer ? QStringLiteral(" where CTag=0 Order by CName") : QStringLiteral(" where CTag=1 Order by CName"));
+    cboCName->setEditText(typed);
+    m_results->setColumns(detailColumns(side, fromList));
+    edJieCun->clear();
+    lab4->setText(QStringLiteral("0.00"));
+}
+
+void TfrmCompMinXi::showCompany(const QString& name)
+{
+    cboCName->setEditText(name);
+    btnRefreshClick();
+}
+
+bool TfrmCompMinXi::checkArea()
+{
+    const QString text = cboArea->currentText().trimmed();
+    if (text.isEmpty())
+        return true;
+    try {
+        const std::optional<CodeName> area = ResolveCodeOrName(DM().AdoConn, areaSource(), text);
+        if (!area) {
+            ShowInfo(QStringLiteral("请输入正确的省份编号或名称！"), this);
+            cboArea->setFocus();
+            return false;
+        }
+        cboArea->setEditText(area->name);
+        const QString company = cboCName->currentText();
+        FillCombo(cboCName, QStringLiteral("Company"), QStringLiteral("CName"),
+                  QStringLiteral(" where CTag=? and ANo=? Order by CName"), {int(m_side), area->code});
+        cboCName->setEditText(company);
+        return true;
+    } catch (const SqlError& e) {
+        ShowSqlError(e, this);
+        return false;
+    }
+}
+
+void TfrmCompMinXi::pickCompany()
+{
+    TfrmCompanyQry picker(this);
+    picker.setKind(m_side == LedgerSide::Customer ? CompanyKind::Customer : CompanyKind::Supplier);
+    if (picker.exec() == QDialog::Accepted)
+        cboCName->setEditText(picker.selectedRecord().value(QStringLiteral("CName")).toString());
+}
+
+void TfrmCompMinXi::btnRefreshClick()
+{
+    bool yearOk = false;
+    const int year = cboYear->currentText().trimmed().toInt(&yearOk);
+    const int month = cboMonth->currentText().toInt();
+    const QDate first(year, month, 1);
+    if (!yearOk || !first.isValid() || year < 1900 || year > 9999) {
+        ShowInfo(QStringLiteral("请输入正确的年月！"), this);
+        return;
+    }
+    const QString company = cboCName->currentText().trimmed();
+    if (company.isEmpty()) {
+        ShowInfo(labCNameT->text() + QStringLiteral("不能为空！"), this);
+        cboCName->setFocus();
+        return;
+    }
+    m_company = company;
+    m_year = year;
+    m_month = month;
+    edJieCun->clear();
+    lab4->setText(QStringLiteral("0.00"));
+    const LedgerSide side = m_side;
+    const DateRange period = Dialect::monthRange(year, month);
+    m_results->run([side, company, period](const Db& db, Feedback& f) {
+        const CompanyLedger l = CompanyDetail(db, side, company, period, &f);
+        ResultRows out;
+        for (const LedgerLine& line : l.lines)
+            out.rows.push_back({qint64(line.date.day()), line.orderNo, line.increase, line.decrease, line.paid, line.balance});
+        out.extra[QStringLiteral("opening")] = l.opening;
+        out.extra[QStringLiteral("closing")] = l.closing();
+        return out;
+    });
+}
+
+void TfrmCompMinXi::runFinished(bool ok)
+{
+    if (!ok)
+        return;
+    const QVariantMap& x = m_results->extra();
+    edJieCun->setText(FormatMoney(double(x.value(QStringLiteral("opening")).toLongLong()) / 100.0));
+    const qint64 closing = x.value(QStringLiteral("closing")).toLongLong();
+    lab4->setText(FormatMoney(double(closing) / 100.0));
+    lab4->setStyleSheet(closing < 0 ? QStringLiteral("color: red") : QString());
+    if (m_results->model()->rowCount() == 0)
+        ShowInfo(QStringLiteral("本月没有明细记录！"), this);
+}
+
+void TfrmCompMinXi::Button1Click()
+{
+    if (m_company.isEmpty() || m_results->model()->rowCount() == 0)
+        return;
+    const QString subtitle = QStringLiteral("%1 年 %2 月    %3%4    上月欠款：%5")
+                                 .arg(m_year)
+                                 .arg(m_month)
+                                 .arg(labCNameT->text(), m_company, edJieCun->text());
+    m_results->printList(windowTitle(), subtitle);
+}
+
+}  // namespace qf

@@ -1,0 +1,326 @@
+// The results window and the two ledger screens driven offscreen over the
+// ledger fixture: a run on the worker, sorting by typed values, red
+// negatives, cancel, errors, print and export read back.
+#include "ledgerfixture.h"
+
+#include "app/datamodule.h"
+#include "common/feedback.h"
+#include "common/ui/export.h"
+#include "common/ui/resultswindow.h"
+#include "finance/ui/frmcompminxi.h"
+#include "finance/ui/frmyingsyingf.h"
+#include "finance/ui/frmyinsoukuan.h"
+#include "main/ui/frmmain.h"
+#include "main/ui/screenhost.h"
+#include "main/ui/screenregistry.h"
+#include "report/renderer.h"
+#include "report/ui/reportpreview.h"
+#include "session/currentoperator.h"
+#include "support/uicapture.h"
+
+#include <QBrush>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QThread>
+
+using namespace qf;
+using namespace fintest;
+using qftest::UiCapture;
+
+namespace {
+
+QString pdfText(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class LedgerWindows : public LedgerTest {
+protected:
+    void SetUp() override
+    {
+        LedgerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        DM().AdoConn = db();
+        currentOperator() = op;
+        UiCapture::messages().clear();
+    }
+    void TearDown() override
+    {
+        setPreviewHook({});
+        setExportFileHook(nullptr);
+        currentOperator() = CurrentOperator();
+        DM().AdoConn = Db();
+    }
+    template <class T>
+    static T* child(QWidget* w, const char* name)
+    {
+        return w->findChild<T*>(QLatin1String(name));
+    }
+    static QString label(QWidget* w, const char* name) { return child<QLabel>(w, name)->text(); }
+    // The shown rows, the values of one column.
+    static QStringList column(TResultsWindow* r, int c)
+    {
+        QStringList out;
+        for (const QStringList& row : r->shownRows())
+            out << row.value(c);
+        return out;
+    }
+    UiCapture capture;
+};
+
+TEST_P(LedgerWindows, ReceivablesAndPayablesListTheirCompaniesWithSums)
+{
+    TfrmYingSYingF w;
+    child<QDateEdit>(&w, "dtBDate")->setDate(kApril.from);
+    child<QDateEdit>(&w, "dtEDate")->setDate(kApril.to);
+    child<QCheckBox>(&w, "CheckBox1")->setChecked(false);
+    QSignalSpy done(w.results(), &TResultsWindow::finished);
+    w.btnCountClick();
+    w.results()->waitForRun();
+    ASSERT_EQ(done.count(), 1);
+    EXPECT_TRUE(done.at(0).at(0).toBool());
+    EXPECT_EQ(w.Tag(), 1);
+    EXPECT_EQ(w.results()->titles(), (QStringList{"客户编号", "客户名称", "期初数", "送货金额", "退货金额", "已收款", "应收款"}));
+    const QList<QStringList> rows = w.results()->shownRows();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[1], (QStringList{"C1", kShop, "220.20", "4.90", "24.68", "50.05", "150.37"}));
+    // 220.20 + 0.10 opening; 4.90 + 10 + 0.20 ...
+    EXPECT_EQ(label(&w, "lab1"), "220.30");
+    EXPECT_EQ(label(&w, "lab2"), "15.10");
+    EXPECT_EQ(label(&w, "lab5"), "156.37");
+    EXPECT_EQ(label(&w, "labRowCount"), "总行数：4");
+    EXPECT_TRUE(UiCapture::messages().isEmpty());
+
+    // Payables: the supplier named like the customer owes nothing and is owed 3.00, in red.
+    child<QCheckBox>(&w, "CheckBox1")->setChecked(true);
+    w.SpeedButton1Click();
+    w.results()->waitForRun();
+    EXPECT_EQ(w.Tag(), 2);
+    EXPECT_EQ(w.results()->titles().value(6), "应付款");
+    EXPECT_EQ(column(w.results(), 1), (QStringList{kSupplier, kShop}));  // 华 U+534E before 城 U+57CE
+    EXPECT_EQ(column(w.results(), 6), (QStringList{"82.83", "-3.00"}));
+    const QModelIndex negative = w.results()->proxy()->index(1, 6);
+    EXPECT_EQ(negative.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_FALSE(w.results()->proxy()->index(0, 6).data(Qt::ForegroundRole).isValid());
+}
+
+TEST_P(LedgerWindows, SortingComparesAmountsNotTexts)
+{
+    TfrmYingSYingF w;
+    child<QDateEdit>(&w, "dtBDate")->setDate(kApril.from);
+    child<QDateEdit>(&w, "dtEDate")->setDate(kApril.to);
+    child<QCheckBox>(&w, "CheckBox1")->setChecked(false);
+    db().execute(QStringLiteral("Update Company set QiChuS=9 where CNo='C3'"));  // "9.00" > "150.37" as text
+    w.btnCountClick();
+    w.results()->waitForRun();
+    w.results()->table()->sortByColumn(6, Qt::DescendingOrder);
+    EXPECT_EQ(column(w.results(), 6), (QStringList{"150.37", "9.00", "6.00", "0.00"}));
+    w.results()->table()->sortByColumn(6, Qt::AscendingOrder);
+    EXPECT_EQ(column(w.results(), 6).first(), "0.00");
+}
+
+TEST_P(LedgerWindows, ExportAndPrintTakeTheRowsShown)
+{
+    TfrmYingSYingF w;
+    child<QDateEdit>(&w, "dtBDate")->setDate(kApril.from);
+    child<QDateEdit>(&w, "dtEDate")->setDate(kApril.to);
+    w.btnCountClick();
+    w.results()->waitForRun();
+    w.results()->table()->sortByColumn(6, Qt::DescendingOrder);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("应收.xlsx"));
+    setExportFileHook([&](QWidget*, const QString&) { return path; });
+    w.btnExportClick();
+    QList<SheetData> sheets;
+    ASSERT_TRUE(ReadWorkbook(path, &sheets));
+    ASSERT_EQ(sheets.size(), 1);
+    const QList<QStringList>& cells = sheets[0].rows;
+    ASSERT_GE(cells.size(), 4);
+    EXPECT_EQ(cells[0].value(0), "应收账款表");
+    EXPECT_EQ(cells[1].value(6), "应收款");
+    EXPECT_EQ(cells[2].mid(0, 2), (QStringList{"C1", kShop}));  // sorted: the largest first
+    EXPECT_EQ(cells[2].value(6), "150.37");
+    EXPECT_EQ(cells[3].value(1), kQuote);
+
+    QString text;
+    setPreviewHook([&](TReportPreview& p) {
+        const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+        ASSERT_TRUE(report::WritePdf(p.document(), pdf));
+        text = pdfText(pdf);
+    });
+    w.btnPrintClick();
+    EXPECT_TRUE(text.contains(QStringLiteral("应收账款表")));
+    EXPECT_TRUE(text.contains(QStringLiteral("日期：2026-04-01 至 2026-04-30")));
+    EXPECT_TRUE(text.contains(kQuote));
+    EXPECT_TRUE(text.contains(QStringLiteral("150.37")));
+    EXPECT_TRUE(text.contains(QStringLiteral("156.37")));  // the total of 应收款
+    EXPECT_LT(text.indexOf(kShop), text.indexOf(kQuote));
+}
+
+TEST_P(LedgerWindows, AnEmptyListSaysSo)
+{
+    TfrmYingSYingF w;
+    child<QDateEdit>(&w, "dtBDate")->setDate(kApril.from);
+    child<QDateEdit>(&w, "dtEDate")->setDate(kApril.to);
+    db().execute(QStringLiteral("Delete from Company"));
+    db().execute(QStringLiteral("Delete from OutOrder"));
+    db().execute(QStringLiteral("Delete from BackOrder"));
+    db().execute(QStringLiteral("Delete from Receipt"));
+    w.btnCountClick();
+    w.results()->waitForRun();
+    EXPECT_TRUE(UiCapture::lastMessage().endsWith(QStringLiteral("没有统计记录！")));
+}
+
+TEST_P(LedgerWindows, TheDetailLedgerRunsTheMonthFromItsOpening)
+{
+    TfrmCompMinXi w;
+    w.setKind(LedgerSide::Customer);
+    EXPECT_EQ(w.windowTitle(), "客户明细表");
+    EXPECT_EQ(label(&w, "labCNameT"), "客户:");
+    child<QComboBox>(&w, "cboCName")->setEditText(QString());
+    w.btnRefreshClick();
+    EXPECT_TRUE(UiCapture::lastMessage().endsWith(QStringLiteral("客户:不能为空！")));
+
+    child<QComboBox>(&w, "cboYear")->setEditText(QStringLiteral("2026"));
+    child<QComboBox>(&w, "cboMonth")->setCurrentIndex(3);
+    w.showCompany(kShop);
+    w.results()->waitForRun();
+    EXPECT_EQ(child<QLineEdit>(&w, "edJieCun")->text(), "220.20");
+    EXPECT_EQ(column(w.results(), 0), (QStringList{"10", "15", "20"}));
+    EXPECT_EQ(column(w.results(), 5), (QStringList{"225.10", "200.42", "150.37"}));
+    EXPECT_EQ(label(&w, "lab1"), "4.90");
+    EXPECT_EQ(label(&w, "lab2"), "24.68");
+    EXPECT_EQ(label(&w, "lab3"), "50.05");
+    EXPECT_EQ(label(&w, "lab4"), "150.37");
+
+    w.setKind(LedgerSide::Supplier, true);
+    EXPECT_EQ(w.windowTitle(), "供应商明细表");
+    EXPECT_EQ(w.results()->titles(), (QStringList{"日期", "单号", "进货金额", "退货金额", "已付款", "欠款"}));
+    w.setKind(LedgerSide::Supplier);
+    EXPECT_EQ(w.results()->titles().value(2), "进仓金额");
+    w.showCompany(kShop);  // the supplier of that name
+    w.results()->waitForRun();
+    EXPECT_EQ(column(w.results(), 5), (QStringList{"-3.00"}));
+    EXPECT_EQ(w.results()->proxy()->index(0, 5).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+
+    child<QComboBox>(&w, "cboMonth")->setCurrentIndex(0);
+    UiCapture::messages().clear();
+    w.btnRefreshClick();
+    w.results()->waitForRun();
+    EXPECT_TRUE(UiCapture::lastMessage().endsWith(QStringLiteral("本月没有明细记录！")));
+    EXPECT_EQ(child<QLineEdit>(&w, "edJieCun")->text(), "0.00");
+}
+
+TEST_P(LedgerWindows, ARunWorksOnItsOwnConnectionAndCanBeCanceledOrFail)
+{
+    TResultsWindow w;
+    w.setColumns({{QStringLiteral("名称"), ResultType::Text, 100}, {QStringLiteral("金额"), ResultType::Money, 100, QStringLiteral("labSum")}});
+    QSignalSpy done(&w, &TResultsWindow::finished);
+
+    QString usedConnection;
+    const QString mine = db().connectionName();
+    w.run([&usedConnection](const Db& other, Feedback&) {
+        usedConnection = other.connectionName();
+        ResultRows r;
+        r.rows.push_back({QStringLiteral("甲"), qint64(10)});
+        r.rows.push_back({QStringLiteral("乙"), qint64(-25)});
+        return r;
+    });
+    w.waitForRun();
+    EXPECT_FALSE(usedConnection.isEmpty());
+    EXPECT_NE(usedConnection, mine);
+    EXPECT_FALSE(QSqlDatabase::contains(usedConnection));  // closed after the run
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("labSum"))->text(), "-0.15");
+
+    // A run that waits to be canceled.
+    w.run([](const Db&, Feedback& f) -> ResultRows {
+        while (!f.isCanceled())
+            QThread::msleep(2);
+        throw Canceled();
+    });
+    EXPECT_TRUE(w.isRunning());
+    EXPECT_EQ(w.model()->rowCount(), 0);  // the last result is gone
+    w.cancel();
+    w.waitForRun();
+    EXPECT_FALSE(w.isRunning());
+    EXPECT_FALSE(done.last().at(0).toBool());
+    EXPECT_TRUE(UiCapture::messages().isEmpty());
+
+    // A failing statement is shown with the engine's message.
+    w.run([](const Db& other, Feedback&) -> ResultRows {
+        other.exec(QStringLiteral("Select NoSuchColumn from Company"));
+        return {};
+    });
+    w.waitForRun();
+    EXPECT_FALSE(done.last().at(0).toBool());
+    ASSERT_EQ(UiCapture::messages().size(), 1);
+    EXPECT_TRUE(UiCapture::lastMessage().contains(QStringLiteral("NoSuchColumn"), Qt::CaseInsensitive));
+}
+
+TEST_P(LedgerWindows, TheStatementListsTheMonthsDocumentsAndTheirSum)
+{
+    TfrmYinSouKuan w;
+    w.btnFindClick();
+    EXPECT_TRUE(UiCapture::lastMessage().endsWith(QStringLiteral("请输入客户名称！")));
+    child<QComboBox>(&w, "cboCompany")->setEditText(QStringLiteral("C1"));  // by number
+    child<QComboBox>(&w, "cboYear")->setEditText(QStringLiteral("2026"));
+    child<QComboBox>(&w, "cboMonth")->setCurrentIndex(3);
+    child<QComboBox>(&w, "cboMonth2")->setCurrentIndex(0);
+    w.btnFindClick();
+    w.results()->waitForRun();
+    EXPECT_EQ(child<QComboBox>(&w, "cboCompany")->currentText(), kShop);
+    EXPECT_EQ(column(w.results(), 0), (QStringList{"2026-04-10", "2026-04-11", "以下为退货单", "2026-04-15", "2026-04-16"}));
+    EXPECT_EQ(column(w.results(), 3), (QStringList{"4.90", "100.00", "", "-24.68", "-40.00"}));
+    EXPECT_EQ(label(&w, "labAllMoney"), "40.22");
+
+    child<QComboBox>(&w, "cboMonth")->setCurrentIndex(0);
+    UiCapture::messages().clear();
+    w.btnFindClick();
+    w.results()->waitForRun();
+    EXPECT_TRUE(UiCapture::lastMessage().endsWith(QStringLiteral("此客户本月没有送货单或退货单！")));
+}
+
+TEST_P(LedgerWindows, ADoubleClickOnAListLineOpensThatCompanysDetail)
+{
+    ScreenRegistry registry;
+    RegisterScreens(registry);
+    TfrmMain main(registry);
+    main.RunCommand(QStringLiteral("N23"));
+    auto* list = qobject_cast<TfrmYingSYingF*>(main.screens().openScreen(QStringLiteral("N23")));
+    ASSERT_NE(list, nullptr);
+    child<QDateEdit>(list, "dtBDate")->setDate(kApril.from);
+    list->SpeedButton1Click();
+    list->results()->waitForRun();
+    ASSERT_EQ(column(list->results(), 1), (QStringList{kSupplier, kShop}));
+
+    emit list->results()->rowActivated(1);  // the supplier named like the customer
+    auto* detail = qobject_cast<TfrmCompMinXi*>(main.screens().openScreen(QStringLiteral("TfrmCompMinXi")));
+    ASSERT_NE(detail, nullptr);
+    detail->results()->waitForRun();
+    EXPECT_EQ(detail->kind(), LedgerSide::Supplier);
+    EXPECT_EQ(detail->windowTitle(), "供应商明细表");
+    EXPECT_EQ(child<QComboBox>(detail, "cboCName")->currentText(), kShop);
+    EXPECT_EQ(detail->results()->titles().value(2), "进货金额");
+    const QDate today = QDate::currentDate();
+    if (today.year() == 2026 && today.month() == 4)
+        EXPECT_EQ(column(detail->results(), 5), (QStringList{"-3.00"}));
+    else
+        EXPECT_EQ(child<QLineEdit>(detail, "edJieCun")->text(), today > kApril.to ? "-3.00" : "0.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LedgerWindows, testing::ValuesIn(qftest::kEngines));
+
+}  // namespace
