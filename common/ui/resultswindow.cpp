@@ -343,7 +343,7 @@ QList<QStringList> TResultsWindow::shownRows() const
 }
 
 void TResultsWindow::printList(const QString& title, const QString& subtitle, const QStringList& printTitles,
-                               const QList<int>& printColumns)
+                               const QList<int>& printColumns, const std::function<void(report::ListPrint&)>& adjust)
 {
     QList<int> cols = printColumns;
     if (cols.isEmpty())
@@ -375,13 +375,20 @@ void TResultsWindow::printList(const QString& title, const QString& subtitle, co
         rows.addRow(row);
     }
     lp.rows = rows;
+    if (adjust)
+        adjust(lp);
     ShowListPrint(this, lp);
 }
 
-bool TResultsWindow::exportList(const QString& title, const QList<int>& textColumns)
+bool TResultsWindow::exportList(const QString& title, const QList<int>& textColumns, const DateRange& period)
 {
     ExportSheet sheet;
     sheet.title = title;
+    if (period.from.isValid() && period.to.isValid()) {
+        sheet.layout = SheetLayout::Report;
+        sheet.from = period.from;
+        sheet.to = period.to;
+    }
     sheet.sheetName = title;
     sheet.headers = titles();
     sheet.rows = shownRows();

@@ -38,6 +38,10 @@ class QTimer;
 
 namespace qf {
 
+namespace report {
+struct ListPrint;
+}
+
 class Feedback;
 
 enum class ResultType { Text, Money, Date, Integer };
@@ -131,10 +135,14 @@ public:
     QList<QStringList> shownRows() const;
     QStringList titles() const;
     // The list print of the shown rows (money columns summed when labelled).
+    // `adjust`, when given, changes the print before it is shown (the total's
+    // caption, the title's size ...).
     void printList(const QString& title, const QString& subtitle, const QStringList& printTitles = {},
-                   const QList<int>& printColumns = {});
-    // The export of the shown rows ("导出"); true when written.
-    bool exportList(const QString& title, const QList<int>& textColumns = {});
+                   const QList<int>& printColumns = {},
+                   const std::function<void(report::ListPrint&)>& adjust = {});
+    // The export of the shown rows ("导出"); true when written.  With a
+    // period the sheet carries "日期：from 至 to" under the title.
+    bool exportList(const QString& title, const QList<int>& textColumns = {}, const DateRange& period = {});
 
 signals:
     // A run ended: ok with its rows in the table, or canceled, or failed
