@@ -19,6 +19,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
 #include <atomic>
 #include <optional>
 
@@ -153,6 +155,7 @@ TResultsWindow::TResultsWindow(QWidget* parent) : QWidget(parent)
     m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_table->setSortingEnabled(true);
     layout->addWidget(m_table, 1);
+    m_table->viewport()->installEventFilter(this);
     connect(m_table, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { emit rowActivated(m_proxy->mapToSource(i).row()); });
 
@@ -195,6 +198,22 @@ TResultsWindow::~TResultsWindow()
         delete m_thread;
         m_thread = nullptr;
     }
+}
+
+bool TResultsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_wheelMovesRow && watched == m_table->viewport() && event->type() == QEvent::Wheel && m_table->hasFocus()
+        && m_proxy->rowCount() > 0) {
+        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (delta != 0) {
+            const int current = m_table->currentIndex().isValid() ? m_table->currentIndex().row() : 0;
+            const int row = std::clamp(current + (delta > 0 ? -1 : 1), 0, m_proxy->rowCount() - 1);
+            const int column = m_table->currentIndex().isValid() ? m_table->currentIndex().column() : 0;
+            m_table->setCurrentIndex(m_proxy->index(row, column));
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TResultsWindow::setTableName(const QString& name)

@@ -116,6 +116,9 @@ public:
     // notes under the sums.
     QBoxLayout* criteriaLayout() const { return m_criteria; }
     QBoxLayout* footerLayout() const { return m_footer; }
+    // While the table has the focus, each notch of the mouse wheel moves the
+    // current row by one (as Up and Down do) instead of scrolling.
+    void setWheelMovesRow(bool on) { m_wheelMovesRow = on; }
     // The database a run connects to; the data module's by default.
     void setDatabase(const Db& db) { m_db = db; }
 
@@ -151,6 +154,9 @@ signals:
     // A row was double-clicked (the model's row).
     void rowActivated(int row);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void onDone(quint64 runId);
     void updateSums();
@@ -167,6 +173,7 @@ private:
     QPushButton* m_cancel;
     QTimer* m_poll;
     QVariantMap m_extra;
+    bool m_wheelMovesRow = false;
 
     struct Run;
     QThread* m_thread = nullptr;

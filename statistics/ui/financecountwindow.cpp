@@ -73,6 +73,7 @@ TFinanceCountWindow::TFinanceCountWindow(int companyTag, const QString& companyC
     auto* layout = new QVBoxLayout(this);
     m_results = new TResultsWindow(this);
     m_results->setTableName(QStringLiteral("DBGrid1"));
+    m_results->setWheelMovesRow(true);
     auto* rows = new QVBoxLayout;
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("日期："), this));
@@ -185,6 +186,8 @@ void TFinanceCountWindow::btnPrintClick()
         return;
     const QString period = QStringLiteral("日期：") + dayText(m_period.from) + QStringLiteral(" 至 ") + dayText(m_period.to);
     m_results->printList(reportTitle(), period, {}, {}, [](report::ListPrint& lp) {
+        lp.columns[kAmountColumn].mask = QStringLiteral("####.00");
+        lp.columns[kAmountColumn].sumMask = QStringLiteral("0.00");
         lp.columns[kAmountColumn].sum = true;
         lp.sumLabel = QStringLiteral("合计金额：");
         lp.titlePt = 18;

@@ -11,12 +11,15 @@
 #include "statistics/ui/financecountwindow.h"
 #include "support/uicapture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
 
 using namespace qf;
 using namespace stattest;
@@ -115,6 +118,32 @@ TEST_P(CountWindows, ReceiptsRunWithTheirColumnsAndTotal)
     EXPECT_TRUE(UiCapture::lastMessage().endsWith(QStringLiteral("指定日期不正确！")));
 }
 
+TEST_P(CountWindows, TheWheelMovesTheCurrentRowOfTheFocusedGrid)
+{
+    TfrmReciptCount w;
+    w.resize(1000, 600);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    setPeriod(&w, kApril);
+    run(w);
+    QTableView* grid = w.results()->table();
+    grid->setFocus();
+    ASSERT_TRUE(grid->hasFocus());
+    grid->setCurrentIndex(w.results()->proxy()->index(0, 0));
+    auto turn = [&](int delta) {
+        const QPointF at(10, 10);
+        QWheelEvent e(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid->viewport(), &e);
+        return grid->currentIndex().row();
+    };
+    EXPECT_EQ(turn(-120), 1);  // backward: one row down
+    EXPECT_EQ(turn(-120), 2);
+    EXPECT_EQ(turn(-120), 2);  // stays on the last row
+    EXPECT_EQ(turn(120), 1);   // forward: one row up
+}
+
 TEST_P(CountWindows, ExpensesRunWithSubjectAndCashFlag)
 {
     TfrmZCCount w;
@@ -196,12 +225,13 @@ TEST_P(CountWindows, ExportAndPrintReadBack)
         QStringList titles;
         QStringList firstRow;
         QString total;
+        QString smallAmount;  // an amount under 1 as the rows print it
     };
     const Case cases[] = {
         {false, QStringLiteral("收据统计报表"), {"客户", "单号", "日期", "经手人", "摘要", "金额"},
-         {kQuote, QString(), "2026-04-01", "张三", "货款四月份", "4"}, QStringLiteral("54.15")},
+         {kQuote, QString(), "2026-04-01", "张三", "货款四月份", "4"}, QStringLiteral("54.15"), QStringLiteral(".10")},
         {true, QStringLiteral("支出统计报表"), {"单位名称", "单号", "日期", "科目", "摘要", "金额"},
-         {kQuotePayee, QString(), "2026-04-30", "运费", "说明运费", "1"}, QStringLiteral("36.60")},
+         {kQuotePayee, QString(), "2026-04-30", "运费", "说明运费", "1"}, QStringLiteral("36.60"), QStringLiteral(".30")},
     };
     for (const Case& c : cases) {
         std::unique_ptr<TFinanceCountWindow> w;
@@ -246,6 +276,8 @@ TEST_P(CountWindows, ExportAndPrintReadBack)
         EXPECT_TRUE(text.contains(c.firstRow[0]));
         EXPECT_TRUE(text.contains(QStringLiteral("合计金额：")));
         EXPECT_TRUE(text.contains(c.total));
+        EXPECT_TRUE(text.contains(c.smallAmount));  // rows "####.00", the total "0.00"
+        EXPECT_FALSE(text.contains(QLatin1Char('0') + c.smallAmount));
     }
 }
 
