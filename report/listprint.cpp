@@ -90,7 +90,7 @@ Report BuildListReport(const ListPrint& lp)
             if (c.sum)
                 summary.expr(QStringLiteral("SUM(%1)").arg(c.field), padded(QRectF(cells[i].x(), 0, cells[i].width(), 7)),
                              {.pt = lp.fontPt, .bold = true, .align = c.align})
-                    .masked(c.mask.isEmpty() ? QStringLiteral("0.00") : c.mask);
+                    .masked(!c.sumMask.isEmpty() ? c.sumMask : c.mask.isEmpty() ? QStringLiteral("0.00") : c.mask);
         }
     }
 

@@ -36,6 +36,7 @@ struct ListColumn {
     QString mask;          // "0.00" ...
     Qt::Alignment align;
     bool sum;              // totalled in the total line (mask "0.00" when none is given)
+    QString sumMask;       // the total's mask when it differs from the rows'
 };
 
 struct ListPrint {

@@ -19,6 +19,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
 #include <atomic>
 #include <optional>
 
@@ -153,6 +155,7 @@ TResultsWindow::TResultsWindow(QWidget* parent) : QWidget(parent)
     m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_table->setSortingEnabled(true);
     layout->addWidget(m_table, 1);
+    m_table->viewport()->installEventFilter(this);
     connect(m_table, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { emit rowActivated(m_proxy->mapToSource(i).row()); });
 
@@ -195,6 +198,22 @@ TResultsWindow::~TResultsWindow()
         delete m_thread;
         m_thread = nullptr;
     }
+}
+
+bool TResultsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_wheelMovesRow && watched == m_table->viewport() && event->type() == QEvent::Wheel && m_table->hasFocus()
+        && m_proxy->rowCount() > 0) {
+        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (delta != 0) {
+            const int current = m_table->currentIndex().isValid() ? m_table->currentIndex().row() : 0;
+            const int row = std::clamp(current + (delta > 0 ? -1 : 1), 0, m_proxy->rowCount() - 1);
+            const int column = m_table->currentIndex().isValid() ? m_table->currentIndex().column() : 0;
+            m_table->setCurrentIndex(m_proxy->index(row, column));
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TResultsWindow::setTableName(const QString& name)
@@ -343,7 +362,7 @@ QList<QStringList> TResultsWindow::shownRows() const
 }
 
 void TResultsWindow::printList(const QString& title, const QString& subtitle, const QStringList& printTitles,
-                               const QList<int>& printColumns)
+                               const QList<int>& printColumns, const std::function<void(report::ListPrint&)>& adjust)
 {
     QList<int> cols = printColumns;
     if (cols.isEmpty())
@@ -375,13 +394,20 @@ void TResultsWindow::printList(const QString& title, const QString& subtitle, co
         rows.addRow(row);
     }
     lp.rows = rows;
+    if (adjust)
+        adjust(lp);
     ShowListPrint(this, lp);
 }
 
-bool TResultsWindow::exportList(const QString& title, const QList<int>& textColumns)
+bool TResultsWindow::exportList(const QString& title, const QList<int>& textColumns, const DateRange& period)
 {
     ExportSheet sheet;
     sheet.title = title;
+    if (period.from.isValid() && period.to.isValid()) {
+        sheet.layout = SheetLayout::Report;
+        sheet.from = period.from;
+        sheet.to = period.to;
+    }
     sheet.sheetName = title;
     sheet.headers = titles();
     sheet.rows = shownRows();

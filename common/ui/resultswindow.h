@@ -38,6 +38,10 @@ class QTimer;
 
 namespace qf {
 
+namespace report {
+struct ListPrint;
+}
+
 class Feedback;
 
 enum class ResultType { Text, Money, Date, Integer };
@@ -112,6 +116,9 @@ public:
     // notes under the sums.
     QBoxLayout* criteriaLayout() const { return m_criteria; }
     QBoxLayout* footerLayout() const { return m_footer; }
+    // While the table has the focus, each notch of the mouse wheel moves the
+    // current row by one (as Up and Down do) instead of scrolling.
+    void setWheelMovesRow(bool on) { m_wheelMovesRow = on; }
     // The database a run connects to; the data module's by default.
     void setDatabase(const Db& db) { m_db = db; }
 
@@ -131,10 +138,14 @@ public:
     QList<QStringList> shownRows() const;
     QStringList titles() const;
     // The list print of the shown rows (money columns summed when labelled).
+    // `adjust`, when given, changes the print before it is shown (the total's
+    // caption, the title's size ...).
     void printList(const QString& title, const QString& subtitle, const QStringList& printTitles = {},
-                   const QList<int>& printColumns = {});
-    // The export of the shown rows ("导出"); true when written.
-    bool exportList(const QString& title, const QList<int>& textColumns = {});
+                   const QList<int>& printColumns = {},
+                   const std::function<void(report::ListPrint&)>& adjust = {});
+    // The export of the shown rows ("导出"); true when written.  With a
+    // period the sheet carries "日期：from 至 to" under the title.
+    bool exportList(const QString& title, const QList<int>& textColumns = {}, const DateRange& period = {});
 
 signals:
     // A run ended: ok with its rows in the table, or canceled, or failed
@@ -142,6 +153,9 @@ signals:
     void finished(bool ok);
     // A row was double-clicked (the model's row).
     void rowActivated(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onDone(quint64 runId);
@@ -159,6 +173,7 @@ private:
     QPushButton* m_cancel;
     QTimer* m_poll;
     QVariantMap m_extra;
+    bool m_wheelMovesRow = false;
 
     struct Run;
     QThread* m_thread = nullptr;

@@ -42,6 +42,7 @@
 #include "session/rightnumbers.h"
 #include "session/ui/rights.h"
 #include "session/ui/frmusermanager.h"
+#include "statistics/ui/financecountwindow.h"
 
 #include <QWidget>
 
@@ -127,6 +128,8 @@ void RegisterScreens(ScreenRegistry& r)
     });
     // 统计
     reg("N31", Right::CustomerStatement, [](QWidget* p) { return new TfrmYinSouKuan(p); });
+    reg("N29", Right::ReceiptsTable, [](QWidget* p) { return new TfrmReciptCount(p); });
+    reg("N30", Right::ExpenseStatistics, [](QWidget* p) { return new TfrmZCCount(p); });
 }
 
 }  // namespace qf

@@ -1,0 +1,271 @@
+#include "statistics/ui/financecountwindow.h"
+
+#include "app/datamodule.h"
+#include "common/feedback.h"
+#include "common/format.h"
+#include "common/ui/combos.h"
+#include "common/ui/enterkey.h"
+#include "common/ui/messages.h"
+#include "common/ui/resultswindow.h"
+#include "masterdata/areas.h"
+#include "masterdata/codename.h"
+#include "masterdata/ui/screenframe.h"
+#include "report/listprint.h"
+#include "statistics/financecounts.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qf {
+
+namespace {
+
+template <class T>
+T* named(T* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QComboBox* editableCombo(QWidget* parent, const char* name)
+{
+    auto* c = named(new QComboBox(parent), name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+QString dayText(const QDate& d)
+{
+    return d.toString(QStringLiteral("yyyy-M-d"));
+}
+
+constexpr int kAmountColumn = 5;
+
+}  // namespace
+
+TFinanceCountWindow::TFinanceCountWindow(int companyTag, const QString& companyCaption, const QString& areaMessage,
+                                         QWidget* parent)
+    : QWidget(parent), m_companyTag(companyTag), m_areaMessage(areaMessage)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    dtBDate = named(new QDateEdit(MonthStart(true), this), "dtBDate");
+    dtEDate = named(new QDateEdit(MonthStart(false), this), "dtEDate");
+    for (QDateEdit* d : {dtBDate, dtEDate}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
+    cboArea = editableCombo(this, "cboArea");
+    cboArea->setMinimumWidth(110);
+    cboCustomer = editableCombo(this, "cboCustomer");
+    cboCustomer->setMinimumWidth(200);
+    btnCount = named(new QPushButton(QStringLiteral("统计&C"), this), "btnCount");
+    btnPrint = named(new QPushButton(QStringLiteral("打印预览&P"), this), "btnPrint");
+    btnExport = named(new QPushButton(QStringLiteral("导出&O"), this), "btnExport");
+    bntExit = named(new QPushButton(QStringLiteral("退出&X"), this), "bntExit");
+    labAllMoney = named(new QLabel(this), "labAllMoney");
+
+    auto* layout = new QVBoxLayout(this);
+    m_results = new TResultsWindow(this);
+    m_results->setTableName(QStringLiteral("DBGrid1"));
+    m_results->setWheelMovesRow(true);
+    auto* rows = new QVBoxLayout;
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("日期："), this));
+    top->addWidget(dtBDate);
+    top->addWidget(new QLabel(QStringLiteral("至"), this));
+    top->addWidget(dtEDate);
+    top->addWidget(new QLabel(QStringLiteral("区域："), this));
+    top->addWidget(cboArea);
+    top->addWidget(new QLabel(companyCaption + QStringLiteral("："), this));
+    top->addWidget(cboCustomer);
+    m_extra = new QHBoxLayout;
+    top->addLayout(m_extra);
+    top->addStretch(1);
+    for (QPushButton* b : {btnCount, btnPrint, btnExport, bntExit})
+        top->addWidget(b);
+    rows->addLayout(top);
+    rows->addWidget(labAllMoney);
+    m_results->criteriaLayout()->addLayout(rows);
+    layout->addWidget(m_results);
+
+    connect(btnCount, &QPushButton::clicked, this, &TFinanceCountWindow::btnCountClick);
+    connect(btnPrint, &QPushButton::clicked, this, &TFinanceCountWindow::btnPrintClick);
+    connect(btnExport, &QPushButton::clicked, this, &TFinanceCountWindow::btnExportClick);
+    connect(bntExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(cboArea->lineEdit(), &QLineEdit::editingFinished, this, &TFinanceCountWindow::checkArea);
+    connect(m_results, &TResultsWindow::finished, this, &TFinanceCountWindow::runFinished);
+
+    FillCombo(cboArea, QStringLiteral("Area"), QStringLiteral("AName"), QStringLiteral(" Order by ANo"));
+    cboArea->setEditText(QString());
+    FillComboDistinct(cboCustomer, QStringLiteral("Company"), QStringLiteral("CName"), QStringLiteral("CTag=?"),
+                      {m_companyTag});
+    cboCustomer->setEditText(QString());
+    EnterMovesFocus(this);
+}
+
+void TFinanceCountWindow::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        dtBDate->setDate(MonthStart(true));
+        dtEDate->setDate(MonthStart(false));
+        MaximiseInFrame(this);
+    }
+}
+
+bool TFinanceCountWindow::checkArea()
+{
+    const QString text = cboArea->currentText().trimmed();
+    if (text.isEmpty())
+        return true;
+    try {
+        const std::optional<CodeName> area = ResolveCodeOrName(DM().AdoConn, areaSource(), text);
+        if (!area) {
+            ShowInfo(m_areaMessage, this);
+            cboArea->setFocus();
+            return false;
+        }
+        cboArea->setEditText(area->name);
+        const QString company = cboCustomer->currentText();
+        FillCombo(cboCustomer, QStringLiteral("Company"), QStringLiteral("CName"),
+                  QStringLiteral(" where CTag=? and ANo=? Order by CName"), {m_companyTag, area->code});
+        cboCustomer->setEditText(company);
+        return true;
+    } catch (const SqlError& e) {
+        ShowSqlError(e, this);
+        return false;
+    }
+}
+
+void TFinanceCountWindow::btnCountClick()
+{
+    labAllMoney->clear();
+    // Dates being typed are taken over when the focus leaves them.
+    dtBDate->setFocus();
+    dtEDate->setFocus();
+    dtBDate->interpretText();
+    dtEDate->interpretText();
+    if (dtBDate->date() > dtEDate->date()) {
+        ShowInfo(QStringLiteral("指定日期不正确！"), this);
+        return;
+    }
+    m_period = {dtBDate->date(), dtEDate->date()};
+    m_results->run(job(m_period, cboCustomer->currentText().trimmed()));
+}
+
+void TFinanceCountWindow::runFinished(bool ok)
+{
+    if (!ok)
+        return;
+    TResultModel* model = m_results->model();
+    const QString total = QStringLiteral("合计金额：");
+    if (model->rowCount() == 0) {
+        if (m_zeroTotalWhenEmpty)
+            labAllMoney->setText(total + QStringLiteral("0.00"));
+        ShowInfo(QStringLiteral(" 没有找到记录！    "), this);
+        return;
+    }
+    labAllMoney->setText(total + TResultModel::displayText(ResultType::Money, model->sumCents(kAmountColumn)));
+}
+
+QString TFinanceCountWindow::reportTitle() const
+{
+    return windowTitle() + QStringLiteral("报表");
+}
+
+void TFinanceCountWindow::btnPrintClick()
+{
+    if (m_results->isRunning() || m_results->model()->rowCount() == 0)
+        return;
+    const QString period = QStringLiteral("日期：") + dayText(m_period.from) + QStringLiteral(" 至 ") + dayText(m_period.to);
+    m_results->printList(reportTitle(), period, {}, {}, [](report::ListPrint& lp) {
+        lp.columns[kAmountColumn].mask = QStringLiteral("####.00");
+        lp.columns[kAmountColumn].sumMask = QStringLiteral("0.00");
+        lp.columns[kAmountColumn].sum = true;
+        lp.sumLabel = QStringLiteral("合计金额：");
+        lp.titlePt = 18;
+    });
+}
+
+void TFinanceCountWindow::btnExportClick()
+{
+    if (m_results->isRunning() || m_results->model()->rowCount() == 0)
+        return;
+    m_results->exportList(reportTitle(), {1, 2}, m_period);
+}
+
+// ---- 收据统计
+
+TfrmReciptCount::TfrmReciptCount(QWidget* parent)
+    : TFinanceCountWindow(0, QStringLiteral("客户"), QStringLiteral("请输入正确的区域编号或名称！"), parent)
+{
+    setObjectName(QStringLiteral("TfrmReciptCount"));
+    setWindowTitle(QStringLiteral("收据统计"));
+    results()->setColumns({{QStringLiteral("客户"), ResultType::Text, 255},
+                           {QStringLiteral("单号"), ResultType::Text, 102},
+                           {QStringLiteral("日期"), ResultType::Date, 102},
+                           {QStringLiteral("经手人"), ResultType::Text, 85},
+                           {QStringLiteral("摘要"), ResultType::Text, 255},
+                           {QStringLiteral("金额"), ResultType::Money, 85}});
+}
+
+std::function<ResultRows(const Db&, Feedback&)> TfrmReciptCount::job(const DateRange& period, const QString& company)
+{
+    const ReceiptCountCriteria criteria{period, company};
+    return [criteria](const Db& db, Feedback& f) {
+        ResultRows out;
+        for (const ReceiptCountRow& r : ReceiptCount(db, criteria, &f))
+            out.rows.push_back({r.customer, r.orderNo, r.date, r.handleMan, r.summary, r.amount});
+        return out;
+    };
+}
+
+// ---- 支出统计
+
+TfrmZCCount::TfrmZCCount(QWidget* parent)
+    : TFinanceCountWindow(1, QStringLiteral("收款单位"), QStringLiteral("请输入正确的省份编号或名称！"), parent)
+{
+    setObjectName(QStringLiteral("TfrmZCCount"));
+    setWindowTitle(QStringLiteral("支出统计"));
+    m_zeroTotalWhenEmpty = true;
+    cboKMName = editableCombo(this, "cboKMName");
+    cboKMName->setMinimumWidth(100);
+    FillCombo(cboKMName, QStringLiteral("KeMu"), QStringLiteral("KMName"), QStringLiteral(" Order by KMNo"));
+    cboKMName->addItem(QString());
+    cboKMName->setCurrentIndex(cboKMName->count() - 1);
+    cboISXJ = named(new QComboBox(this), "cboISXJ");
+    cboISXJ->addItems({QStringLiteral("否"), QStringLiteral("是"), QString()});
+    cboISXJ->setCurrentIndex(2);
+    extraCriteria()->addWidget(new QLabel(QStringLiteral("科目："), this));
+    extraCriteria()->addWidget(cboKMName);
+    extraCriteria()->addWidget(new QLabel(QStringLiteral("是否现结单:"), this));
+    extraCriteria()->addWidget(cboISXJ);
+    results()->setColumns({{QStringLiteral("单位名称"), ResultType::Text, 204},
+                           {QStringLiteral("单号"), ResultType::Text, 85},
+                           {QStringLiteral("日期"), ResultType::Date, 102},
+                           {QStringLiteral("科目"), ResultType::Text, 85},
+                           {QStringLiteral("摘要"), ResultType::Text, 255},
+                           {QStringLiteral("金额"), ResultType::Money, 85}});
+}
+
+std::function<ResultRows(const Db&, Feedback&)> TfrmZCCount::job(const DateRange& period, const QString& company)
+{
+    ExpenseCountCriteria criteria{period, company, cboKMName->currentText().trimmed(), std::nullopt};
+    if (cboISXJ->currentIndex() == 0 || cboISXJ->currentIndex() == 1)
+        criteria.cash = cboISXJ->currentIndex();
+    return [criteria](const Db& db, Feedback& f) {
+        ResultRows out;
+        for (const ExpenseCountRow& r : ExpenseCount(db, criteria, &f))
+            out.rows.push_back({r.payee, r.orderNo, r.date, r.subject, r.summary, r.amount});
+        return out;
+    };
+}
+
+}  // namespace qf
