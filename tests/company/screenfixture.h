@@ -4,6 +4,7 @@
 // dialogs driven from a callback, prints read back from PDF.
 
 #include "masterdata/ui/recordgrid.h"
+#include "report/pdftext.h"
 #include "session/currentoperator.h"
 #include "support/testdb.h"
 #include "support/uicapture.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QProcess>
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
@@ -79,10 +79,7 @@ void WithModal(const std::function<void()>& open, const std::function<void(Dialo
 // The text of a PDF file as poppler reads it (raw: "第 1 页" keeps its spaces).
 inline QString PdfText(const QString& path)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return reporttest::pdfText(path);
 }
 
 }  // namespace companytest

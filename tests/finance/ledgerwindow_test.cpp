@@ -13,6 +13,7 @@
 #include "main/ui/frmmain.h"
 #include "main/ui/screenhost.h"
 #include "main/ui/screenregistry.h"
+#include "report/pdftext.h"
 #include "report/renderer.h"
 #include "report/ui/reportpreview.h"
 #include "session/currentoperator.h"
@@ -24,7 +25,6 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -35,15 +35,9 @@ using namespace qf;
 using namespace fintest;
 using qftest::UiCapture;
 
-namespace {
+using reporttest::pdfText;
 
-QString pdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+namespace {
 
 class LedgerWindows : public LedgerTest {
 protected:

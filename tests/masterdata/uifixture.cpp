@@ -1,10 +1,10 @@
 #include "uifixture.h"
 
 #include "app/datamodule.h"
+#include "report/pdftext.h"
 #include "session/currentoperator.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QTimer>
 #include <QWidget>
 
@@ -53,11 +53,7 @@ void whenModal(std::function<void(QWidget* dialog)> fn)
 
 QString pdfText(const QString& path)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(20000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return reporttest::pdfText(path, true);
 }
 
 }  // namespace mdtest

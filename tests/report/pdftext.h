@@ -17,6 +17,14 @@ inline QString runTool(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Text of the whole document (raw: "第 1 页" keeps its spaces); `layout`
+// keeps the columns where they stand instead.
+inline QString pdfText(const QString& path, bool layout = false)
+{
+    return runTool(QStringLiteral("pdftotext"),
+                   {layout ? QStringLiteral("-layout") : QStringLiteral("-raw"), path, QStringLiteral("-")});
+}
+
 // Text of page (1-based) in the order it was painted.  Raw mode keeps the
 // single spaces of "第 1 页"; runs of spaces read back as one.
 inline QString pdfPageText(const QString& path, int page)

@@ -6,6 +6,7 @@
 #include "common/ui/export.h"
 #include "common/ui/resultswindow.h"
 #include "report/renderer.h"
+#include "report/pdftext.h"
 #include "report/ui/reportpreview.h"
 #include "session/currentoperator.h"
 #include "statistics/ui/financecountwindow.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
-#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,15 +25,9 @@ using namespace qf;
 using namespace stattest;
 using qftest::UiCapture;
 
-namespace {
+using reporttest::pdfText;
 
-QString pdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+namespace {
 
 class CountWindows : public CountTest {
 protected:
