@@ -2,8 +2,6 @@
 
 #include "app/datamodule.h"
 #include "common/format.h"
-#include "common/refusal.h"
-#include "common/ui/busycursor.h"
 #include "common/ui/editchecks.h"
 #include "common/ui/messages.h"
 #include "finance/payrollprint.h"
@@ -337,18 +335,9 @@ void TfrmGongZ::btnSaveClick()
     // Only wholly empty rows go; a row with anything typed in it is checked.
     m_model->pack();
     PaySheet s = sheetFromGrid();
-    try {
-        BusyCursor busy;
-        PayrollStore(DM().AdoConn).save(s, m_state == 2);
-    } catch (const Refusal& r) {
-        ShowRefusal(r, this);
-        if (r.row() >= 0)
-            sGrid->focusCell(r.row(), m_model->column(r.column()));
+    if (!SaveSheet(this, sGrid, *m_model, [&] { PayrollStore(DM().AdoConn).save(s, m_state == 2); },
+                   QStringLiteral("保存工资单失败！")))
         return;
-    } catch (const SqlError& e) {
-        ShowSqlError(e, this, QStringLiteral("保存工资单失败！"));
-        return;
-    }
     showSheet(s);
     labTag->setText(QStringLiteral("未入账"));
     setState(0);
@@ -386,28 +375,16 @@ void TfrmGongZ::btnInClick()
 {
     if (!HasRight(Right::Receivables, false, this))
         return;
-    if (m_state == 1 || m_state == 2) {
-        ShowInfo(QStringLiteral("请先保存！"), this);
+    if (RefuseWhileEditing(m_state, this) || !m_month.isValid() || m_model->text(0, cENo).isEmpty())
         return;
-    }
-    if (!m_month.isValid() || m_model->text(0, cENo).isEmpty())
-        return;
-    if (!Confirm(QStringLiteral("确定要将本月工资单入账吗？"), this))
-        return;
-    if (!RunRefusable(this, [this] { PayrollStore(DM().AdoConn).post(m_month); }, QStringLiteral("工资单入账失败！")))
-        return;
-    m_posted = true;
-    labTag->setText(QStringLiteral("已入账"));
-    ShowInfo(QStringLiteral("入账成功！"), this);
+    if (PostSheet(this, labTag, QStringLiteral("确定要将本月工资单入账吗？"),
+                  [this] { PayrollStore(DM().AdoConn).post(m_month); }, QStringLiteral("工资单入账失败！")))
+        m_posted = true;
 }
 
 void TfrmGongZ::btnFindClick()
 {
-    if (m_state == 1 || m_state == 2) {
-        ShowInfo(QStringLiteral("请先保存！"), this);
-        return;
-    }
-    if (!m_month.isValid() || m_model->text(0, cENo).isEmpty())
+    if (RefuseWhileEditing(m_state, this) || !m_month.isValid() || m_model->text(0, cENo).isEmpty())
         return;
     if (!Confirm(QStringLiteral("确定要将本月工资单转成下月工资单吗？"), this))
         return;
@@ -417,11 +394,7 @@ void TfrmGongZ::btnFindClick()
 
 bool TfrmGongZ::readyToPrint(PaySheet* out)
 {
-    if (m_state == 1 || m_state == 2) {
-        ShowInfo(QStringLiteral("请先保存！"), this);
-        return false;
-    }
-    if (!m_month.isValid() || m_model->text(0, cENo).isEmpty())
+    if (RefuseWhileEditing(m_state, this) || !m_month.isValid() || m_model->text(0, cENo).isEmpty())
         return false;
     *out = sheetFromGrid();
     return true;

@@ -2,8 +2,6 @@
 
 #include "app/datamodule.h"
 #include "common/format.h"
-#include "common/refusal.h"
-#include "common/ui/busycursor.h"
 #include "common/ui/messages.h"
 #include "finance/pieceworkprint.h"
 #include "finance/sheetlock.h"
@@ -326,18 +324,10 @@ void TfrmGZOrder::btnSaveClick()
         return;
     m_model->pack();
     WageSheet s = sheetFromGrid();
-    try {
-        BusyCursor busy;
-        PieceworkStore(DM().AdoConn).save(s, m_state == 2, currentOperator());
-    } catch (const Refusal& r) {
-        ShowRefusal(r, this);
-        if (r.row() >= 0)
-            sGrid->focusCell(r.row(), m_model->column(r.column()));
+    if (!SaveSheet(this, sGrid, *m_model,
+                   [&] { PieceworkStore(DM().AdoConn).save(s, m_state == 2, currentOperator()); },
+                   QStringLiteral("保存计件工资流水账失败！")))
         return;
-    } catch (const SqlError& e) {
-        ShowSqlError(e, this, QStringLiteral("保存计件工资流水账失败！"));
-        return;
-    }
     showSheet(s);
     labTag->setText(QStringLiteral("未入账"));
     setState(0);
@@ -376,49 +366,29 @@ void TfrmGZOrder::btnInClick()
 {
     if (!HasRight(Right::Receivables, false, this))
         return;
-    if (m_state == 1 || m_state == 2) {
-        ShowInfo(QStringLiteral("请先保存！"), this);
+    if (RefuseWhileEditing(m_state, this) || !loaded())
         return;
-    }
-    if (!loaded())
-        return;
-    if (!Confirm(QStringLiteral("确定要将此员工本月工资流水帐入账吗？"), this))
-        return;
-    if (!RunRefusable(this, [this] { PieceworkStore(DM().AdoConn).post(m_month, m_sheetEno); },
-                      QStringLiteral("计件工资流水账入账失败！")))
-        return;
-    m_posted = true;
-    labTag->setText(QStringLiteral("已入账"));
-    ShowInfo(QStringLiteral("入账成功！"), this);
+    if (PostSheet(this, labTag, QStringLiteral("确定要将此员工本月工资流水帐入账吗？"),
+                  [this] { PieceworkStore(DM().AdoConn).post(m_month, m_sheetEno); },
+                  QStringLiteral("计件工资流水账入账失败！")))
+        m_posted = true;
 }
 
 void TfrmGZOrder::SpeedButton2Click()
 {
     if (!HasRight(Right::Receivables, false, this))
         return;
-    if (m_state == 1 || m_state == 2) {
-        ShowInfo(QStringLiteral("请先保存！"), this);
+    if (RefuseWhileEditing(m_state, this) || !loaded())
         return;
-    }
-    if (!loaded())
-        return;
-    if (!Confirm(QStringLiteral("确定要将本月所有员工工资流水帐入账吗？"), this))
-        return;
-    if (!RunRefusable(this, [this] { PieceworkStore(DM().AdoConn).postMonth(m_month); },
-                      QStringLiteral("计件工资流水账入账失败！")))
-        return;
-    m_posted = true;
-    labTag->setText(QStringLiteral("已入账"));
-    ShowInfo(QStringLiteral("入账成功！"), this);
+    if (PostSheet(this, labTag, QStringLiteral("确定要将本月所有员工工资流水帐入账吗？"),
+                  [this] { PieceworkStore(DM().AdoConn).postMonth(m_month); },
+                  QStringLiteral("计件工资流水账入账失败！")))
+        m_posted = true;
 }
 
 void TfrmGZOrder::SpeedButton1Click()
 {
-    if (m_state == 1 || m_state == 2) {
-        ShowInfo(QStringLiteral("请先保存！"), this);
-        return;
-    }
-    if (!loaded())
+    if (RefuseWhileEditing(m_state, this) || !loaded())
         return;
     ShowPreview(RenderPiecework(sheetFromGrid(), report::DefaultCompanyName()), this,
                 {.maximized = true, .fitWidth = true});

@@ -2,6 +2,8 @@
 
 #include "common/format.h"
 #include "common/ui/gridroutines.h"
+#include "common/refusal.h"
+#include "common/ui/busycursor.h"
 #include "common/ui/messages.h"
 #include "finance/sheetlock.h"
 
@@ -343,6 +345,41 @@ void TSheetGrid::keyPressEvent(QKeyEvent* e)
         break;
     }
     QTableView::keyPressEvent(e);
+}
+
+bool RefuseWhileEditing(int state, QWidget* form)
+{
+    if (state != 1 && state != 2)
+        return false;
+    ShowInfo(QStringLiteral("请先保存！"), form);
+    return true;
+}
+
+bool SaveSheet(QWidget* form, TSheetGrid* grid, const SheetModel& model, const std::function<void()>& save,
+               const QString& failure)
+{
+    try {
+        BusyCursor busy;
+        save();
+        return true;
+    } catch (const Refusal& r) {
+        ShowRefusal(r, form);
+        if (r.row() >= 0)
+            grid->focusCell(r.row(), model.column(r.column()));
+    } catch (const SqlError& e) {
+        ShowSqlError(e, form, failure);
+    }
+    return false;
+}
+
+bool PostSheet(QWidget* form, QLabel* labTag, const QString& question, const std::function<void()>& post,
+               const QString& failure)
+{
+    if (!Confirm(question, form) || !RunRefusable(form, post, failure))
+        return false;
+    labTag->setText(QStringLiteral("已入账"));
+    ShowInfo(QStringLiteral("入账成功！"), form);
+    return true;
 }
 
 }  // namespace qf

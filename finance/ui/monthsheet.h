@@ -17,6 +17,7 @@
 // A row with any text in it is never dropped by packing.
 
 #include <QAbstractTableModel>
+#include <QLabel>
 #include <QTableView>
 #include <functional>
 #include <optional>
@@ -112,5 +113,18 @@ private:
     void appendAndFocus();
     SheetModel* m_model;
 };
+
+// The commands the wage screens share.  `state` is the screen's edit state
+// (1 adding, 2 editing).
+// While a sheet is being added or edited: says "请先保存！" and returns true.
+bool RefuseWhileEditing(int state, QWidget* form);
+// Saves through `save`: a refusal is shown and its cell focused, a failing
+// statement shown under `failure`.  True when it was stored.
+bool SaveSheet(QWidget* form, TSheetGrid* grid, const SheetModel& model, const std::function<void()>& save,
+               const QString& failure);
+// Asks `question`, then posts through `post`; once posted, `labTag` says
+// 已入账 and "入账成功！" is shown.  True when it was posted.
+bool PostSheet(QWidget* form, QLabel* labTag, const QString& question, const std::function<void()>& post,
+               const QString& failure);
 
 }  // namespace qf
