@@ -165,6 +165,56 @@ TEST_P(CompanyImportTest, BadWorkbookChangesNothingAndNamesTheRow)
     EXPECT_EQ(snapshot(db(), CompanyKind::Customer), before);
 }
 
+// Damaged files: empty, cut short at any length, bytes flipped inside,
+// noise under a workbook's name.  Each is refused with a message, and the
+// companies stay as they were.
+TEST_P(CompanyImportTest, DamagedFilesAreRefusedAndChangeNothing)
+{
+    const QStringList before = snapshot(db(), CompanyKind::Customer);
+    QFile good(write(exported(db(), CompanyKind::Customer, true)));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray workbook = good.readAll();
+    good.close();
+    QByteArray legacy;
+#ifdef QF_HAVE_FREEXL
+    QFile xls(QStringLiteral(QF_TEST_DATA_DIR "/companies.xls"));
+    ASSERT_TRUE(xls.open(QIODevice::ReadOnly));
+    legacy = xls.readAll();
+#endif
+    QByteArray flipped = workbook;
+    for (qsizetype i = flipped.size() / 3; i < flipped.size() / 3 + 64 && i < flipped.size(); ++i)
+        flipped[i] = char(~flipped[i]);
+    struct Damaged {
+        const char* what;
+        const char* suffix;
+        QByteArray bytes;
+    };
+    std::vector<Damaged> damaged{
+        {"empty workbook", "xlsx", {}},
+        {"first 100 bytes", "xlsx", workbook.left(100)},
+        {"first half", "xlsx", workbook.left(workbook.size() / 2)},
+        {"all but the last byte", "xlsx", workbook.left(workbook.size() - 1)},
+        {"bytes flipped inside", "xlsx", flipped},
+        {"noise under an old workbook's name", "xls", QByteArray(4096, '\x5a')},
+        {"empty old workbook", "xls", {}},
+    };
+    if (!legacy.isEmpty()) {
+        damaged.push_back({"old workbook, first half", "xls", legacy.left(legacy.size() / 2)});
+        damaged.push_back({"old workbook, first 512 bytes", "xls", legacy.left(512)});
+    }
+    for (const Damaged& d : damaged) {
+        SCOPED_TRACE(d.what);
+        const QString path = dir.filePath(QStringLiteral("damaged%1.%2").arg(++files).arg(QLatin1String(d.suffix)));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(d.bytes);
+        f.close();
+        const QString refused = refusal([&] { ImportCompanies(db(), CompanyKind::Customer, path, true); });
+        EXPECT_FALSE(refused.isEmpty());
+        EXPECT_EQ(snapshot(db(), CompanyKind::Customer), before);
+    }
+}
+
 TEST_P(CompanyImportTest, RowsWithoutANameAreLeftOutAndCounted)
 {
     const QList<QStringList> rows{
