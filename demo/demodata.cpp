@@ -80,7 +80,7 @@ struct GoodsTemplate {
     const char* category;
     const char* noun;
     const char* unit;
-    const char* spec;
+    const char* gspec;
     double price;  // a typical purchase price
 };
 
@@ -169,7 +169,7 @@ struct GoodsItem {
     QString gno;
     QString gname;
     QString unit;
-    QString spec;
+    QString gspec;
     QString colour;
     QString typeName;
     double inPrice = 0;  // the latest purchase price (posting keeps Goods.InPrice so)
@@ -311,7 +311,7 @@ private:
             GoodsItem g;
             g.gname = u8(kBrands[(i * 7 + round * 3) % count(kBrands)]) + u8(t.noun);
             g.unit = u8(t.unit);
-            g.spec = u8(t.spec);
+            g.gspec = u8(t.gspec);
             g.typeName = typeNames[QLatin1String(t.category)];
             g.material = t.category[0] == 'A';
             if (QByteArrayView(t.category) == "B03" && m_dice.chance(40))
@@ -328,7 +328,7 @@ private:
             in.typeNo = QLatin1String(t.category);
             in.gNo = NextGoodsNumber(m_db, in.typeNo);
             in.gName = g.gname;
-            in.gSpec = g.spec;
+            in.gSpec = g.gspec;
             in.gUnit = g.unit;
             in.gColor = g.colour;
             in.inPrice = g.inPrice;
@@ -411,7 +411,7 @@ private:
         l.gno = g.gno;
         l.gname = g.gname;
         l.gunit = g.unit;
-        l.gspec = g.spec;
+        l.gspec = g.gspec;
         l.gcolor = g.colour;
         l.typeName = g.typeName;
         l.count = roundQty(count);

@@ -36,13 +36,13 @@ protected:
         struct Material {
             const char* gno;
             const char* name;
-            const char* spec;
+            const char* gspec;
             std::optional<double> stock;
         } const materials[] = {{"M01", "钢板", "2mm", 50}, {"M02", "钢板", "3mm", 5}, {"M03", "铜线", "1mm", std::nullopt}};
         for (const Material& m : materials) {
             const qint64 gid = db.insertReturningId(
                 QStringLiteral("Insert into Goods(GNo,GName,GSpec,GUnit,TypeNo,InPrice,Price,AvePrice) values(?,?,?,'张','A',1,1,1)"),
-                QStringLiteral("GID"), {QLatin1String(m.gno), QString::fromUtf8(m.name), QLatin1String(m.spec)});
+                QStringLiteral("GID"), {QLatin1String(m.gno), QString::fromUtf8(m.name), QLatin1String(m.gspec)});
             if (m.stock)
                 db.execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,'01',?)"), {gid, *m.stock});
         }
@@ -112,7 +112,7 @@ TEST_F(StockForms, MaterialLookupOnEnter)
         int field;
         const char* typed;
         const char* message;  // empty: found
-        const char* spec;
+        const char* gspec;
         const char* book;
     } const cases[] = {
         {Kind::OutOrderC, M::GNo, "M01", "", "2mm", ""},
@@ -146,7 +146,7 @@ TEST_F(StockForms, MaterialLookupOnEnter)
         EXPECT_EQ(FormSession::take(), QStringList()) << what;
         EXPECT_EQ(currentCell(grid), std::make_pair(0, form->lines()->col(M::GCount))) << what;
         EXPECT_NE(line.gid, 0) << what;
-        EXPECT_EQ(line.gspec, QLatin1String(c.spec)) << what;
+        EXPECT_EQ(line.gspec, QLatin1String(c.gspec)) << what;
         EXPECT_EQ(line.gunit, QStringLiteral("张")) << what;
         if (form->lines()->col(M::OldStock) >= 0) {
             EXPECT_EQ(form->lines()->text(0, form->lines()->col(M::OldStock)), QLatin1String(c.book)) << what;

@@ -40,7 +40,7 @@ void failWritesOf(const qf::Db& db, const QString& table, const QString& event)
                     .arg(table, event));
     } else {
         db.exec(QStringLiteral("create trigger qf_fail_%2_%1 before %2 on %1 begin "
-                               "select raise(abort, '%2 refused'); end")
+                               "select raise(abort, 'change refused'); end")
                     .arg(table, event));
     }
 }
