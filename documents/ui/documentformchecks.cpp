@@ -10,6 +10,7 @@
 #include "common/ui/messages.h"
 #include "documents/documentstore.h"
 #include "masterdata/areas.h"
+#include "masterdata/ui/areacompanies.h"
 #include "masterdata/ui/frmcompanyqry.h"
 
 #include <QAction>
@@ -73,27 +74,10 @@ bool TDocumentForm::checkRequisitioner()
 
 bool TDocumentForm::checkArea()
 {
-    const QString text = cboArea->currentText().trimmed();
-    if (text.isEmpty() || !cboArea->isEnabled())
+    if (!cboArea->isEnabled())
         return true;
-    try {
-        const std::optional<CodeName> area = ResolveCodeOrName(DM().AdoConn, areaSource(), text);
-        if (!area) {
-            ShowInfo(areaSource().notFound, this);
-            cboArea->setFocus();
-            return false;
-        }
-        cboArea->setEditText(area->name);
-        const int role = m_kind.tables->role == CompanyRole::Supplier ? 1 : 0;
-        refill(cboCompany, [&] {
-            FillCombo(cboCompany, QStringLiteral("Company"), QStringLiteral("CName"),
-                      QStringLiteral(" where CTag = ? and ANo = ? order by CName"), {role, area->code});
-        });
-        return true;
-    } catch (const SqlError& e) {
-        ShowSqlError(e, this);
-        return false;
-    }
+    const int role = m_kind.tables->role == CompanyRole::Supplier ? 1 : 0;
+    return CheckAreaAndListCompanies(this, cboArea, cboCompany, role, areaSource().notFound);
 }
 
 bool TDocumentForm::checkCharge(TLabeledEdit* edit)

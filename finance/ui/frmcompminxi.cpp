@@ -8,6 +8,7 @@
 #include "common/ui/resultswindow.h"
 #include "masterdata/areas.h"
 #include "masterdata/codename.h"
+#include "masterdata/ui/areacompanies.h"
 #include "masterdata/ui/frmcompanyqry.h"
 #include "masterdata/ui/screenframe.h"
 
@@ -144,26 +145,7 @@ void TfrmCompMinXi::showCompany(const QString& name)
 
 bool TfrmCompMinXi::checkArea()
 {
-    const QString text = cboArea->currentText().trimmed();
-    if (text.isEmpty())
-        return true;
-    try {
-        const std::optional<CodeName> area = ResolveCodeOrName(DM().AdoConn, areaSource(), text);
-        if (!area) {
-            ShowInfo(QStringLiteral("请输入正确的省份编号或名称！"), this);
-            cboArea->setFocus();
-            return false;
-        }
-        cboArea->setEditText(area->name);
-        const QString company = cboCName->currentText();
-        FillCombo(cboCName, QStringLiteral("Company"), QStringLiteral("CName"),
-                  QStringLiteral(" where CTag=? and ANo=? Order by CName"), {int(m_side), area->code});
-        cboCName->setEditText(company);
-        return true;
-    } catch (const SqlError& e) {
-        ShowSqlError(e, this);
-        return false;
-    }
+    return CheckAreaAndListCompanies(this, cboArea, cboCName, int(m_side), QStringLiteral("请输入正确的省份编号或名称！"));
 }
 
 void TfrmCompMinXi::pickCompany()

@@ -12,6 +12,7 @@
 #include "finance/ui/frmreceiptfind.h"
 #include "masterdata/areas.h"
 #include "masterdata/companies.h"
+#include "masterdata/ui/areacompanies.h"
 #include "masterdata/ui/frmcompanyqry.h"
 #include "masterdata/ui/screenframe.h"
 #include "report/ui/reportpreview.h"
@@ -246,26 +247,9 @@ bool TfrmReceipt::hasCustomer() const
 
 bool TfrmReceipt::checkArea()
 {
-    const QString text = cboArea->currentText().trimmed();
-    if (text.isEmpty() || !Panel1->isEnabled())
+    if (!Panel1->isEnabled())
         return true;
-    try {
-        const std::optional<CodeName> area = ResolveCodeOrName(DM().AdoConn, areaSource(), text);
-        if (!area) {
-            ShowInfo(QStringLiteral("请输入正确的区域编号或名称！"), this);
-            cboArea->setFocus();
-            return false;
-        }
-        cboArea->setEditText(area->name);
-        const QString customer = cboCustomer->currentText();
-        FillCombo(cboCustomer, QStringLiteral("Company"), QStringLiteral("CName"),
-                  QStringLiteral(" where CTag=0 and ANo=? Order by CName"), {area->code});
-        cboCustomer->setEditText(customer);
-        return true;
-    } catch (const SqlError& e) {
-        ShowSqlError(e, this);
-        return false;
-    }
+    return CheckAreaAndListCompanies(this, cboArea, cboCustomer, 0, QStringLiteral("请输入正确的区域编号或名称！"));
 }
 
 bool TfrmReceipt::checkCustomer()

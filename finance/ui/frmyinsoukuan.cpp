@@ -10,6 +10,7 @@
 #include "finance/statement.h"
 #include "masterdata/areas.h"
 #include "masterdata/codename.h"
+#include "masterdata/ui/areacompanies.h"
 #include "masterdata/ui/screenframe.h"
 #include "report/listprint.h"
 
@@ -105,26 +106,7 @@ void TfrmYinSouKuan::showEvent(QShowEvent* e)
 
 bool TfrmYinSouKuan::checkArea()
 {
-    const QString text = cboArea->currentText().trimmed();
-    if (text.isEmpty())
-        return true;
-    try {
-        const std::optional<CodeName> area = ResolveCodeOrName(DM().AdoConn, areaSource(), text);
-        if (!area) {
-            ShowInfo(QStringLiteral("请输入正确的省份编号或名称！"), this);
-            cboArea->setFocus();
-            return false;
-        }
-        cboArea->setEditText(area->name);
-        const QString company = cboCompany->currentText();
-        FillCombo(cboCompany, QStringLiteral("Company"), QStringLiteral("CName"),
-                  QStringLiteral(" where CTag=0 and ANo=? Order by CName"), {area->code});
-        cboCompany->setEditText(company);
-        return true;
-    } catch (const SqlError& e) {
-        ShowSqlError(e, this);
-        return false;
-    }
+    return CheckAreaAndListCompanies(this, cboArea, cboCompany, 0, QStringLiteral("请输入正确的省份编号或名称！"));
 }
 
 void TfrmYinSouKuan::btnFindClick()

@@ -15,6 +15,7 @@
 #include "finance/voucherprint.h"
 #include "masterdata/areas.h"
 #include "masterdata/companies.h"
+#include "masterdata/ui/areacompanies.h"
 #include "masterdata/ui/frmcompanyqry.h"
 #include "masterdata/ui/screenframe.h"
 #include "report/ui/reportpreview.h"
@@ -311,26 +312,9 @@ void TfrmZCOrder::setStatus(int status)
 
 bool TfrmZCOrder::checkArea()
 {
-    const QString text = cboArea->currentText().trimmed();
-    if (text.isEmpty() || !cboArea->isEnabled())
+    if (!cboArea->isEnabled())
         return true;
-    try {
-        const std::optional<CodeName> area = ResolveCodeOrName(DM().AdoConn, areaSource(), text);
-        if (!area) {
-            ShowInfo(QStringLiteral("请输入正确的区域编号或名称！"), this);
-            cboArea->setFocus();
-            return false;
-        }
-        cboArea->setEditText(area->name);
-        const QString payee = cboCompany->currentText();
-        FillCombo(cboCompany, QStringLiteral("Company"), QStringLiteral("CName"),
-                  QStringLiteral(" where CTag=1 and ANo=? Order by CName"), {area->code});
-        cboCompany->setEditText(payee);
-        return true;
-    } catch (const SqlError& e) {
-        ShowSqlError(e, this);
-        return false;
-    }
+    return CheckAreaAndListCompanies(this, cboArea, cboCompany, 1, QStringLiteral("请输入正确的区域编号或名称！"));
 }
 
 bool TfrmZCOrder::checkCompany()

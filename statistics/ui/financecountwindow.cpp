@@ -9,6 +9,7 @@
 #include "common/ui/resultswindow.h"
 #include "masterdata/areas.h"
 #include "masterdata/codename.h"
+#include "masterdata/ui/areacompanies.h"
 #include "masterdata/ui/screenframe.h"
 #include "report/listprint.h"
 #include "statistics/financecounts.h"
@@ -122,26 +123,7 @@ void TFinanceCountWindow::showEvent(QShowEvent* e)
 
 bool TFinanceCountWindow::checkArea()
 {
-    const QString text = cboArea->currentText().trimmed();
-    if (text.isEmpty())
-        return true;
-    try {
-        const std::optional<CodeName> area = ResolveCodeOrName(DM().AdoConn, areaSource(), text);
-        if (!area) {
-            ShowInfo(m_areaMessage, this);
-            cboArea->setFocus();
-            return false;
-        }
-        cboArea->setEditText(area->name);
-        const QString company = cboCustomer->currentText();
-        FillCombo(cboCustomer, QStringLiteral("Company"), QStringLiteral("CName"),
-                  QStringLiteral(" where CTag=? and ANo=? Order by CName"), {m_companyTag, area->code});
-        cboCustomer->setEditText(company);
-        return true;
-    } catch (const SqlError& e) {
-        ShowSqlError(e, this);
-        return false;
-    }
+    return CheckAreaAndListCompanies(this, cboArea, cboCustomer, m_companyTag, m_areaMessage);
 }
 
 void TFinanceCountWindow::btnCountClick()
