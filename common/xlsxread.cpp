@@ -87,8 +87,48 @@ public:
         return n == zip_int64_t(st.size) ? data : QByteArray();
     }
 
+    zip_t* handle() const { return m_zip; }
+
 private:
     zip_t* m_zip = nullptr;
+};
+
+// An entry read as it is inflated, so a large sheet is parsed without its
+// whole XML in memory.  A missing entry reads as empty.
+class ZipEntryDevice : public QIODevice {
+public:
+    ZipEntryDevice(const Zip& zip, const QString& name)
+    {
+        if (zip.isOpen())
+            m_file = zip_fopen(zip.handle(), name.toUtf8().constData(), 0);
+        open(QIODevice::ReadOnly);
+    }
+    ~ZipEntryDevice() override
+    {
+        if (m_file)
+            zip_fclose(m_file);
+    }
+    bool isSequential() const override { return true; }
+    // A damaged entry (a failed inflate or checksum) ends the reading.
+    bool failed() const { return m_failed; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (!m_file || m_failed)
+            return -1;
+        const zip_int64_t n = zip_fread(m_file, data, zip_uint64_t(maxSize));
+        if (n < 0) {
+            m_failed = true;
+            return -1;
+        }
+        return n;  // 0 at the end of the entry
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    zip_file_t* m_file = nullptr;
+    bool m_failed = false;
 };
 
 // The relationship id attribute (r:id), whatever its namespace prefix.
@@ -183,7 +223,8 @@ QString readRichText(QXmlStreamReader& x)
 QStringList readSharedStrings(const Zip& zip, const QString& path)
 {
     QStringList strings;
-    QXmlStreamReader x(zip.read(path));
+    ZipEntryDevice entry(zip, path);
+    QXmlStreamReader x(&entry);
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement() && x.name() == QLatin1String("si"))
@@ -233,7 +274,8 @@ QString cellText(const QString& type, const QString& value, const QString& inlin
 
 bool readSheet(const Zip& zip, const QString& path, const QStringList& shared, QList<QStringList>* rows)
 {
-    QXmlStreamReader x(zip.read(path));
+    ZipEntryDevice entry(zip, path);
+    QXmlStreamReader x(&entry);
     qint64 row = -1, col = -1;
     while (!x.atEnd()) {
         x.readNext();
@@ -269,7 +311,7 @@ bool readSheet(const Zip& zip, const QString& path, const QStringList& shared, Q
         }
     }
     squareUp(*rows);
-    return !x.hasError();
+    return !x.hasError() && !entry.failed();
 }
 
 bool readXlsx(const QString& path, QList<SheetData>* sheets, QString* error)

@@ -38,19 +38,42 @@ double displayWidth(const QString& text)
 
 // Decimals of a text that reads as a plain number ("12.50" = 2), -1 when
 // the text is no plain number (leading zeros, blanks, exponents, more than
-// 15 significant digits: kept as texts so nothing is lost).
+// 15 significant digits: kept as texts so nothing is lost).  Runs on every
+// cell of an export, so it scans by hand.
 int plainNumberDecimals(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.([0-9]+))?$"));
-    const QRegularExpressionMatch m = number.match(text);
-    if (!m.hasMatch())
+    const QChar* c = text.constData();
+    const QChar* const end = c + text.size();
+    if (c != end && *c == u'-')
+        ++c;
+    const QChar* const intStart = c;
+    while (c != end && c->unicode() >= u'0' && c->unicode() <= u'9')
+        ++c;
+    const qsizetype intDigits = c - intStart;
+    if (intDigits == 0 || (intDigits > 1 && *intStart == u'0'))
         return -1;
-    QString digits = m.captured(1) + m.captured(3);
-    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
-        digits.remove(0, 1);
-    if (digits.size() > 15)
+    qsizetype decimals = 0;
+    if (c != end && *c == u'.') {
+        ++c;
+        const QChar* const fracStart = c;
+        while (c != end && c->unicode() >= u'0' && c->unicode() <= u'9')
+            ++c;
+        decimals = c - fracStart;
+        if (decimals == 0)
+            return -1;
+    }
+    if (c != end)
         return -1;
-    return int(m.captured(3).size());
+    // Significant digits: the integer part without a lone leading zero, then
+    // the fraction (whose leading zeros count only after a non-zero digit).
+    qsizetype significant = intDigits + decimals;
+    if (intDigits == 1 && *intStart == u'0') {
+        const QChar* f = end - decimals;
+        while (f != end && *f == u'0')
+            ++f;
+        significant = f != end ? end - f : 1;
+    }
+    return significant > 15 ? -1 : int(decimals);
 }
 
 // A cell text as the file stores it.  Readers decode "_xHHHH_" as the
@@ -104,7 +127,16 @@ QString cellName(int row, int col)
 
 class Writer {
 public:
-    explicit Writer(const QString& path) : m_book(workbook_new(QFile::encodeName(path).constData())) {}
+    // Constant-memory mode: each row goes to a temporary file as soon as the
+    // next one starts, so memory stays flat however long the list; rows are
+    // written in order and the column widths, measured on the way, are set
+    // at the end (the library writes them ahead of the rows on closing).
+    explicit Writer(const QString& path)
+    {
+        lxw_workbook_options options = {};
+        options.constant_memory = LXW_TRUE;
+        m_book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    }
     ~Writer()
     {
         if (m_book)

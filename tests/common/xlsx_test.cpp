@@ -127,16 +127,57 @@ TEST(Xlsx, CodeColumnsAreTextNumbersAreNumbersAndRowsAre22High)
         const QString xfs = QRegularExpression(QStringLiteral("<cellXfs.*</cellXfs>")).match(QString::fromUtf8(styles)).captured(0);
         return xfs.split(QStringLiteral("<xf ")).value(index + 1);
     };
+    // A text cell, shared or inline (the writer streams its rows inline).
+    auto isText = [&](const char* ref) {
+        const QString c = cell(ref);
+        return c.contains(QStringLiteral("t=\"s\"")) || c.contains(QStringLiteral("t=\"inlineStr\""));
+    };
     EXPECT_TRUE(QRegularExpression(QStringLiteral("<row r=\"3\"[^>]* ht=\"22\"")).match(QString::fromUtf8(sheet)).hasMatch());
-    EXPECT_TRUE(cell("A3").contains(QStringLiteral("t=\"s\""))) << "a code is a string";
+    EXPECT_TRUE(isText("A3")) << "a code is a string";
     EXPECT_TRUE(style("A3").contains(QStringLiteral("numFmtId=\"49\""))) << "in the text format @";
     EXPECT_TRUE(style("A3").contains(QStringLiteral("horizontal=\"center\"")));
-    EXPECT_FALSE(cell("B3").contains(QStringLiteral("t=\"s\""))) << "a price is a number";
+    EXPECT_FALSE(isText("B3")) << "a price is a number";
     EXPECT_TRUE(styles.contains("formatCode=\"0.00\"")) << "shown with its two decimals";
-    EXPECT_TRUE(cell("C3").contains(QStringLiteral("t=\"s\""))) << "007 is no plain number";
+    EXPECT_TRUE(isText("C3")) << "007 is no plain number";
+    // Every column fitted to its widest text: the title row is no data, so
+    // column A takes its width from "货物编号" (8 display units and a margin).
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("<col min=\"1\" max=\"1\" width=\"10(\\.\\d+)?\"")).match(QString::fromUtf8(sheet)).hasMatch())
+        << sheet.toStdString();
     const QList<SheetData> sheets = readBack(path);
     ASSERT_EQ(sheets.size(), 1);
     EXPECT_EQ(sheets[0].rows[2], (QStringList{QStringLiteral("00123"), QStringLiteral("8"), QStringLiteral("007")}));
+}
+
+// Which texts are written as numbers: plain decimals of at most 15
+// significant digits; anything else stays the text it was.
+TEST(Xlsx, OnlyPlainNumbersBecomeNumbers)
+{
+    const struct {
+        const char* text;
+        bool number;
+    } cases[] = {
+        {"0", true},       {"-0.5", true},     {"12.50", true},       {"123456789012345", true},
+        {"0.000000000000001", true},           {"0.0000000000000001234567890123456", false},
+        {"1234567890123456", false},           {"12345678901234.56", false},
+        {"1.", false},     {".5", false},      {"1e5", false},        {"-", false},
+        {"+1", false},     {"00", false},      {"1 ", false},         {"１２", false},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("numbers.xlsx"));
+    ExportSheet s;
+    s.layout = SheetLayout::ListWithoutTitle;
+    s.headers = {QStringLiteral("值")};
+    for (const auto& c : cases)
+        s.rows.append({QString::fromUtf8(c.text)});
+    ASSERT_TRUE(WriteXlsx(path, s));
+    const QString sheet = QString::fromUtf8(part(path, "xl/worksheets/sheet1.xml"));
+    int row = 2;
+    for (const auto& c : cases) {
+        const QString element =
+            QRegularExpression(QStringLiteral("<c r=\"A%1\"[^>]*>").arg(row++)).match(sheet).captured(0);
+        ASSERT_FALSE(element.isEmpty()) << c.text;
+        EXPECT_EQ(!element.contains(QStringLiteral(" t=\"")), c.number) << c.text << " " << element.toStdString();
+    }
 }
 
 TEST(Xlsx, SheetNamesAreMadeAcceptable)
@@ -181,7 +222,7 @@ TEST(Xlsx, TextsSurviveTheRoundTrip)
     QString error, notice;
     ASSERT_TRUE(WriteXlsx(path, s, &error, &notice)) << error.toStdString();
     EXPECT_TRUE(notice.isEmpty());
-    EXPECT_TRUE(part(path, "xl/sharedStrings.xml").contains("<t>_x005F_x0041_</t>"));
+    EXPECT_TRUE(part(path, "xl/worksheets/sheet1.xml").contains("<t>_x005F_x0041_</t>"));
     const QList<SheetData> sheets = readBack(path);
     ASSERT_EQ(sheets.size(), 1);
     QStringList read;
