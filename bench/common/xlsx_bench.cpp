@@ -1,13 +1,18 @@
-// The export of a large list: our .xlsx writer (number detection, widths,
-// shared strings kept in memory) beside libxlsxwriter alone in
-// constant-memory mode, writing the same cells.
+// The export of a large list: our .xlsx writer (number detection, widths
+// measured on the way, constant memory) beside libxlsxwriter alone in
+// constant-memory mode writing the same cells; and reading that file back
+// beside a bare pass of the XML reader over the inflated sheet.  peak_MB is
+// the resident memory at its highest during the work.
 #include "common/xlsx.h"
+#include "support/memory.h"
 #include "support/pairs.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 namespace {
 constexpr int kRows = 100000;
@@ -44,6 +49,7 @@ void report(benchmark::State& state, const QString& path)
 {
     state.counters["cells"] = benchmark::Counter(double(kRows) * kColumns, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
+    state.counters["peak_MB"] = qfbench::PeakMegabytes();
 }
 
 void XlsxOurs(benchmark::State& state)
@@ -51,6 +57,7 @@ void XlsxOurs(benchmark::State& state)
     const qf::ExportSheet& s = sheet();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ours.xlsx"));
+    qfbench::ResetPeakMemory();
     for (auto _ : state) {
         QString error;
         if (!qf::WriteXlsx(path, s, &error)) {
@@ -68,6 +75,7 @@ void XlsxReference(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("reference.xlsx"));
     const QByteArray file = QFile::encodeName(path);
+    qfbench::ResetPeakMemory();
     for (auto _ : state) {
         lxw_workbook_options options = {};
         options.constant_memory = LXW_TRUE;
@@ -99,5 +107,88 @@ void XlsxReference(benchmark::State& state)
     report(state, path);
 }
 
-const bool registered = (qfbench::RegisterPair("XlsxExport100kx10", XlsxOurs, XlsxReference), true);
+// The exported list, written once for the read-back pair.
+const QString& exportedFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("list.xlsx"));
+        qf::WriteXlsx(p, sheet());
+        return p;
+    }();
+    return path;
+}
+
+void ReadOurs(benchmark::State& state)
+{
+    const QString& path = exportedFile();
+    qfbench::ResetPeakMemory();
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        QList<qf::SheetData> sheets;
+        QString error;
+        if (!qf::ReadWorkbook(path, &sheets, &error) || sheets.isEmpty()) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        rows = sheets.first().rows.size();
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["peak_MB"] = qfbench::PeakMegabytes();
+}
+
+// The sheet's cell texts collected by one pass of the XML reader straight
+// over the inflating entry.
+void ReadReference(benchmark::State& state)
+{
+    const QString& path = exportedFile();
+    qfbench::ResetPeakMemory();
+    size_t cells = 0;
+    for (auto _ : state) {
+        int err = 0;
+        zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+        zip_file_t* f = zip ? zip_fopen(zip, "xl/worksheets/sheet1.xml", 0) : nullptr;
+        if (!f) {
+            state.SkipWithError("sheet1.xml not found");
+            if (zip)
+                zip_discard(zip);
+            return;
+        }
+        std::vector<QString> texts;
+        QXmlStreamReader x;
+        QString text;
+        bool inText = false;
+        char buffer[65536];
+        for (zip_int64_t n; (n = zip_fread(f, buffer, sizeof buffer)) > 0;) {
+            x.addData(QByteArray(buffer, qsizetype(n)));
+            while (!x.atEnd()) {
+                switch (x.readNext()) {
+                case QXmlStreamReader::StartElement:
+                    inText = x.name() == u"v" || x.name() == u"t";
+                    text.clear();
+                    break;
+                case QXmlStreamReader::Characters:
+                    if (inText)
+                        text += x.text();
+                    break;
+                case QXmlStreamReader::EndElement:
+                    if (inText)
+                        texts.push_back(text);
+                    inText = false;
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        zip_fclose(f);
+        zip_discard(zip);
+        cells = texts.size();
+    }
+    state.counters["cells"] = double(cells);
+    state.counters["peak_MB"] = qfbench::PeakMegabytes();
+}
+
+const bool registered = (qfbench::RegisterPair("XlsxExport100kx10", XlsxOurs, XlsxReference),
+                         qfbench::RegisterPair("XlsxRead100kx10", ReadOurs, ReadReference), true);
 }  // namespace

@@ -1,15 +1,17 @@
-// Benchmark programs run headless with a core application (SQL drivers are
-// plugins) and report with the pair ratios.
+// Benchmark programs run headless (offscreen) with a widget application, so
+// windows can be measured too, and report with the pair ratios.
 #include "support/benchdb.h"
 #include "support/pairs.h"
 #include "support/testdb.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 int main(int argc, char** argv)
 {
     qputenv("LANG", "C.UTF-8");
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,5 +1,6 @@
 #include "support/pairs.h"
 
+#include <QByteArray>
 #include <cstdio>
 #include <unistd.h>
 
@@ -41,8 +42,17 @@ void PairReporter::ReportRuns(const std::vector<Run>& runs)
             continue;
         const std::string& name = run.run_name.function_name;
         const double perIteration = run.GetAdjustedRealTime();
-        if (endsWith(name, kOurs))
-            timesOf(name.substr(0, name.size() - kOurs.size())).ours = perIteration;
+        if (endsWith(name, kOurs)) {
+            Times& t = timesOf(name.substr(0, name.size() - kOurs.size()));
+            t.ours = perIteration;
+            t.counters.clear();
+            for (const auto& [counter, value] : run.counters) {
+                char text[64];
+                std::snprintf(text, sizeof text, "%s%s %.4g", t.counters.empty() ? "" : ", ", counter.c_str(),
+                              double(value));
+                t.counters += text;
+            }
+        }
         else if (endsWith(name, kReference))
             timesOf(name.substr(0, name.size() - kReference.size())).reference = perIteration;
     }
@@ -55,6 +65,16 @@ void PairReporter::Finalize()
         if (t.ours > 0 && t.reference > 0)
             std::printf("%-40s ours/reference = %.2f\n", name.c_str(), t.ours / t.reference);
     std::fflush(stdout);
+    const QByteArray table = qgetenv("QF_BENCH_TABLE");
+    if (table.isEmpty())
+        return;
+    if (FILE* f = std::fopen(table.constData(), "a")) {
+        for (const auto& [name, t] : m_pairs)
+            if (t.ours > 0 && t.reference > 0)
+                std::fprintf(f, "| %s | %.3f | %.3f | %.2f | %s |\n", name.c_str(), t.ours, t.reference,
+                             t.ours / t.reference, t.counters.c_str());
+        std::fclose(f);
+    }
 }
 
 }  // namespace qfbench

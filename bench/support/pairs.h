@@ -3,7 +3,9 @@
 // does the same work on the same data in the plainest fast way.  A pair is
 // registered as NAME/ours and NAME/reference; after the usual table the
 // report prints ours ÷ reference (wall time per iteration) for every pair,
-// so a change shows as a ratio that does not depend on the machine.
+// so a change shows as a ratio that does not depend on the machine.  With
+// QF_BENCH_TABLE naming a file, each pair is also added to it as a row of
+// a markdown table (scripts/bench.sh writes doc/benchmarks.md so).
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +28,7 @@ public:
 private:
     struct Times {
         double ours = -1, reference = -1;
+        std::string counters;  // of our half, "name value" pairs
     };
     std::vector<std::pair<std::string, Times>> m_pairs;
     Times& timesOf(const std::string& name);

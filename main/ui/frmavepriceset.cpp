@@ -119,7 +119,7 @@ void TfrmAvePriceSet::BitBtn1Click()
         edAvePriceDays->setFocus();
         return;
     }
-    SysSettings s{days, cboISXJ->currentIndex()};
+    SysSettings s{days, cboISXJ->currentIndex(), std::nullopt};
     if (currentOperator().ULevel == 0)
         s.showModules = chkModules->isChecked();
     BusyCursor busy;
