@@ -56,11 +56,19 @@ std::vector<UserListEntry> GetUser(const Db& db)
     return list;
 }
 
+QVariant StoredInitialOperatorPassword(const Db& db)
+{
+    return db.scalar(QStringLiteral("select UPassword from TUser where UNo=?"), {QLatin1String(kInitialOperator)});
+}
+
+bool IsInitialPassword(const QVariant& stored)
+{
+    return stored.isValid() && VerifyPassword(QLatin1String(kInitialPassword), stored.toString());
+}
+
 bool InitialPasswordUnchanged(const Db& db)
 {
-    const QVariant stored = db.scalar(QStringLiteral("select UPassword from TUser where UNo=?"),
-                                      {QLatin1String(kInitialOperator)});
-    return stored.isValid() && VerifyPassword(QLatin1String(kInitialPassword), stored.toString());
+    return IsInitialPassword(StoredInitialOperatorPassword(db));
 }
 
 int& failedLoginAttempts()

@@ -32,6 +32,12 @@ std::vector<UserListEntry> GetUser(const Db& db);
 
 // True while the built-in operator t01 still has its initial password.
 bool InitialPasswordUnchanged(const Db& db);
+// The same in two steps, so the slow comparison (a deliberately costly
+// password hash) can run off the window's thread: the stored password of
+// t01 (invalid when there is no such operator), then whether it is the
+// initial one.
+QVariant StoredInitialOperatorPassword(const Db& db);
+bool IsInitialPassword(const QVariant& stored);
 
 // Wrong passwords in a row on this workstation (start-up and every switch);
 // a successful login resets it.

@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QTimer>
 #include <cstdio>
 
@@ -74,6 +76,14 @@ void loginWhenShown(const QDir& out)
             return;
         }
         user->setText(QLatin1String(kInitialOperator));
+        // The note on the initial password follows the dialog by a moment
+        // (its comparison runs on a thread): wait for it before the picture.
+        if (auto* note = dialog->findChild<QLabel*>(QStringLiteral("labInfo"))) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!note->isVisible() && waited.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
         save(dialog, out, QStringLiteral("login.png"));
         password->setText(QLatin1String(kInitialPassword));
         ok->click();

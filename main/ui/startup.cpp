@@ -102,7 +102,7 @@ bool PrepareDemoDatabase(const DemoOptions& options, int* exitCode)
 void ReportFirstWindow(QApplication& app)
 {
     auto* timer = new QTimer(&app);
-    timer->setInterval(50);
+    timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, timer, [] {
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !w->isVisible())

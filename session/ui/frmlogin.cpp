@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace qf {
@@ -43,14 +44,40 @@ TfrmLogin::TfrmLogin(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mode)
     setDatabaseFieldsShown(false);
 
     m_loggedIn = false;
-    if (DM().isConnected() || connectDatabase()) {
-        try {
-            labInfo->setVisible(InitialPasswordUnchanged(DM().AdoConn));
-        } catch (const SqlError& e) {
-            labInfo->setVisible(false);
-            ShowSqlError(e, this, QStringLiteral("读取操作员资料失败！"));
-        }
+    if (DM().isConnected() || connectDatabase())
+        checkInitialPassword();
+}
+
+TfrmLogin::~TfrmLogin()
+{
+    if (m_passwordCheck) {
+        m_passwordCheck->wait();
+        delete m_passwordCheck;
     }
+}
+
+void TfrmLogin::checkInitialPassword()
+{
+    labInfo->setVisible(false);
+    QVariant stored;
+    try {
+        stored = StoredInitialOperatorPassword(DM().AdoConn);
+    } catch (const SqlError& e) {
+        ShowSqlError(e, this, QStringLiteral("读取操作员资料失败！"));
+        return;
+    }
+    m_passwordCheck = QThread::create([this, stored] {
+        const bool unchanged = IsInitialPassword(stored);
+        // Delivered on the dialog's thread; dropped if the dialog is gone.
+        QMetaObject::invokeMethod(
+            this,
+            [this, unchanged] {
+                labInfo->setVisible(unchanged);
+                emit initialPasswordChecked(unchanged);
+            },
+            Qt::QueuedConnection);
+    });
+    m_passwordCheck->start();
 }
 
 void TfrmLogin::buildControls()

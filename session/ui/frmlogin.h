@@ -6,6 +6,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QThread;
 class QWidget;
 
 namespace qf {
@@ -15,12 +16,18 @@ class TfrmLogin : public QDialog {
 public:
     enum class Mode { Startup, Switch };
     explicit TfrmLogin(Mode mode = Mode::Startup, QWidget* parent = nullptr);
+    ~TfrmLogin() override;
 
     bool loggedIn() const { return m_loggedIn; }
     bool isSwitch() const { return m_mode == Mode::Switch; }
 
     void btnOKClick();
     void BitBtn2Click();
+
+signals:
+    // The note on the initial password is shown (or stays hidden): the
+    // comparison runs on a thread of its own, so the dialog is up at once.
+    void initialPasswordChecked(bool unchanged);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -31,10 +38,12 @@ private:
     bool connectDatabase();
     void refuse(const QString& message, int exitCode);
     void setDatabaseFieldsShown(bool shown);
+    void checkInitialPassword();
 
     Mode m_mode;
     bool m_loggedIn = false;
     bool m_ending = false;
+    QThread* m_passwordCheck = nullptr;
     QLabel* Image1 = nullptr;
     QLabel* Label1 = nullptr;
     QLineEdit* edUserNo = nullptr;

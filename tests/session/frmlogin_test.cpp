@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -240,9 +241,16 @@ TEST_F(LoginDialogSqliteTest, ControlsAcceleratorsDatabaseFieldsAndInitialPasswo
     Workstation ws(t);
     iniSettings().UID = QStringLiteral("dbuser");
     iniSettings().PWD = QStringLiteral("dbpass");
+    // The note's comparison runs on a thread; wait for its answer.
+    auto noteShown = [](TfrmLogin& d) {
+        QSignalSpy checked(&d, &TfrmLogin::initialPasswordChecked);
+        d.show();
+        EXPECT_TRUE(checked.wait(10000));
+        return d.findChild<QLabel*>(QStringLiteral("labInfo"))->isVisible();
+    };
     {
         TfrmLogin d;
-        d.show();
+        EXPECT_TRUE(noteShown(d));
         EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("用户编号&U"));
         EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("Label1"))->buddy(), edit(&d, "edUserNo"));
         EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("Label3"))->buddy(), edit(&d, "edPassword"));
@@ -250,7 +258,6 @@ TEST_F(LoginDialogSqliteTest, ControlsAcceleratorsDatabaseFieldsAndInitialPasswo
         EXPECT_EQ(edit(&d, "ledDBPass")->echoMode(), QLineEdit::Password);
         EXPECT_EQ(edit(&d, "ledDBUser")->text(), QStringLiteral("dbuser"));
         EXPECT_EQ(edit(&d, "ledDBPass")->text(), QStringLiteral("dbpass"));
-        EXPECT_TRUE(d.findChild<QLabel*>(QStringLiteral("labInfo"))->isVisible());
 
         auto* more = d.findChild<QPushButton*>(QStringLiteral("BitBtn2"));
         EXPECT_EQ(more->text(), QStringLiteral("↓"));
@@ -265,8 +272,7 @@ TEST_F(LoginDialogSqliteTest, ControlsAcceleratorsDatabaseFieldsAndInitialPasswo
     }
     t.db().execute(QStringLiteral("update TUser set UPassword=? where UNo='t01'"), {HashPassword(QStringLiteral("2"))});
     TfrmLogin changed;
-    changed.show();
-    EXPECT_FALSE(changed.findChild<QLabel*>(QStringLiteral("labInfo"))->isVisible());
+    EXPECT_FALSE(noteShown(changed));
 }
 
 TEST_F(LoginDialogSqliteTest, AnUnreadableOperatorTableIsShownNotHidden)
