@@ -353,12 +353,17 @@ private:
             c.CNo = (customer ? QStringLiteral("C%1") : QStringLiteral("S%1")).arg(i + 1, 3, 10, QLatin1Char('0'));
             const auto& city = m_cities[size_t(m_dice.below(int(m_cities.size())))];
             c.ANo = city.first;
-            do {
+            // A large shop runs out of a city's word pairs: after a few
+            // tries a taken name becomes a numbered branch of it.
+            for (int tries = 0; tries == 0 || (names.contains(c.CName) && tries < 20); ++tries) {
                 const int w = customer ? m_dice.below(count(kShopWords)) : m_dice.below(count(kMakerWords));
                 const int k = customer ? m_dice.below(count(kShopKinds)) : m_dice.below(count(kMakerKinds));
                 c.CName = city.second + (customer ? u8(kShopWords[w]) + u8(kShopKinds[k])
                                                   : u8(kMakerWords[w]) + u8(kMakerKinds[k]));
-            } while (names.contains(c.CName));
+            }
+            const QString base = c.CName;
+            for (int branch = 2; names.contains(c.CName); ++branch)
+                c.CName = base + QStringLiteral("%1分店").arg(branch);
             names.insert(c.CName);
             c.LinkMan = personName();
             c.Phone = QStringLiteral("0") + digits(2) + u'-' + digits(8);
