@@ -30,13 +30,45 @@ void addOptionalModulesSetting(const Db& db)
     db.exec(QStringLiteral("ALTER TABLE SysSet ADD COLUMN ShowModules INTEGER DEFAULT 0"));
 }
 
+// Version 4: the next document number is the numerically largest number
+// (its significant digits' length, then the digits); an index in that order
+// answers it by reading one entry instead of every document.
+void addNumberOrderIndexes(const Db& db)
+{
+    for (const NumberedColumn& n : numberedColumns())
+        db.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                    .arg(numberOrderIndexName(n), QLatin1String(n.table), numberOrderExpression(n)));
+}
+
 }  // namespace
+
+const std::vector<NumberedColumn>& numberedColumns()
+{
+    static const std::vector<NumberedColumn> columns{
+        {"InOrderC", "OrderNo"},   {"InOrder", "OrderNo"},   {"OutOrder", "OrderNo"}, {"BackOrder", "OrderNo"},
+        {"BackOrderC", "OrderNo"}, {"OutOrderC", "OrderNo"}, {"InvOrder", "OrderNo"}, {"InvOrderC", "OrderNo"},
+        {"JHOrder", "OrderNo"},    {"ZCOrder", "OrderNo"},   {"Receipt", "ThOrderNo"},
+    };
+    return columns;
+}
+
+QString numberOrderExpression(const NumberedColumn& n)
+{
+    const QString trimmed = QStringLiteral("ltrim(%1,'0')").arg(QLatin1String(n.column));
+    return QStringLiteral("length(%1), %1").arg(trimmed);
+}
+
+QString numberOrderIndexName(const NumberedColumn& n)
+{
+    return QStringLiteral("ix_%1_numberorder").arg(QLatin1String(n.table));
+}
 
 const std::vector<UpgradeStep>& upgradeSteps()
 {
     static const std::vector<UpgradeStep> steps{
         {2, "stock movement journal", addStockJournal},
         {3, "optional modules setting", addOptionalModulesSetting},
+        {4, "number order indexes", addNumberOrderIndexes},
     };
     return steps;
 }

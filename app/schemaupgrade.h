@@ -20,6 +20,18 @@ struct UpgradeStep {
 // The steps in order; the last one's version is kSchemaVersion.
 const std::vector<UpgradeStep>& upgradeSteps();
 
+// The columns documents and receipts are numbered in, each kept in an
+// index in numeric order (version 4) that the next number is read from.
+struct NumberedColumn {
+    const char* table;
+    const char* column;
+};
+const std::vector<NumberedColumn>& numberedColumns();
+// "length(ltrim(c,'0')), ltrim(c,'0')": the index's key, which the next
+// number's ORDER BY repeats term for term so the engine reads the index.
+QString numberOrderExpression(const NumberedColumn& n);
+QString numberOrderIndexName(const NumberedColumn& n);
+
 enum class UpgradeOutcome { Current, Upgraded, TooNew, NotOurs };
 
 // Brings the database to kSchemaVersion in one transaction (all steps or

@@ -71,7 +71,9 @@ const NumberSeries& ReceiptSeries()
 QString NextNumber(const Db& db, const NumberSeries& s)
 {
     // Numeric order of digit strings of any length: shorter (after leading
-    // zeros) is smaller, equal lengths compare as text.
+    // zeros) is smaller, equal lengths compare as text.  The table's
+    // number-order index holds exactly this order, so the engine reads its
+    // last entries instead of sorting every document.
     const QString significant = QStringLiteral("ltrim(%1,'0')").arg(s.column);
     const QString sql = QStringLiteral("select %1 from %2 where length(%1) >= ? and %3 "
                                        "order by length(%4) desc, %4 desc")

@@ -1,6 +1,7 @@
 #include "support/shop.h"
 
 #include "app/schema.h"
+#include "app/schemaupgrade.h"
 #include "demo/demodata.h"
 #include "support/benchdb.h"
 
@@ -185,6 +186,13 @@ const qf::Db& sqliteShop()
     s.sqlite = openFile(path, QStringLiteral("bench-shop"));
     AtEnd([] { shop().sqlite.close(); });
     const qf::Db& db = s.sqlite;
+    // A shop kept from an older build is brought up to date as the program
+    // does on opening it.
+    QString message;
+    if (qf::UpgradeSchema(db, &message) == qf::UpgradeOutcome::Upgraded)
+        db.execute(QStringLiteral("ANALYZE"));
+    else if (!message.isEmpty())
+        giveUp(message);
     s.facts.size = shopSize();
     s.facts.first = qf::toDate(db.scalar(QStringLiteral("select min(OrderDate) from OutOrder")));
     s.facts.last = qf::toDate(db.scalar(QStringLiteral("select max(OrderDate) from OutOrder")));

@@ -1,6 +1,9 @@
 #include "admintest.h"
+#include "app/schemaupgrade.h"
+#include "common/documenttables.h"
 #include "common/numbering.h"
 
+#include <QSqlQuery>
 #include <QThread>
 #include <atomic>
 #include <set>
@@ -53,6 +56,40 @@ TEST_P(NumberingTest, EveryKindHasItsTableAndReceiptsTheirOwnSeries)
     for (const char* no : {"000009", "A-77", "3"})
         t.db().execute(QStringLiteral("Insert into Receipt(ThOrderNo) values(?)"), {QLatin1String(no)});
     EXPECT_EQ(GetReceiptNo(t.db()), QStringLiteral("000010"));
+}
+
+// Every number series has its number-order index, and SQLite's plan for the
+// next number reads it instead of sorting the table.
+TEST_P(NumberingTest, EverySeriesIsReadFromItsNumberOrderIndex)
+{
+    TestDb t(engine());
+    QF_REQUIRE_DB(t);
+    std::vector<const NumberSeries*> series{&ReceiptSeries()};
+    for (const DocumentTables& d : documentTables())
+        series.push_back(OrderSeries(d.kind));
+    for (const NumberSeries* s : series) {
+        SCOPED_TRACE(s->table.toStdString());
+        const NumberedColumn* indexed = nullptr;
+        for (const NumberedColumn& n : numberedColumns())
+            if (s->table == QLatin1String(n.table) && s->column == QLatin1String(n.column))
+                indexed = &n;
+        ASSERT_NE(indexed, nullptr) << "a number series without its index";
+        const QString name = numberOrderIndexName(*indexed);
+        const bool exists = t.db().engine() == Engine::PostgreSQL
+                                ? t.db().exists(QStringLiteral("select 1 from pg_indexes where indexname=?"), {name.toLower()})
+                                : t.db().exists(QStringLiteral("select 1 from sqlite_master where type='index' and name=?"), {name});
+        EXPECT_TRUE(exists) << name.toStdString();
+        if (t.db().engine() != Engine::SQLite)
+            continue;
+        QString plan;
+        QSqlQuery q = t.db().exec(QStringLiteral("EXPLAIN QUERY PLAN select %1 from %2 where length(%1) >= 8 and %1 NOT GLOB '*[^0-9]*' "
+                                                 "order by length(ltrim(%1,'0')) desc, ltrim(%1,'0') desc limit 1")
+                                      .arg(s->column, s->table));
+        while (q.next())
+            plan += q.value(3).toString() + u'\n';
+        EXPECT_TRUE(plan.contains(name)) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << plan.toStdString();
+    }
 }
 
 TEST_P(NumberingTest, CheckOrderNoReplacesATakenNumberSilently)
