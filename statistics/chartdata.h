@@ -29,7 +29,7 @@ inline const QString kOthersLabel = QStringLiteral("其它");
 // its criteria.
 struct ChartCriteria {
     DateRange period;
-    QString company;  // part of the company's name; empty: every company
+    QString company;  // a text the company name contains; empty: every company
 };
 
 std::vector<ChartPoint> MonthlyTotals(const Db& db, ChartSource source, const DateRange& period,

@@ -43,8 +43,8 @@ class Feedback;
 struct InOutCriteria {
     int year = 0;
     int month = 0;
-    QString goodsNo;     // part of the goods number; empty: every number
-    QString goodsName;   // part of the name; empty: every name
+    QString goodsNo;     // a text the goods number contains; empty: every number
+    QString goodsName;   // a text the name contains; empty: every name
     QString category;    // category number or name (GType); empty: every category
     bool onlyMoving = true;  // only items with any column other than zero
     QDate today;         // decides the current month; invalid: the system date

@@ -1,7 +1,7 @@
 // The figures of the summary charts on each engine: they equal the summary
 // they are drawn from (monthly totals add up to the period's total, the
 // rankings are the largest rows of the per-company and per-goods sums), only
-// posted documents of the period count, the company text is a literal part.
+// posted documents of the period count, the company text is taken literally.
 #include "common/documenttables.h"
 #include "statistics/chartdata.h"
 #include "support/testdb.h"
