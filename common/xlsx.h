@@ -12,7 +12,7 @@ namespace qf {
 enum class SheetLayout {
     List,              // title in row 1, column titles in row 2, data from row 3
     ListWithoutTitle,  // column titles in row 1, data from row 2
-    Report,            // title in row 1, "日期：from 至 to" in row 2, column titles in row 3, data from row 4
+    Report,            // title in row 1, "日期：from 至 to" (or the period text) in row 2, column titles in row 3, data from row 4
 };
 
 // What an export writes: one worksheet.
@@ -21,6 +21,7 @@ struct ExportSheet {
     QString sheetName;    // the worksheet's name; the title when empty
     SheetLayout layout = SheetLayout::List;
     QDate from, to;       // the report's period (Report)
+    QString periodText;   // row 2 of a Report instead of the dates, when set ("月份：2026 年 5 月")
     QStringList headers;  // the column titles
     QList<QStringList> rows;
     QList<int> textColumns;  // 1-based columns kept as text ("@"): codes keep leading zeros

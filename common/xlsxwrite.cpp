@@ -162,8 +162,10 @@ public:
         if (s.layout != SheetLayout::ListWithoutTitle)
             writeText(row++, 0, s.title, title);
         if (s.layout == SheetLayout::Report) {
-            const QString period = QStringLiteral("日期：") + s.from.toString(QStringLiteral("yyyy-MM-dd"))
-                                   + QStringLiteral(" 至 ") + s.to.toString(QStringLiteral("yyyy-MM-dd"));
+            const QString period = !s.periodText.isEmpty()
+                                       ? s.periodText
+                                       : QStringLiteral("日期：") + s.from.toString(QStringLiteral("yyyy-MM-dd"))
+                                             + QStringLiteral(" 至 ") + s.to.toString(QStringLiteral("yyyy-MM-dd"));
             writeText(row++, 0, period, nullptr);
         }
         qsizetype columns = s.headers.size();

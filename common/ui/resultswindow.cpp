@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "common/feedback.h"
 #include "common/format.h"
+#include "common/ui/dbworker.h"
 #include "common/ui/export.h"
 #include "common/ui/messages.h"
 #include "report/listprint.h"
@@ -16,13 +17,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
-#include <atomic>
-#include <optional>
 
 namespace qf {
 
@@ -61,6 +59,7 @@ QString TResultModel::displayText(ResultType type, const QVariant& v)
     case ResultType::Money: return FormatMoney(double(v.toLongLong()) / 100.0);
     case ResultType::Date: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case ResultType::Integer: return QString::number(v.toLongLong());
+    case ResultType::Quantity: return FormatNumber(4, 0, v.toDouble());
     case ResultType::Text: break;
     }
     return v.toString();
@@ -78,6 +77,7 @@ QVariant TResultModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole: return v;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(c.type == ResultType::Money || c.type == ResultType::Integer
+                                           || c.type == ResultType::Quantity
                                        ? Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter)
                                        : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     case Qt::ForegroundRole:
@@ -117,6 +117,7 @@ bool TResultSortProxy::lessThan(const QModelIndex& left, const QModelIndex& righ
     switch (type) {
     case ResultType::Money:
     case ResultType::Integer: return a.toLongLong() < b.toLongLong();
+    case ResultType::Quantity: return a.toDouble() < b.toDouble();
     case ResultType::Date: return a.toDate() < b.toDate();
     case ResultType::Text: break;
     }
@@ -124,15 +125,6 @@ bool TResultSortProxy::lessThan(const QModelIndex& left, const QModelIndex& righ
 }
 
 // ---------------------------------------------------------------- window
-
-struct TResultsWindow::Run {
-    Feedback feedback;
-    Job job;
-    ResultRows result;
-    bool canceled = false;
-    std::optional<SqlError> error;
-    QString failure;  // anything else that went wrong
-};
 
 TResultsWindow::TResultsWindow(QWidget* parent) : QWidget(parent)
 {
@@ -182,23 +174,15 @@ TResultsWindow::TResultsWindow(QWidget* parent) : QWidget(parent)
     layout->addLayout(m_footer);
     connect(m_cancel, &QPushButton::clicked, this, &TResultsWindow::cancel);
 
+    m_worker = new TDbWorker(this);
+    connect(m_worker, &TDbWorker::finished, this, &TResultsWindow::onDone);
     m_poll = new QTimer(this);
     m_poll->setInterval(100);
-    connect(m_poll, &QTimer::timeout, this, [this] {
-        if (m_run)
-            m_progress->setValue(int(m_run->feedback.progress()));
-    });
+    connect(m_poll, &QTimer::timeout, this, [this] { m_progress->setValue(int(m_worker->progress())); });
 }
 
-TResultsWindow::~TResultsWindow()
-{
-    if (m_thread) {
-        m_run->feedback.cancel();
-        m_thread->wait();
-        delete m_thread;
-        m_thread = nullptr;
-    }
-}
+// The worker (a child) cancels a run still going and waits for it.
+TResultsWindow::~TResultsWindow() = default;
 
 bool TResultsWindow::eventFilter(QObject* watched, QEvent* event)
 {
@@ -264,89 +248,56 @@ void TResultsWindow::updateSums()
 
 void TResultsWindow::run(Job job)
 {
-    if (m_thread) {
-        cancel();
-        waitForRun();
+    if (m_worker->isRunning()) {
+        m_worker->cancel();
+        m_worker->waitForRun();
     }
     m_model->setRows({});
     m_extra.clear();
     updateSums();
     m_rowCount->clear();
 
-    auto run = std::make_shared<Run>();
-    run->job = std::move(job);
-    m_run = run;
-    const quint64 id = ++m_runId;
-    static std::atomic<quint64> connections{0};
-    const QString connection = QStringLiteral("qf-results-%1").arg(++connections);
-    const Db source = m_db.isValid() ? m_db : DM().AdoConn;
-    m_thread = QThread::create([run, source, connection] {
-        QString reason;
-        Db db = source.openAnother(connection, &reason);
-        if (!db.isOpen()) {
-            run->error = SqlError(QStringLiteral("CONNECT"), reason);
-            return;
-        }
-        try {
-            run->result = run->job(db, run->feedback);
-        } catch (const Canceled&) {
-            run->canceled = true;
-        } catch (const SqlError& e) {
-            run->error = e;
-        } catch (const std::exception& e) {
-            run->failure = QString::fromStdString(e.what());
-        }
-        db.close();
-    });
-    connect(m_thread, &QThread::finished, this, [this, id] { onDone(id); }, Qt::QueuedConnection);
+    auto result = std::make_shared<ResultRows>();
+    m_pending = result;
     m_progress->setValue(0);
     m_progress->show();
     m_cancel->show();
     m_poll->start();
-    m_thread->start();
+    m_worker->start([job = std::move(job), result](const Db& db, Feedback& f) { *result = job(db, f); });
+}
+
+bool TResultsWindow::isRunning() const
+{
+    return m_worker->isRunning();
+}
+
+void TResultsWindow::setDatabase(const Db& db)
+{
+    m_worker->setDatabase(db);
 }
 
 void TResultsWindow::cancel()
 {
-    if (m_run)
-        m_run->feedback.cancel();
+    m_worker->cancel();
 }
 
 void TResultsWindow::waitForRun()
 {
-    if (!m_thread)
-        return;
-    m_thread->wait();
-    onDone(m_runId);
+    m_worker->waitForRun();
 }
 
-void TResultsWindow::onDone(quint64 runId)
+void TResultsWindow::onDone(bool ok)
 {
-    if (!m_thread || runId != m_runId)
-        return;
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
-    std::shared_ptr<Run> run = std::move(m_run);
     m_poll->stop();
     m_progress->hide();
     m_cancel->hide();
-    if (run->canceled) {
+    std::shared_ptr<ResultRows> result = std::move(m_pending);
+    if (!ok || !result) {
         emit finished(false);
         return;
     }
-    if (run->error) {
-        ShowSqlError(*run->error, this);
-        emit finished(false);
-        return;
-    }
-    if (!run->failure.isEmpty()) {
-        ShowError(run->failure, this);
-        emit finished(false);
-        return;
-    }
-    m_model->setRows(std::move(run->result.rows));
-    m_extra = std::move(run->result.extra);
+    m_model->setRows(std::move(result->rows));
+    m_extra = std::move(result->extra);
     updateSums();
     emit finished(true);
 }
@@ -378,8 +329,9 @@ void TResultsWindow::printList(const QString& title, const QString& subtitle, co
         const QString field = QStringLiteral("F%1").arg(k);
         fields << field;
         const bool money = c.type == ResultType::Money;
+        const bool number = money || c.type == ResultType::Quantity;
         lp.columns.emplace_back(k < printTitles.size() ? printTitles[k] : c.title, field, c.width,
-                                money ? QStringLiteral("0.00") : QString(), money ? report::kRight : report::kLeft,
+                                money ? QStringLiteral("0.00") : QString(), number ? report::kRight : report::kLeft,
                                 money && !c.sumLabel.isEmpty());
     }
     report::RowSet rows(fields);
@@ -397,6 +349,19 @@ void TResultsWindow::printList(const QString& title, const QString& subtitle, co
     if (adjust)
         adjust(lp);
     ShowListPrint(this, lp);
+}
+
+bool TResultsWindow::exportList(const QString& title, const QList<int>& textColumns, const QString& periodText)
+{
+    ExportSheet sheet;
+    sheet.title = title;
+    sheet.layout = SheetLayout::Report;
+    sheet.periodText = periodText;
+    sheet.sheetName = title;
+    sheet.headers = titles();
+    sheet.rows = shownRows();
+    sheet.textColumns = textColumns;
+    return ExportToExcel(this, sheet);
 }
 
 bool TResultsWindow::exportList(const QString& title, const QList<int>& textColumns, const DateRange& period)

@@ -33,7 +33,6 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableView;
-class QThread;
 class QTimer;
 
 namespace qf {
@@ -43,8 +42,10 @@ struct ListPrint;
 }
 
 class Feedback;
+class TDbWorker;
 
-enum class ResultType { Text, Money, Date, Integer };
+// Quantity: a double (stock, counts) shown with up to four decimals.
+enum class ResultType { Text, Money, Date, Integer, Quantity };
 
 struct ResultColumn {
     ResultColumn(QString title_, ResultType type_ = ResultType::Text, int width_ = 100, QString sumLabel_ = {},
@@ -120,12 +121,12 @@ public:
     // current row by one (as Up and Down do) instead of scrolling.
     void setWheelMovesRow(bool on) { m_wheelMovesRow = on; }
     // The database a run connects to; the data module's by default.
-    void setDatabase(const Db& db) { m_db = db; }
+    void setDatabase(const Db& db);
 
     // Starts a run (a running one is canceled first).  The result replaces
     // the table when it is done; finished() tells the screen.
     void run(Job job);
-    bool isRunning() const { return m_thread != nullptr; }
+    bool isRunning() const;
     void cancel();
     // Waits until no run is going (tests and closing).
     void waitForRun();
@@ -146,6 +147,8 @@ public:
     // The export of the shown rows ("导出"); true when written.  With a
     // period the sheet carries "日期：from 至 to" under the title.
     bool exportList(const QString& title, const QList<int>& textColumns = {}, const DateRange& period = {});
+    // The same with any text under the title ("月份：2026 年 5 月").
+    bool exportList(const QString& title, const QList<int>& textColumns, const QString& periodText);
 
 signals:
     // A run ended: ok with its rows in the table, or canceled, or failed
@@ -158,10 +161,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void onDone(quint64 runId);
+    void onDone(bool ok);
     void updateSums();
 
-    Db m_db;
+    TDbWorker* m_worker;
+    std::shared_ptr<ResultRows> m_pending;
     TResultModel* m_model;
     TResultSortProxy* m_proxy;
     QTableView* m_table;
@@ -174,11 +178,6 @@ private:
     QTimer* m_poll;
     QVariantMap m_extra;
     bool m_wheelMovesRow = false;
-
-    struct Run;
-    QThread* m_thread = nullptr;
-    std::shared_ptr<Run> m_run;
-    quint64 m_runId = 0;
 };
 
 }  // namespace qf

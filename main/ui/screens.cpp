@@ -43,6 +43,7 @@
 #include "session/ui/rights.h"
 #include "session/ui/frmusermanager.h"
 #include "statistics/ui/financecountwindow.h"
+#include "statistics/ui/frmprocinoutcount.h"
 
 #include <QWidget>
 
@@ -128,6 +129,7 @@ void RegisterScreens(ScreenRegistry& r)
     });
     // 统计
     reg("N31", Right::CustomerStatement, [](QWidget* p) { return new TfrmYinSouKuan(p); });
+    reg("N45", Right::GoodsInOut, [](QWidget* p) { return new TfrmProcInOutCount(p); });
     reg("N29", Right::ReceiptsTable, [](QWidget* p) { return new TfrmReciptCount(p); });
     reg("N30", Right::ExpenseStatistics, [](QWidget* p) { return new TfrmZCCount(p); });
 }
