@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,15 @@ enum class SheetLayout {
     List,              // title in row 1, column titles in row 2, data from row 3
     ListWithoutTitle,  // column titles in row 1, data from row 2
     Report,            // title in row 1, "日期：from 至 to" (or the period text) in row 2, column titles in row 3, data from row 4
+    Placed,            // only `cells`, each where it says (a screen's own sheet)
+};
+
+// A cell of a placed sheet; rows and columns count from 1.
+struct SheetCell {
+    int row = 1;
+    int column = 1;
+    QString text;
+    bool alignRight = false;
 };
 
 // What an export writes: one worksheet.
@@ -25,6 +35,11 @@ struct ExportSheet {
     QStringList headers;  // the column titles
     QList<QStringList> rows;
     QList<int> textColumns;  // 1-based columns kept as text ("@"): codes keep leading zeros
+    // Placed: the cells, row heights (points) and column widths (characters),
+    // both by their number from 1.
+    QList<SheetCell> cells;
+    QMap<int, double> rowHeights;
+    QMap<int, double> columnWidths;
 };
 
 // The worksheet name as a spreadsheet accepts it (at most 31 UTF-16 units,

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstring>
 #include <xlsxwriter.h>
 
@@ -158,6 +159,28 @@ public:
         format_set_bold(title);
         format_set_font_size(title, 14);
 
+        if (s.layout == SheetLayout::Placed)
+            writePlaced(s);
+        else
+            writeTable(s, title, heading);
+        if (m_failure != LXW_NO_ERROR)
+            return fail(error, QString::fromUtf8(lxw_strerror(m_failure)));
+        const lxw_error rc = workbook_close(m_book);
+        m_book = nullptr;
+        if (rc != LXW_NO_ERROR)
+            return fail(error, QString::fromUtf8(lxw_strerror(rc)));
+        if (notice && m_cutCells > 0)
+            *notice = QStringLiteral("有%1个单元格超过%2个字符，超出部分未导出（第一个是%3单元格）。")
+                          .arg(m_cutCells)
+                          .arg(kMaxCellLength)
+                          .arg(m_firstCut);
+        return true;
+    }
+
+private:
+    // The title, the column titles and the rows, one under the other.
+    void writeTable(const ExportSheet& s, lxw_format* title, lxw_format* heading)
+    {
         int row = 0;  // 0-based here
         if (s.layout != SheetLayout::ListWithoutTitle)
             writeText(row++, 0, s.title, title);
@@ -188,21 +211,44 @@ public:
         for (qsizetype c = 0; c < columns; ++c)
             worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), qMin(widths[c], kMaxWidth),
                                  s.textColumns.contains(int(c) + 1) ? m_text : m_centre);
-        if (m_failure != LXW_NO_ERROR)
-            return fail(error, QString::fromUtf8(lxw_strerror(m_failure)));
-        const lxw_error rc = workbook_close(m_book);
-        m_book = nullptr;
-        if (rc != LXW_NO_ERROR)
-            return fail(error, QString::fromUtf8(lxw_strerror(rc)));
-        if (notice && m_cutCells > 0)
-            *notice = QStringLiteral("有%1个单元格超过%2个字符，超出部分未导出（第一个是%3单元格）。")
-                          .arg(m_cutCells)
-                          .arg(kMaxCellLength)
-                          .arg(m_firstCut);
-        return true;
     }
 
-private:
+    // Each cell where it says; the sizes as given.  Rows go out in order
+    // (constant-memory mode keeps no row once a later one is begun), each
+    // with its cells left to right and then its height.
+    void writePlaced(const ExportSheet& s)
+    {
+        lxw_format* right = newFormat(nullptr, false);
+        format_set_align(right, LXW_ALIGN_RIGHT);
+        for (auto it = s.columnWidths.cbegin(); it != s.columnWidths.cend(); ++it)
+            check(worksheet_set_column(m_sheet, lxw_col_t(it.key() - 1), lxw_col_t(it.key() - 1), it.value(),
+                                       s.textColumns.contains(it.key()) ? m_text : nullptr));
+        QList<const SheetCell*> cells;
+        for (const SheetCell& c : s.cells)
+            if (!c.text.isEmpty())
+                cells.append(&c);
+        std::stable_sort(cells.begin(), cells.end(), [](const SheetCell* a, const SheetCell* b) {
+            return a->row != b->row ? a->row < b->row : a->column < b->column;
+        });
+        QList<int> rows = s.rowHeights.keys();
+        for (const SheetCell* c : cells)
+            rows.append(c->row);
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        qsizetype next = 0;
+        for (const int row : rows) {
+            for (; next < cells.size() && cells[next]->row == row; ++next) {
+                const SheetCell& c = *cells[next];
+                if (c.alignRight)
+                    writeText(c.row - 1, c.column - 1, c.text, right);
+                else
+                    writeCell(c.row - 1, c.column - 1, c.text, s.textColumns.contains(c.column));
+            }
+            if (s.rowHeights.contains(row))
+                check(worksheet_set_row(m_sheet, lxw_row_t(row - 1), s.rowHeights.value(row), nullptr));
+        }
+    }
+
     static bool fail(QString* error, const QString& why)
     {
         if (error)
@@ -296,6 +342,8 @@ int FirstDataRow(SheetLayout layout)
         return 2;
     case SheetLayout::Report:
         return 4;
+    case SheetLayout::Placed:
+        return 1;
     }
     return 3;
 }

@@ -44,7 +44,7 @@ bool ExportToExcel(QWidget* parent, const ExportSheet& sheet, bool checkRight)
 {
     if (checkRight && !HasRight(Right::ExportImport, false, parent))
         return false;
-    if (sheet.rows.isEmpty())
+    if (sheet.rows.isEmpty() && sheet.cells.isEmpty())
         return false;
     const QString path = askFileName(parent, SheetNameFor(sheet) + QStringLiteral(".xlsx"));
     if (path.isEmpty())

@@ -6,6 +6,8 @@
 #include "common/ui/combos.h"
 #include "common/ui/messages.h"
 #include "common/ui/resultswindow.h"
+#include "documents/ui/printpreview.h"
+#include "finance/ui/monthledger.h"
 #include "masterdata/areas.h"
 #include "masterdata/codename.h"
 #include "masterdata/ui/areacompanies.h"
@@ -47,15 +49,13 @@ TfrmCompMinXi::TfrmCompMinXi(QWidget* parent) : QWidget(parent)
         w->setObjectName(QLatin1String(name));
         return w;
     };
-    const int year = QDate::currentDate().year();
-    cboYear = named(new QComboBox(this), "cboYear");
-    cboYear->setEditable(true);
-    cboYear->addItems({QString::number(year - 1), QString::number(year)});
-    cboYear->setCurrentIndex(1);
-    cboMonth = named(new QComboBox(this), "cboMonth");
-    for (int m = 1; m <= 12; ++m)
-        cboMonth->addItem(QString::number(m));
-    cboMonth->setCurrentIndex(QDate::currentDate().month() - 1);
+    const MonthControls m = NewMonthControls(this);
+    cboYear = m.cboYear;
+    cboMonth = m.cboMonth;
+    edJieCun = m.edJieCun;
+    btnRefresh = m.btnRefresh;
+    Button1 = m.Button1;
+    BitBtn1 = m.BitBtn1;
     cboArea = named(new QComboBox(this), "cboArea");
     cboArea->setEditable(true);
     cboArea->setInsertPolicy(QComboBox::NoInsert);
@@ -66,12 +66,6 @@ TfrmCompMinXi::TfrmCompMinXi(QWidget* parent) : QWidget(parent)
     cboCName->setMinimumWidth(220);
     btnQryCompany = named(new QPushButton(QStringLiteral("..."), this), "btnQryCompany");
     btnQryCompany->setMaximumWidth(30);
-    edJieCun = named(new QLineEdit(this), "edJieCun");
-    edJieCun->setReadOnly(true);
-    edJieCun->setMaximumWidth(120);
-    btnRefresh = named(new QPushButton(QStringLiteral("统计[&C]"), this), "btnRefresh");
-    Button1 = named(new QPushButton(QStringLiteral("打印[&P]"), this), "Button1");
-    BitBtn1 = named(new QPushButton(QStringLiteral("退出[&X]"), this), "BitBtn1");
 
     auto* layout = new QVBoxLayout(this);
     m_results = new TResultsWindow(this);
@@ -158,14 +152,11 @@ void TfrmCompMinXi::pickCompany()
 
 void TfrmCompMinXi::btnRefreshClick()
 {
-    bool yearOk = false;
-    const int year = cboYear->currentText().trimmed().toInt(&yearOk);
-    const int month = cboMonth->currentText().toInt();
-    const QDate first(year, month, 1);
-    if (!yearOk || !first.isValid() || year < 1900 || year > 9999) {
-        ShowInfo(QStringLiteral("请输入正确的年月！"), this);
+    const std::optional<ChosenMonth> chosen = CheckChosenMonth(cboYear, cboMonth, this);
+    if (!chosen)
         return;
-    }
+    const int year = chosen->year;
+    const int month = chosen->month;
     const QString company = cboCName->currentText().trimmed();
     if (company.isEmpty()) {
         ShowInfo(labCNameT->text() + QStringLiteral("不能为空！"), this);
@@ -207,11 +198,14 @@ void TfrmCompMinXi::Button1Click()
 {
     if (m_company.isEmpty() || m_results->model()->rowCount() == 0)
         return;
-    const QString subtitle = QStringLiteral("%1 年 %2 月    %3%4    上月欠款：%5")
-                                 .arg(m_year)
-                                 .arg(m_month)
-                                 .arg(labCNameT->text(), m_company, edJieCun->text());
-    m_results->printList(windowTitle(), subtitle);
+    MonthLedgerPrint p = MonthPrintOfResults(m_results, lab4->text());
+    p.title = windowTitle();
+    p.year = m_year;
+    p.month = m_month;
+    p.party = labCNameT->text() + m_company;
+    p.openingCaption = QStringLiteral("上月欠款：");
+    p.opening = edJieCun->text();
+    ShowDocumentPrint(BuildMonthLedgerPrint(p), this);
 }
 
 }  // namespace qf

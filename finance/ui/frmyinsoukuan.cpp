@@ -1,18 +1,25 @@
 #include "finance/ui/frmyinsoukuan.h"
 
+#include "app/companyinfo.h"
 #include "app/datamodule.h"
 #include "common/feedback.h"
+#include "common/format.h"
 #include "common/refusal.h"
 #include "common/ui/combos.h"
+#include "common/ui/export.h"
 #include "common/ui/messages.h"
 #include "common/ui/resultswindow.h"
 #include "finance/receipt.h"
+#include "documents/ui/printpreview.h"
+#include "finance/ledger.h"
+#include "finance/ledgerprint.h"
 #include "finance/statement.h"
 #include "masterdata/areas.h"
 #include "masterdata/codename.h"
 #include "masterdata/ui/areacompanies.h"
 #include "masterdata/ui/screenframe.h"
 #include "report/listprint.h"
+#include "session/currentoperator.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -146,19 +153,32 @@ void TfrmYinSouKuan::runFinished(bool ok)
         ShowInfo(QStringLiteral("此客户本月没有送货单或退货单！"), this);
 }
 
+StatementPrint TfrmYinSouKuan::statementPrint() const
+{
+    StatementPrint s;
+    const QString header = companyHeader().CompName.trimmed();
+    s.firm = header.isEmpty() ? report::DefaultCompanyName() : header;
+    s.customer = m_customer;
+    s.period = m_period;
+    s.maker = currentOperator().EName;
+    s.printed = QDate::currentDate();
+    s.rows = m_results->shownRows();
+    s.total = FormatMoney(FromCents(m_results->model()->sumCents(3)));
+    return s;
+}
+
 void TfrmYinSouKuan::btnPrintClick()
 {
     if (m_results->model()->rowCount() == 0)
         return;
-    m_results->printList(report::DefaultCompanyName() + QStringLiteral("对账单"),
-                         QStringLiteral("客户名：%1    %2").arg(m_customer, m_period));
+    ShowDocumentPrint(BuildStatementPrint(statementPrint()), this);
 }
 
 void TfrmYinSouKuan::SpeedButton1Click()
 {
     if (m_results->model()->rowCount() == 0)
         return;
-    m_results->exportList(QStringLiteral("对账单"), {2});
+    ExportToExcel(this, StatementSheet(statementPrint()));
 }
 
 }  // namespace qf

@@ -1,7 +1,8 @@
 #pragma once
 // TfrmYinSouKuan "客户对账单": one customer's posted sales and returns of a
 // month or a run of months, one line per document, for sending to the
-// customer before payment; printed and exported from the table.
+// customer before payment; printed and exported in the statement's own
+// layouts (finance/ledgerprint.h) from the lines shown.
 
 #include <QWidget>
 
@@ -11,6 +12,7 @@ class QPushButton;
 namespace qf {
 
 class TResultsWindow;
+struct StatementPrint;
 
 class TfrmYinSouKuan : public QWidget {
     Q_OBJECT
@@ -29,6 +31,7 @@ protected:
 private:
     bool checkArea();
     void runFinished(bool ok);
+    StatementPrint statementPrint() const;
 
     QComboBox* cboArea;
     QComboBox* cboCompany;

@@ -16,6 +16,7 @@
 
 #include "documents/ui/documentform.h"
 #include "documents/ui/frmjhorder.h"
+#include "finance/ui/frmcaiwu.h"
 #include "finance/ui/frmgongz.h"
 #include "finance/ui/frmgzorder.h"
 #include "finance/ui/frmcompminxi.h"
@@ -111,6 +112,7 @@ void RegisterScreens(ScreenRegistry& r)
     reg("N42", Right::SupplierLedger, [](QWidget* p) { return new TfrmCompMinXi(p); })
         .sharedWindow(QStringLiteral("TfrmCompMinXi"))
         .prepare([](QWidget* w) { static_cast<TfrmCompMinXi*>(w)->setKind(LedgerSide::Supplier); });
+    reg("N24", Right::CustomerLedger, [](QWidget* p) { return new TfrmCaiWu(p); });
     // A double click in the receivables or payables list: the detail ledger
     // by its menu command (its right checked), then the line's company.
     TfrmYingSYingF::setDetailOpener([](QWidget* from, LedgerSide side, const QString& company) {

@@ -1,12 +1,15 @@
 // The results window and the two ledger screens driven offscreen over the
 // ledger fixture: a run on the worker, sorting by typed values, red
-// negatives, cancel, errors, print and export read back.
+// negatives, cancel, errors, print and export read back; the financial
+// summary with its initial cash setting.
 #include "ledgerfixture.h"
 
+#include "app/companyinfo.h"
 #include "app/datamodule.h"
 #include "common/feedback.h"
 #include "common/ui/export.h"
 #include "common/ui/resultswindow.h"
+#include "finance/ui/frmcaiwu.h"
 #include "finance/ui/frmcompminxi.h"
 #include "finance/ui/frmyingsyingf.h"
 #include "finance/ui/frmyinsoukuan.h"
@@ -71,7 +74,21 @@ protected:
             out << row.value(c);
         return out;
     }
+    // The text of the print the next preview shows.
+    QString printed(const std::function<void()>& print)
+    {
+        QString text;
+        setPreviewHook([&](TReportPreview& p) {
+            const QString pdf = m_dir.filePath(QStringLiteral("print.pdf"));
+            ASSERT_TRUE(report::WritePdf(p.document(), pdf));
+            text = pdfText(pdf);
+        });
+        print();
+        setPreviewHook({});
+        return text;
+    }
     UiCapture capture;
+    QTemporaryDir m_dir;
 };
 
 TEST_P(LedgerWindows, ReceivablesAndPayablesListTheirCompaniesWithSums)
@@ -313,6 +330,183 @@ TEST_P(LedgerWindows, ADoubleClickOnAListLineOpensThatCompanysDetail)
         EXPECT_EQ(column(detail->results(), 5), (QStringList{"-3.00"}));
     else
         EXPECT_EQ(child<QLineEdit>(detail, "edJieCun")->text(), today > kApril.to ? "-3.00" : "0.00");
+}
+
+TEST_P(LedgerWindows, TheFinancialSummaryRunsTheMonthDayByDayAndPrintsIt)
+{
+    TfrmCaiWu w;
+    EXPECT_EQ(w.windowTitle(), "财务总表");
+    EXPECT_EQ(w.results()->titles(),
+              (QStringList{"日期", "送货金额", "退货金额", "已收款", "进料金额", "退料金额", "已付款", "结存现金"}));
+    child<QComboBox>(&w, "cboYear")->setEditText(QStringLiteral("2026"));
+    child<QComboBox>(&w, "cboMonth")->setCurrentIndex(3);
+    w.btnRefreshClick();
+    w.results()->waitForRun();
+    EXPECT_TRUE(UiCapture::messages().isEmpty());
+    EXPECT_EQ(child<QLineEdit>(&w, "edJieCun")->text(), "0.00");
+    EXPECT_EQ(column(w.results(), 0), (QStringList{"2", "3", "4", "5", "6", "7", "8", "10", "11", "15", "16", "20"}));
+    EXPECT_EQ(column(w.results(), 7).mid(0, 4), (QStringList{"0.00", "4.00", "-16.00", "-19.00"}));
+    EXPECT_EQ(w.results()->proxy()->index(2, 7).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    const QStringList totals{"115.10", "64.68", "54.35", "70.00", "5.55", "30.00", "24.35"};
+    for (int i = 0; i < totals.size(); ++i)
+        EXPECT_EQ(label(&w, QStringLiteral("lab%1").arg(i + 1).toLatin1().constData()), totals[i]) << i;
+
+    const QString text = printed([&] { w.Button1Click(); });
+    for (const QString& s : totals)
+        EXPECT_TRUE(text.contains(s)) << s.toStdString();
+    for (const char* s : {"财务总表", "2026 年 4 月", "上月现金结存：0.00", "结存现金", "进料金额", "合计", "第 1 页"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+
+    // A month without documents: the message, and the opening still shown.
+    db().execute(QStringLiteral("Update CSJieCun set CSJieCun=1000"));
+    child<QComboBox>(&w, "cboMonth")->setCurrentIndex(0);
+    w.btnRefreshClick();
+    w.results()->waitForRun();
+    EXPECT_TRUE(UiCapture::lastMessage().endsWith(QStringLiteral("没有找到记录！")));
+    EXPECT_EQ(child<QLineEdit>(&w, "edJieCun")->text(), "1000.00");
+    UiCapture::messages().clear();
+    EXPECT_TRUE(printed([&] { w.Button1Click(); }).isEmpty());  // nothing to print
+
+    child<QComboBox>(&w, "cboYear")->setEditText(QStringLiteral("二〇二六"));
+    w.btnRefreshClick();
+    EXPECT_TRUE(UiCapture::lastMessage().endsWith(QStringLiteral("请输入正确的年月！")));
+}
+
+TEST_P(LedgerWindows, TheInitialCashSaysSetOnlyWhenItWasStored)
+{
+    TfrmCaiWu w;
+    auto* panel = child<QWidget>(&w, "Panel1");
+    auto* edit = child<QLineEdit>(&w, "edCSJieCun");
+    w.BitBtn2Click();
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(edit->text(), "0.00");
+
+    const struct {
+        const char* typed;
+        const char* message;
+    } refused[] = {{"abc", "请输入正确的数值!"}, {"-5", "请输入大于0的数!"}};
+    for (const auto& r : refused) {
+        UiCapture::messages().clear();
+        edit->setText(QString::fromUtf8(r.typed));
+        w.btnOKClick();
+        EXPECT_TRUE(UiCapture::lastMessage().endsWith(QString::fromUtf8(r.message))) << r.typed;
+        EXPECT_FALSE(panel->isHidden());
+        EXPECT_EQ(db().scalar(QStringLiteral("Select CSJieCun from CSJieCun")).toDouble(), 0.0);
+    }
+
+    UiCapture::messages().clear();
+    edit->setText(QStringLiteral("1000"));
+    w.btnOKClick();
+    EXPECT_TRUE(UiCapture::lastMessage().endsWith(QStringLiteral("设置成功！")));
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(db().scalar(QStringLiteral("Select CSJieCun from CSJieCun")).toDouble(), 1000.0);
+    child<QComboBox>(&w, "cboYear")->setEditText(QStringLiteral("2026"));
+    child<QComboBox>(&w, "cboMonth")->setCurrentIndex(4);
+    w.btnRefreshClick();
+    w.results()->waitForRun();
+    EXPECT_EQ(child<QLineEdit>(&w, "edJieCun")->text(), "1024.35");  // April's closing, raised by 1000
+
+    // The setting cannot be stored: the engine's message, never a success.
+    w.BitBtn2Click();
+    db().execute(QStringLiteral("Drop table CSJieCun"));
+    UiCapture::messages().clear();
+    edit->setText(QStringLiteral("5"));
+    w.btnOKClick();
+    ASSERT_FALSE(UiCapture::messages().isEmpty());
+    for (const QString& m : UiCapture::messages())
+        EXPECT_FALSE(m.contains(QStringLiteral("设置成功！")));
+    EXPECT_TRUE(UiCapture::lastMessage().contains(QStringLiteral("CSJieCun"), Qt::CaseInsensitive));
+    EXPECT_FALSE(panel->isHidden());
+
+    // Right 311 is needed to open the setting.
+    currentOperator().ULevel = 1;
+    currentOperator().rights.clear();
+    panel->hide();
+    UiCapture::messages().clear();
+    w.BitBtn2Click();
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_TRUE(UiCapture::lastMessage().endsWith(QStringLiteral("对不起，你没有权限操作此项！")));
+}
+
+TEST_P(LedgerWindows, TheStatementPrintsAndExportsItsOwnLayout)
+{
+    const QString firm = companyHeader().CompName;
+    companyHeader().CompName = QStringLiteral("晨光五金厂");
+    TfrmYinSouKuan w;
+    child<QComboBox>(&w, "cboCompany")->setEditText(kShop);
+    child<QComboBox>(&w, "cboYear")->setEditText(QStringLiteral("2026"));
+    child<QComboBox>(&w, "cboMonth")->setCurrentIndex(3);
+    w.btnFindClick();
+    w.results()->waitForRun();
+    ASSERT_EQ(w.results()->model()->rowCount(), 5);
+
+    const QString text = printed([&] { w.btnPrintClick(); });
+    for (const char* s : {"晨光五金厂对账单", "客户名：城南商店", "结算月份：2026 年 4 月", "发货日期", "货 物 名 称",
+                          "以下为退货单", "-24.68", "40.22", "请贵司核对以上明细，无误后请付款。谢谢合作！", "祝：",
+                          "商 祺！", "制 表：系统管理员"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    const QString firstNo = w.results()->shownRows()[0][1];
+    EXPECT_TRUE(text.contains(QStringLiteral("No.") + firstNo));
+    EXPECT_TRUE(text.contains(QStringLiteral("合 计")));
+    EXPECT_EQ(text.count(QStringLiteral("晨光五金厂")), 2);  // the title and the signature
+    EXPECT_TRUE(text.contains(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+
+    const QString path = m_dir.filePath(QStringLiteral("对账单.xlsx"));
+    setExportFileHook([&](QWidget*, const QString&) { return path; });
+    w.SpeedButton1Click();
+    EXPECT_TRUE(UiCapture::lastMessage().contains(QStringLiteral("导出成功")));
+    QList<SheetData> sheets;
+    ASSERT_TRUE(ReadWorkbook(path, &sheets));
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets[0].name, "对账单");
+    const QList<QStringList>& cells = sheets[0].rows;
+    ASSERT_EQ(cells.size(), 16);  // six grid lines from row 3, the closing lines down to row 6 + 10
+    auto cell = [&](int row, int column) { return cells.value(row - 1).value(column - 1); };
+    EXPECT_EQ(cell(1, 2), "晨光五金厂对账单");
+    EXPECT_EQ(cell(2, 1), "客户名:城南商店");
+    EXPECT_EQ(cell(2, 3), "结算月份：2026 年 4 月");
+    EXPECT_EQ(cells[2].mid(0, 4), (QStringList{"发货日期", "单据号码", "货物名称", "应收金额"}));
+    EXPECT_EQ(cell(4, 1), "2026-04-10");
+    EXPECT_EQ(cell(4, 2), firstNo);  // a text: leading zeros kept
+    EXPECT_EQ(cell(4, 4), "4.9");
+    EXPECT_EQ(cell(6, 1), "以下为退货单");
+    EXPECT_EQ(cell(6, 4), "");
+    EXPECT_EQ(cell(9, 1), "合计：");
+    EXPECT_EQ(cell(9, 4), "40.22");
+    EXPECT_EQ(cell(11, 2), "请贵司核对以上明细，无误后请付款。谢谢合作！");
+    EXPECT_EQ(cell(12, 2), "    祝：");
+    EXPECT_EQ(cell(13, 2), "            商  祺！");
+    EXPECT_EQ(cell(14, 4), "晨光五金厂");
+    EXPECT_EQ(cell(15, 4), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(cell(16, 4), "制表：系统管理员");
+    companyHeader().CompName = firm;
+}
+
+TEST_P(LedgerWindows, TheDetailLedgerPrintsItsMonthWithTheClosingBalance)
+{
+    TfrmCompMinXi w;
+    w.setKind(LedgerSide::Customer);
+    child<QComboBox>(&w, "cboYear")->setEditText(QStringLiteral("2026"));
+    child<QComboBox>(&w, "cboMonth")->setCurrentIndex(3);
+    w.showCompany(kShop);
+    w.results()->waitForRun();
+    const QString text = printed([&] { w.Button1Click(); });
+    for (const char* s : {"客户明细表", "2026 年 4 月", "客户:城南商店", "上月欠款：220.20", "送货金额", "欠款",
+                          "225.10", "200.42", "4.90", "24.68", "50.05", "150.37", "合计", "第 1 页"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("合计")), text.lastIndexOf(QStringLiteral("150.37")));
+}
+
+TEST_P(LedgerWindows, TheFinancialSummaryOpensOnceFromItsCommand)
+{
+    ScreenRegistry registry;
+    RegisterScreens(registry);
+    TfrmMain main(registry);
+    main.RunCommand(QStringLiteral("N24"));
+    auto* w = qobject_cast<TfrmCaiWu*>(main.screens().openScreen(QStringLiteral("N24")));
+    ASSERT_NE(w, nullptr);
+    main.RunCommand(QStringLiteral("N24"));
+    EXPECT_EQ(main.screens().openScreen(QStringLiteral("N24")), w);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LedgerWindows, testing::ValuesIn(qftest::kEngines));
