@@ -44,7 +44,9 @@ struct ListPrint;
 
 class Feedback;
 
-enum class ResultType { Text, Money, Date, Integer };
+// Number: a quantity or price (double), shown with up to four decimals and
+// at least two.
+enum class ResultType { Text, Money, Date, Integer, Number };
 
 struct ResultColumn {
     ResultColumn(QString title_, ResultType type_ = ResultType::Text, int width_ = 100, QString sumLabel_ = {},
