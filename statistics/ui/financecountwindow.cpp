@@ -33,14 +33,6 @@ T* named(T* w, const char* name)
     return w;
 }
 
-QComboBox* editableCombo(QWidget* parent, const char* name)
-{
-    auto* c = named(new QComboBox(parent), name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
 QString dayText(const QDate& d)
 {
     return d.toString(QStringLiteral("yyyy-M-d"));
@@ -80,6 +72,14 @@ QWidget* TCountWindow::findScreen(QWidget* from, const QString& command)
     return screenFinder() ? screenFinder()(from, command) : nullptr;
 }
 
+QComboBox* TCountWindow::editableCombo(const char* name)
+{
+    auto* c = named(new QComboBox(this), name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
 TCountWindow::TCountWindow(int companyTag, const QString& companyCaption, const QString& areaMessage,
                            QWidget* parent)
     : QWidget(parent), m_companyTag(companyTag), m_areaMessage(areaMessage)
@@ -91,9 +91,9 @@ TCountWindow::TCountWindow(int companyTag, const QString& companyCaption, const 
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);
     }
-    cboArea = editableCombo(this, "cboArea");
+    cboArea = editableCombo("cboArea");
     cboArea->setMinimumWidth(110);
-    cboCustomer = editableCombo(this, "cboCustomer");
+    cboCustomer = editableCombo("cboCustomer");
     cboCustomer->setMinimumWidth(200);
     btnCount = named(new QPushButton(QStringLiteral("统计&C"), this), "btnCount");
     btnPrint = named(new QPushButton(QStringLiteral("打印预览&P"), this), "btnPrint");
@@ -279,7 +279,7 @@ TfrmZCCount::TfrmZCCount(QWidget* parent)
     setObjectName(QStringLiteral("TfrmZCCount"));
     setWindowTitle(QStringLiteral("支出统计"));
     m_zeroTotalWhenEmpty = true;
-    cboKMName = editableCombo(this, "cboKMName");
+    cboKMName = editableCombo("cboKMName");
     cboKMName->setMinimumWidth(100);
     FillCombo(cboKMName, QStringLiteral("KeMu"), QStringLiteral("KMName"), QStringLiteral(" Order by KMNo"));
     cboKMName->addItem(QString());

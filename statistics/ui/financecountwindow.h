@@ -71,6 +71,8 @@ protected:
     QString periodText() const;
     static QWidget* openScreen(QWidget* from, const QString& command);
     static QWidget* findScreen(QWidget* from, const QString& command);
+    // An editable combo of the criteria that adds nothing typed to its list.
+    QComboBox* editableCombo(const char* name);
 
     QDateEdit* dtBDate;
     QDateEdit* dtEDate;

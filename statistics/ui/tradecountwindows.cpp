@@ -85,15 +85,6 @@ std::vector<qint64> totalsLine(int kind, const DocumentTotals& t)
     return out;
 }
 
-QComboBox* editableCombo(QWidget* parent, const char* name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
 }  // namespace
 
 // ---- the summaries
@@ -169,7 +160,7 @@ TDetailCountWindow::TDetailCountWindow(const DetailCountSetup& setup, QWidget* p
     chkGoods->setObjectName(QStringLiteral("chkGoods"));
     chkGoods->setToolTip(QStringLiteral("(按货物统计时才能指定类别、编号、品名规格)"));
     chkGoods->setChecked(true);
-    cboType = editableCombo(this, "cboType");
+    cboType = editableCombo("cboType");
     cboType->setMinimumWidth(120);
     FillCombo(cboType, QStringLiteral("GType"), QStringLiteral("TypeName"), QStringLiteral(" Order by TypeNo"));
     cboType->setEditText(QString());
