@@ -60,6 +60,7 @@ QString TResultModel::displayText(ResultType type, const QVariant& v)
     case ResultType::Date: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case ResultType::Integer: return QString::number(v.toLongLong());
     case ResultType::Quantity: return FormatNumber(4, 0, v.toDouble());
+    case ResultType::Number: return FormatUnitPrice(v.toDouble());
     case ResultType::Text: break;
     }
     return v.toString();
@@ -77,7 +78,7 @@ QVariant TResultModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole: return v;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(c.type == ResultType::Money || c.type == ResultType::Integer
-                                           || c.type == ResultType::Quantity
+                                           || c.type == ResultType::Quantity || c.type == ResultType::Number
                                        ? Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter)
                                        : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     case Qt::ForegroundRole:
@@ -117,7 +118,8 @@ bool TResultSortProxy::lessThan(const QModelIndex& left, const QModelIndex& righ
     switch (type) {
     case ResultType::Money:
     case ResultType::Integer: return a.toLongLong() < b.toLongLong();
-    case ResultType::Quantity: return a.toDouble() < b.toDouble();
+    case ResultType::Quantity:
+    case ResultType::Number: return a.toDouble() < b.toDouble();
     case ResultType::Date: return a.toDate() < b.toDate();
     case ResultType::Text: break;
     }
@@ -329,7 +331,7 @@ void TResultsWindow::printList(const QString& title, const QString& subtitle, co
         const QString field = QStringLiteral("F%1").arg(k);
         fields << field;
         const bool money = c.type == ResultType::Money;
-        const bool number = money || c.type == ResultType::Quantity;
+        const bool number = money || c.type == ResultType::Quantity || c.type == ResultType::Number;
         lp.columns.emplace_back(k < printTitles.size() ? printTitles[k] : c.title, field, c.width,
                                 money ? QStringLiteral("0.00") : QString(), number ? report::kRight : report::kLeft,
                                 money && !c.sumLabel.isEmpty());
@@ -340,8 +342,12 @@ void TResultsWindow::printList(const QString& title, const QString& subtitle, co
         for (int col : cols) {
             const ResultColumn& c = m_model->columns()[size_t(col)];
             const QVariant v = m_proxy->data(m_proxy->index(r, col), Qt::EditRole);
-            row << (c.type == ResultType::Money && v.isValid() ? QVariant(double(v.toLongLong()) / 100.0)
-                                                                : QVariant(TResultModel::displayText(c.type, v)));
+            if (c.type == ResultType::Money && v.isValid())
+                row << QVariant(double(v.toLongLong()) / 100.0);
+            else if (c.type == ResultType::Number && v.isValid())
+                row << QVariant(v.toDouble());
+            else
+                row << QVariant(TResultModel::displayText(c.type, v));
         }
         rows.addRow(row);
     }

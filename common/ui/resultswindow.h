@@ -45,7 +45,9 @@ class Feedback;
 class TDbWorker;
 
 // Quantity: a double (stock, counts) shown with up to four decimals.
-enum class ResultType { Text, Money, Date, Integer, Quantity };
+// Number: a quantity or price (double), shown with up to four decimals and
+// at least two.
+enum class ResultType { Text, Money, Date, Integer, Quantity, Number };
 
 struct ResultColumn {
     ResultColumn(QString title_, ResultType type_ = ResultType::Text, int width_ = 100, QString sumLabel_ = {},

@@ -25,6 +25,7 @@
 #include "finance/ui/frmyinsoukuan.h"
 #include "finance/ui/frmzcorder.h"
 #include "main/cashdefault.h"
+#include "main/menutree.h"
 #include "main/ui/frmavepriceset.h"
 #include "main/ui/frmcompinfoset.h"
 #include "main/ui/frmmain.h"
@@ -45,6 +46,7 @@
 #include "session/ui/frmusermanager.h"
 #include "statistics/ui/financecountwindow.h"
 #include "statistics/ui/frmprocinoutcount.h"
+#include "statistics/ui/tradecountwindows.h"
 
 #include <QWidget>
 
@@ -134,6 +136,40 @@ void RegisterScreens(ScreenRegistry& r)
     reg("N45", Right::GoodsInOut, [](QWidget* p) { return new TfrmProcInOutCount(p); });
     reg("N29", Right::ReceiptsTable, [](QWidget* p) { return new TfrmReciptCount(p); });
     reg("N30", Right::ExpenseStatistics, [](QWidget* p) { return new TfrmZCCount(p); });
+    // The sales summary; three further commands open it under their own
+    // caption when it is not open yet, and leave an open one alone.
+    reg("N5", Right::SalesSummary, [](QWidget* p) { return new TfrmCount(p); }).sharedWindow(QStringLiteral("TfrmCount"));
+    const std::pair<const char*, int> salesSummaryAliases[] = {{"mnuBackCount", Right::CustomerReturnStatistics},
+                                                               {"mnuBackProvideCount", Right::SupplierReturnStatistics},
+                                                               {"mnuRejectCount", Right::ScrapStatistics}};
+    for (const auto& [command, right] : salesSummaryAliases) {
+        reg(command, right, [](QWidget* p) { return new TfrmCount(p); })
+            .sharedWindow(QStringLiteral("TfrmCount"))
+            .openOnlyOnce()
+            .prepare([caption = QString::fromUtf8(findMenuItem(command)->caption)](QWidget* w) {
+                w->setWindowTitle(caption);
+            });
+    }
+    reg("N6", Right::SalesDetail, [](QWidget* p) { return new TfrmCount2(p); });
+    reg("N46", Right::SalesDetail, [](QWidget* p) { return new TfrmBackCount(p); });
+    reg("mnuInOrderCount", Right::GoodsReceiptStatistics, [](QWidget* p) { return new TfrmInCount(p); }).openOnlyOnce();
+    reg("N28", Right::GoodsReceiptDetail, [](QWidget* p) { return new TfrmInCount2(p); }).openOnlyOnce();
+    // A double click in a summary opens its detail by the detail's command
+    // (its right checked), an open one brought forward.
+    TCountWindow::setScreenOpener([](QWidget* from, const QString& command) -> QWidget* {
+        auto* main = qobject_cast<TfrmMain*>(from->window());
+        const ScreenEntry* e = screenRegistry().find(command);
+        if (!main || !e || !HasRight(e->right, false, main))
+            return nullptr;
+        ScreenEntry forward = *e;
+        forward.onlyWhenNotOpen = false;
+        return main->screens().open(forward);
+    });
+    TCountWindow::setScreenFinder([](QWidget* from, const QString& command) -> QWidget* {
+        auto* main = qobject_cast<TfrmMain*>(from->window());
+        const ScreenEntry* e = screenRegistry().find(command);
+        return main && e ? main->screens().openScreen(e->window) : nullptr;
+    });
 }
 
 }  // namespace qf

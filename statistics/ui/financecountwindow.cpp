@@ -33,25 +33,55 @@ T* named(T* w, const char* name)
     return w;
 }
 
-QComboBox* editableCombo(QWidget* parent, const char* name)
-{
-    auto* c = named(new QComboBox(parent), name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
 QString dayText(const QDate& d)
 {
     return d.toString(QStringLiteral("yyyy-M-d"));
 }
 
-constexpr int kAmountColumn = 5;
+TCountWindow::ScreenOpener& screenOpener()
+{
+    static TCountWindow::ScreenOpener opener;
+    return opener;
+}
+
+TCountWindow::ScreenFinder& screenFinder()
+{
+    static TCountWindow::ScreenFinder finder;
+    return finder;
+}
 
 }  // namespace
 
-TFinanceCountWindow::TFinanceCountWindow(int companyTag, const QString& companyCaption, const QString& areaMessage,
-                                         QWidget* parent)
+void TCountWindow::setScreenOpener(ScreenOpener opener)
+{
+    screenOpener() = std::move(opener);
+}
+
+void TCountWindow::setScreenFinder(ScreenFinder finder)
+{
+    screenFinder() = std::move(finder);
+}
+
+QWidget* TCountWindow::openScreen(QWidget* from, const QString& command)
+{
+    return screenOpener() ? screenOpener()(from, command) : nullptr;
+}
+
+QWidget* TCountWindow::findScreen(QWidget* from, const QString& command)
+{
+    return screenFinder() ? screenFinder()(from, command) : nullptr;
+}
+
+QComboBox* TCountWindow::editableCombo(const char* name)
+{
+    auto* c = named(new QComboBox(this), name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+TCountWindow::TCountWindow(int companyTag, const QString& companyCaption, const QString& areaMessage,
+                           QWidget* parent)
     : QWidget(parent), m_companyTag(companyTag), m_areaMessage(areaMessage)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -61,21 +91,20 @@ TFinanceCountWindow::TFinanceCountWindow(int companyTag, const QString& companyC
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);
     }
-    cboArea = editableCombo(this, "cboArea");
+    cboArea = editableCombo("cboArea");
     cboArea->setMinimumWidth(110);
-    cboCustomer = editableCombo(this, "cboCustomer");
+    cboCustomer = editableCombo("cboCustomer");
     cboCustomer->setMinimumWidth(200);
     btnCount = named(new QPushButton(QStringLiteral("统计&C"), this), "btnCount");
     btnPrint = named(new QPushButton(QStringLiteral("打印预览&P"), this), "btnPrint");
     btnExport = named(new QPushButton(QStringLiteral("导出&O"), this), "btnExport");
     bntExit = named(new QPushButton(QStringLiteral("退出&X"), this), "bntExit");
-    labAllMoney = named(new QLabel(this), "labAllMoney");
 
     auto* layout = new QVBoxLayout(this);
     m_results = new TResultsWindow(this);
     m_results->setTableName(QStringLiteral("DBGrid1"));
     m_results->setWheelMovesRow(true);
-    auto* rows = new QVBoxLayout;
+    m_rows = new QVBoxLayout;
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("日期："), this));
     top->addWidget(dtBDate);
@@ -90,17 +119,19 @@ TFinanceCountWindow::TFinanceCountWindow(int companyTag, const QString& companyC
     top->addStretch(1);
     for (QPushButton* b : {btnCount, btnPrint, btnExport, bntExit})
         top->addWidget(b);
-    rows->addLayout(top);
-    rows->addWidget(labAllMoney);
-    m_results->criteriaLayout()->addLayout(rows);
-    layout->addWidget(m_results);
+    m_rows->addLayout(top);
+    m_results->criteriaLayout()->addLayout(m_rows);
+    auto* body = new QHBoxLayout;
+    body->addWidget(m_results, 1);
+    m_side = new QVBoxLayout;
+    body->addLayout(m_side);
+    layout->addLayout(body);
 
-    connect(btnCount, &QPushButton::clicked, this, &TFinanceCountWindow::btnCountClick);
-    connect(btnPrint, &QPushButton::clicked, this, &TFinanceCountWindow::btnPrintClick);
-    connect(btnExport, &QPushButton::clicked, this, &TFinanceCountWindow::btnExportClick);
+    connect(btnCount, &QPushButton::clicked, this, &TCountWindow::btnCountClick);
+    connect(btnPrint, &QPushButton::clicked, this, &TCountWindow::btnPrintClick);
+    connect(btnExport, &QPushButton::clicked, this, &TCountWindow::btnExportClick);
     connect(bntExit, &QPushButton::clicked, this, &QWidget::close);
-    connect(cboArea->lineEdit(), &QLineEdit::editingFinished, this, &TFinanceCountWindow::checkArea);
-    connect(m_results, &TResultsWindow::finished, this, &TFinanceCountWindow::runFinished);
+    connect(cboArea->lineEdit(), &QLineEdit::editingFinished, this, &TCountWindow::checkArea);
 
     FillCombo(cboArea, QStringLiteral("Area"), QStringLiteral("AName"), QStringLiteral(" Order by ANo"));
     cboArea->setEditText(QString());
@@ -110,7 +141,7 @@ TFinanceCountWindow::TFinanceCountWindow(int companyTag, const QString& companyC
     EnterMovesFocus(this);
 }
 
-void TFinanceCountWindow::showEvent(QShowEvent* e)
+void TCountWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     if (!m_shown) {
@@ -121,14 +152,13 @@ void TFinanceCountWindow::showEvent(QShowEvent* e)
     }
 }
 
-bool TFinanceCountWindow::checkArea()
+bool TCountWindow::checkArea()
 {
     return CheckAreaAndListCompanies(this, cboArea, cboCustomer, m_companyTag, m_areaMessage);
 }
 
-void TFinanceCountWindow::btnCountClick()
+bool TCountWindow::takePeriod()
 {
-    labAllMoney->clear();
     // Dates being typed are taken over when the focus leaves them.
     dtBDate->setFocus();
     dtEDate->setFocus();
@@ -136,17 +166,48 @@ void TFinanceCountWindow::btnCountClick()
     dtEDate->interpretText();
     if (dtBDate->date() > dtEDate->date()) {
         ShowInfo(QStringLiteral("指定日期不正确！"), this);
-        return;
+        return false;
     }
     m_period = {dtBDate->date(), dtEDate->date()};
-    m_results->run(job(m_period, cboCustomer->currentText().trimmed()));
+    return true;
 }
 
-void TFinanceCountWindow::runFinished(bool ok)
+QString TCountWindow::periodText() const
+{
+    return QStringLiteral("日期：") + dayText(m_period.from) + QStringLiteral(" 至 ") + dayText(m_period.to);
+}
+
+// ---- the summary window
+
+TSummaryCountWindow::TSummaryCountWindow(int companyTag, const QString& companyCaption, const QString& areaMessage,
+                                         QWidget* parent)
+    : TCountWindow(companyTag, companyCaption, areaMessage, parent)
+{
+    labAllMoney = named(new QLabel(this), "labAllMoney");
+    criteriaRows()->addWidget(labAllMoney);
+    connect(results(), &TResultsWindow::finished, this, &TSummaryCountWindow::runFinished);
+    connect(results(), &TResultsWindow::rowActivated, this, [this](int row) {
+        if (results()->isRunning())
+            return;
+        const std::vector<QVariantList>& rows = results()->model()->rows();
+        if (row >= 0 && row < int(rows.size()))
+            rowActivated(rows[size_t(row)].value(0).toString());
+    });
+}
+
+void TSummaryCountWindow::btnCountClick()
+{
+    labAllMoney->clear();
+    if (!takePeriod())
+        return;
+    results()->run(job(m_period, cboCustomer->currentText().trimmed()));
+}
+
+void TSummaryCountWindow::runFinished(bool ok)
 {
     if (!ok)
         return;
-    TResultModel* model = m_results->model();
+    TResultModel* model = results()->model();
     const QString total = QStringLiteral("合计金额：");
     if (model->rowCount() == 0) {
         if (m_zeroTotalWhenEmpty)
@@ -154,39 +215,40 @@ void TFinanceCountWindow::runFinished(bool ok)
         ShowInfo(QStringLiteral(" 没有找到记录！    "), this);
         return;
     }
-    labAllMoney->setText(total + TResultModel::displayText(ResultType::Money, model->sumCents(kAmountColumn)));
+    labAllMoney->setText(total + TResultModel::displayText(ResultType::Money, model->sumCents(m_amountColumn)));
 }
 
-QString TFinanceCountWindow::reportTitle() const
+QString TSummaryCountWindow::reportTitle() const
 {
-    return windowTitle() + QStringLiteral("报表");
+    return m_printTitle.isEmpty() ? windowTitle() + QStringLiteral("报表") : m_printTitle;
 }
 
-void TFinanceCountWindow::btnPrintClick()
+void TSummaryCountWindow::btnPrintClick()
 {
-    if (m_results->isRunning() || m_results->model()->rowCount() == 0)
+    if (results()->isRunning() || results()->model()->rowCount() == 0)
         return;
-    const QString period = QStringLiteral("日期：") + dayText(m_period.from) + QStringLiteral(" 至 ") + dayText(m_period.to);
-    m_results->printList(reportTitle(), period, {}, {}, [](report::ListPrint& lp) {
-        lp.columns[kAmountColumn].mask = QStringLiteral("####.00");
-        lp.columns[kAmountColumn].sumMask = QStringLiteral("0.00");
-        lp.columns[kAmountColumn].sum = true;
+    const int amount = m_amountColumn;
+    results()->printList(reportTitle(), periodText(), m_printTitles, {}, [this, amount](report::ListPrint& lp) {
+        lp.columns[size_t(amount)].mask = m_rowMask;
+        lp.columns[size_t(amount)].sumMask = QStringLiteral("0.00");
+        lp.columns[size_t(amount)].sum = true;
         lp.sumLabel = QStringLiteral("合计金额：");
         lp.titlePt = 18;
+        lp.pageColumns = m_pageColumns;
     });
 }
 
-void TFinanceCountWindow::btnExportClick()
+void TSummaryCountWindow::btnExportClick()
 {
-    if (m_results->isRunning() || m_results->model()->rowCount() == 0)
+    if (results()->isRunning() || results()->model()->rowCount() == 0)
         return;
-    m_results->exportList(reportTitle(), {1, 2}, m_period);
+    results()->exportList(reportTitle(), {1, 2}, m_period);
 }
 
 // ---- 收据统计
 
 TfrmReciptCount::TfrmReciptCount(QWidget* parent)
-    : TFinanceCountWindow(0, QStringLiteral("客户"), QStringLiteral("请输入正确的区域编号或名称！"), parent)
+    : TSummaryCountWindow(0, QStringLiteral("客户"), QStringLiteral("请输入正确的区域编号或名称！"), parent)
 {
     setObjectName(QStringLiteral("TfrmReciptCount"));
     setWindowTitle(QStringLiteral("收据统计"));
@@ -212,12 +274,12 @@ std::function<ResultRows(const Db&, Feedback&)> TfrmReciptCount::job(const DateR
 // ---- 支出统计
 
 TfrmZCCount::TfrmZCCount(QWidget* parent)
-    : TFinanceCountWindow(1, QStringLiteral("收款单位"), QStringLiteral("请输入正确的省份编号或名称！"), parent)
+    : TSummaryCountWindow(1, QStringLiteral("收款单位"), QStringLiteral("请输入正确的省份编号或名称！"), parent)
 {
     setObjectName(QStringLiteral("TfrmZCCount"));
     setWindowTitle(QStringLiteral("支出统计"));
     m_zeroTotalWhenEmpty = true;
-    cboKMName = editableCombo(this, "cboKMName");
+    cboKMName = editableCombo("cboKMName");
     cboKMName->setMinimumWidth(100);
     FillCombo(cboKMName, QStringLiteral("KeMu"), QStringLiteral("KMName"), QStringLiteral(" Order by KMNo"));
     cboKMName->addItem(QString());

@@ -1,6 +1,7 @@
 // The receipt and expense statistics screens driven offscreen: run, total,
 // conditions, messages, area refill, export and print read back.
 #include "countfixture.h"
+#include "windowfixture.h"
 
 #include "app/datamodule.h"
 #include "common/ui/export.h"
@@ -29,49 +30,9 @@ using reporttest::pdfText;
 
 namespace {
 
-class CountWindows : public CountTest {
+class CountWindows : public WindowTest<CountTest> {
 protected:
-    void SetUp() override
-    {
-        CountTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        DM().AdoConn = db();
-        currentOperator() = op;
-        UiCapture::messages().clear();
-    }
-    void TearDown() override
-    {
-        setPreviewHook({});
-        setExportFileHook(nullptr);
-        currentOperator() = CurrentOperator();
-        DM().AdoConn = Db();
-    }
-    template <class T>
-    static T* child(QWidget* w, const char* name)
-    {
-        return w->findChild<T*>(QLatin1String(name));
-    }
-    static QString total(QWidget* w) { return child<QLabel>(w, "labAllMoney")->text(); }
-    static QStringList column(TResultsWindow* r, int c)
-    {
-        QStringList out;
-        for (const QStringList& row : r->shownRows())
-            out << row.value(c);
-        return out;
-    }
-    static void setPeriod(QWidget* w, const DateRange& period)
-    {
-        child<QDateEdit>(w, "dtBDate")->setDate(period.from);
-        child<QDateEdit>(w, "dtEDate")->setDate(period.to);
-    }
-    template <class W>
-    static void run(W& w)
-    {
-        w.btnCountClick();
-        w.results()->waitForRun();
-    }
-    UiCapture capture;
+    static QString total(QWidget* w) { return text(w, "labAllMoney"); }
 };
 
 TEST_P(CountWindows, ReceiptsRunWithTheirColumnsAndTotal)
@@ -190,7 +151,7 @@ TEST_P(CountWindows, TheAreaNarrowsTheCompanyList)
     const Case cases[] = {{false, kQuote, QStringLiteral("请输入正确的区域编号或名称！")},
                           {true, kQuotePayee, QStringLiteral("请输入正确的省份编号或名称！")}};
     for (const Case& c : cases) {
-        std::unique_ptr<TFinanceCountWindow> w;
+        std::unique_ptr<TSummaryCountWindow> w;
         if (c.expenses)
             w = std::make_unique<TfrmZCCount>();
         else
@@ -228,7 +189,7 @@ TEST_P(CountWindows, ExportAndPrintReadBack)
          {kQuotePayee, QString(), "2026-04-30", "运费", "说明运费", "1"}, QStringLiteral("36.60"), QStringLiteral(".30")},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<TFinanceCountWindow> w;
+        std::unique_ptr<TSummaryCountWindow> w;
         if (c.expenses)
             w = std::make_unique<TfrmZCCount>();
         else
