@@ -10,6 +10,7 @@
 #include "report/listprint.h"
 #include "session/rightnumbers.h"
 #include "session/ui/rights.h"
+#include "statistics/ui/summarychartpane.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,12 +99,18 @@ TCompanyCountWindow::TCompanyCountWindow(int kind, int companyTag, const QString
     m_rowMask = QStringLiteral("0.00");
     m_pageColumns = 2;
     btnExport->hide();
+    m_charts = new TSummaryChartPane(kind == Kind::InOrderC ? ChartSource::GoodsReceipts : ChartSource::Sales, this);
+    m_charts->setObjectName(QStringLiteral("chartPane"));
+    m_charts->setMinimumWidth(420);
+    sideLayout()->addWidget(m_charts);
 }
 
 std::function<ResultRows(const Db&, Feedback&)> TCompanyCountWindow::job(const DateRange& period,
                                                                          const QString& company)
 {
     const CompanyCountCriteria criteria{m_kind, period, company};
+    // The charts follow each run's criteria, computed beside it.
+    m_charts->refresh({period, company});
     return [criteria](const Db& db, Feedback& f) {
         ResultRows out;
         for (const CompanyCountRow& r : CompanyCount(db, criteria, &f))

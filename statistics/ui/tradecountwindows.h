@@ -1,7 +1,9 @@
 #pragma once
 // The statistics of the trade documents.
 //
-// Summaries (the summary window, one line per company):
+// Summaries (the summary window, one line per company, with the charts of
+// the same criteria beside the table: the months, the top goods and the top
+// companies):
 //   TfrmCount   "销售统计总表": posted sales per customer; a double click opens
 //               the sales detail (销售明细表) of that customer;
 //   TfrmInCount "进仓统计总表": posted goods receipts per supplier; a double
@@ -29,6 +31,8 @@ class QTableView;
 
 namespace qf {
 
+class TSummaryChartPane;
+
 class TCompanyCountWindow : public TSummaryCountWindow {
     Q_OBJECT
 protected:
@@ -41,6 +45,7 @@ protected:
 private:
     int m_kind;
     QString m_detailCommand;
+    TSummaryChartPane* m_charts;
 };
 
 class TfrmCount : public TCompanyCountWindow {

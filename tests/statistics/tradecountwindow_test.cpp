@@ -16,6 +16,7 @@
 #include "report/ui/reportpreview.h"
 #include "session/currentoperator.h"
 #include "session/rightnumbers.h"
+#include "statistics/ui/summarychartpane.h"
 #include "statistics/ui/tradecountwindows.h"
 #include "support/uicapture.h"
 
@@ -106,10 +107,21 @@ TEST_P(TradeWindows, SummariesTotalPerCompanyAndPrintTheirTitles)
         EXPECT_TRUE(child<QPushButton>(w.get(), "btnExport")->isHidden());
         ASSERT_NE(w->sideLayout(), nullptr);
 
+        // The charts beside the table follow its criteria: their months and
+        // their ranking (the rest as "其它") add up to the table's total.
+        auto chartsAgree = [&] {
+            auto* charts = w->findChild<TSummaryChartPane*>(QStringLiteral("chartPane"));
+            ASSERT_NE(charts, nullptr);
+            charts->waitForRun();
+            const qint64 total = w->results()->model()->sumCents(1);
+            EXPECT_EQ(charts->monthsChart()->series().total(), total);
+            EXPECT_EQ(charts->companiesChart()->series().total(), total);
+        };
         setPeriod(w.get(), kApril);
         run(*w);
         EXPECT_EQ(column(w->results(), 0), c.companies);
         EXPECT_EQ(text(w.get(), "labAllMoney"), "合计金额：" + c.total);
+        chartsAgree();
 
         const QString page = printed(*w);
         EXPECT_TRUE(page.contains(c.caption)) << page.toStdString();
@@ -123,6 +135,7 @@ TEST_P(TradeWindows, SummariesTotalPerCompanyAndPrintTheirTitles)
         child<QComboBox>(w.get(), "cboCustomer")->setEditText(c.partial);
         run(*w);
         EXPECT_EQ(text(w.get(), "labAllMoney"), "合计金额：" + c.partialTotal);
+        chartsAgree();
     }
     EXPECT_TRUE(UiCapture::messages().isEmpty()) << UiCapture::lastMessage().toStdString();
 }
