@@ -18,6 +18,8 @@
 //   CleanTextFields({{&g.GNo, 20, "货物编号", "ledGNo"},
 //                    {&g.Remark, 200, "备注", "meRemark", TextField::MultiLine}});
 
+#include "common/refusal.h"
+
 #include <QString>
 #include <vector>
 
@@ -38,5 +40,12 @@ void CleanTextFields(const std::vector<TextField>& fields);
 
 // True when the text holds a NUL character.
 bool HasNulCharacter(const QString& text);
+// The refusal of a text holding a NUL character, for the field labelled
+// `label` (the control `field`).
+Refusal NulRefusal(const QString& label, const QString& field);
+// Throws NulRefusal for texts of the documents and the finance sheets,
+// which are stored as typed (no trimming, no width): a NUL is the one
+// character neither engine stores faithfully.
+void RefuseNul(const QString& text, const QString& label, const QString& field);
 
 }  // namespace qf

@@ -15,6 +15,12 @@
 namespace qf {
 
 namespace {
+// Limits that keep a hostile or mistaken file from taking all memory: the
+// file itself, one part of a workbook once unpacked, and the cells of one
+// sheet (the product of its rows and columns, as every row gets every
+// column).
+constexpr qint64 kMaxFileMB = 50;
+constexpr qint64 kMaxPartMB = 100;
 constexpr qint64 kMaxCells = 5000000;
 
 bool fail(QString* error, const QString& why)
@@ -30,11 +36,21 @@ QString numberText(double v)
     return QString::number(v, 'g', 15);
 }
 
-// Grows the sheet to hold (row, col), both 0-based.
-bool putCell(QList<QStringList>& rows, qint64 row, qint64 col, const QString& text)
+QString tooManyCells(const QString& sheet)
 {
-    if (row < 0 || col < 0 || (row + 1) * (col + 1) > kMaxCells)
+    return QStringLiteral("工作表“%1”超过%2个单元格，不能读取").arg(sheet).arg(kMaxCells);
+}
+
+// Grows the sheet to hold (row, col), both 0-based; false when the sheet,
+// as wide as its widest row, would pass kMaxCells.
+bool putCell(QList<QStringList>& rows, qint64* width, qint64 row, qint64 col, const QString& text)
+{
+    if (row < 0 || col < 0 || row >= kMaxCells || col >= kMaxCells)
         return false;
+    const qint64 w = qMax(*width, col + 1);
+    if (qMax(qint64(rows.size()), row + 1) * w > kMaxCells)
+        return false;
+    *width = w;
     while (rows.size() <= row)
         rows.append(QStringList());
     QStringList& r = rows[row];
@@ -71,33 +87,49 @@ public:
     }
     bool isOpen() const { return m_zip != nullptr; }
     bool has(const QString& name) const { return m_zip && zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0; }
-    // The entry's bytes; empty when it is missing.
+    // The entry's bytes; empty when it is missing, damaged or unpacks to
+    // more than kMaxPartMB (oversized() tells then).  The size the entry
+    // claims is not trusted: reading stops at the limit.
     QByteArray read(const QString& name) const
     {
+        constexpr qint64 limit = kMaxPartMB * 1024 * 1024;
         zip_stat_t st;
         zip_stat_init(&st);
         if (!m_zip || zip_stat(m_zip, name.toUtf8().constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             return {};
+        if (st.size > zip_uint64_t(limit)) {
+            m_oversized = name;
+            return {};
+        }
         zip_file_t* f = zip_fopen(m_zip, name.toUtf8().constData(), 0);
         if (!f)
             return {};
-        QByteArray data(qsizetype(st.size), Qt::Uninitialized);
-        const zip_int64_t n = zip_fread(f, data.data(), st.size);
+        QByteArray data(qsizetype(st.size) + 1, Qt::Uninitialized);
+        const zip_int64_t n = zip_fread(f, data.data(), zip_uint64_t(data.size()));
         zip_fclose(f);
-        return n == zip_int64_t(st.size) ? data : QByteArray();
+        if (n != zip_int64_t(st.size))
+            return {};
+        data.truncate(qsizetype(n));
+        return data;
     }
+    // The entry that was too large to read; empty when none was.
+    const QString& oversized() const { return m_oversized; }
+    void markOversized(const QString& name) const { m_oversized = name; }
 
     zip_t* handle() const { return m_zip; }
 
 private:
     zip_t* m_zip = nullptr;
+    mutable QString m_oversized;
 };
 
 // An entry read as it is inflated, so a large sheet is parsed without its
-// whole XML in memory.  A missing entry reads as empty.
+// whole XML in memory.  A missing entry reads as empty; one that unpacks to
+// more than kMaxPartMB (whatever size it claims) stops there and is marked
+// oversized on its zip.
 class ZipEntryDevice : public QIODevice {
 public:
-    ZipEntryDevice(const Zip& zip, const QString& name)
+    ZipEntryDevice(const Zip& zip, const QString& name) : m_zip(zip), m_name(name)
     {
         if (zip.isOpen())
             m_file = zip_fopen(zip.handle(), name.toUtf8().constData(), 0);
@@ -122,12 +154,21 @@ protected:
             m_failed = true;
             return -1;
         }
+        m_unpacked += n;
+        if (m_unpacked > kMaxPartMB * 1024 * 1024) {
+            m_zip.markOversized(m_name);
+            m_failed = true;
+            return -1;
+        }
         return n;  // 0 at the end of the entry
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
+    const Zip& m_zip;
+    QString m_name;
     zip_file_t* m_file = nullptr;
+    qint64 m_unpacked = 0;
     bool m_failed = false;
 };
 
@@ -238,14 +279,18 @@ bool parseCellRef(QStringView ref, qint64* row, qint64* col)
 {
     qint64 c = 0, r = 0;
     qsizetype i = 0;
-    for (; i < ref.size() && ref[i].isLetter(); ++i)
+    // At most "XFD1048576"; longer references would overflow.
+    for (; i < ref.size() && ref[i].isLetter(); ++i) {
+        if (i >= 3 || ref[i].toUpper() < u'A' || ref[i].toUpper() > u'Z')
+            return false;
         c = c * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
-    if (i == 0 || i == ref.size())
+    }
+    if (i == 0 || i == ref.size() || ref.size() - i > 7)
         return false;
     for (; i < ref.size(); ++i) {
-        if (!ref[i].isDigit())
+        if (ref[i] < u'0' || ref[i] > u'9')
             return false;
-        r = r * 10 + ref[i].digitValue();
+        r = r * 10 + (ref[i].unicode() - '0');
     }
     *row = r - 1;
     *col = c - 1;
@@ -272,18 +317,24 @@ QString cellText(const QString& type, const QString& value, const QString& inlin
     return value;  // "e" (error), "d" (ISO date)
 }
 
-bool readSheet(const Zip& zip, const QString& path, const QStringList& shared, QList<QStringList>* rows)
+// False with *tooLarge set when the sheet passes kMaxCells.
+bool readSheet(const Zip& zip, const QString& path, const QStringList& shared, QList<QStringList>* rows, bool* tooLarge)
 {
     ZipEntryDevice entry(zip, path);
     QXmlStreamReader x(&entry);
-    qint64 row = -1, col = -1;
+    qint64 row = -1, col = -1, width = 0;
     while (!x.atEnd()) {
         x.readNext();
         if (!x.isStartElement())
             continue;
         if (x.name() == QLatin1String("row")) {
             const QStringView r = x.attributes().value(QLatin1String("r"));
-            row = r.isEmpty() ? row + 1 : r.toLongLong() - 1;
+            bool ok = true;
+            row = r.isEmpty() ? row + 1 : r.toLongLong(&ok) - 1;
+            if (!ok || row < 0 || row >= kMaxCells) {
+                *tooLarge = ok && row >= kMaxCells;
+                return false;
+            }
             col = -1;
         } else if (x.name() == QLatin1String("c")) {
             const QXmlStreamAttributes a = x.attributes();
@@ -306,19 +357,32 @@ bool readSheet(const Zip& zip, const QString& path, const QStringList& shared, Q
                     inlineText = readRichText(x);
             }
             const QString text = cellText(type, value, inlineText, shared);
-            if (!text.isEmpty() && !putCell(*rows, row, col, text))
+            if (!text.isEmpty() && !putCell(*rows, &width, row, col, text)) {
+                *tooLarge = row >= 0 && col >= 0;
                 return false;
+            }
         }
     }
     squareUp(*rows);
     return !x.hasError() && !entry.failed();
 }
 
+bool readXlsxParts(const Zip& zip, QList<SheetData>* sheets, QString* error);
+
 bool readXlsx(const QString& path, QList<SheetData>* sheets, QString* error)
 {
     const Zip zip(path);
     if (!zip.isOpen())
         return fail(error, QStringLiteral("文件不是有效的Excel工作簿"));
+    const bool ok = readXlsxParts(zip, sheets, error);
+    // Any part left unread (the shared texts too) fails the whole workbook.
+    if (!zip.oversized().isEmpty())
+        return fail(error, QStringLiteral("工作簿中的“%1”解压后超过%2 MB，不能读取").arg(zip.oversized()).arg(kMaxPartMB));
+    return ok;
+}
+
+bool readXlsxParts(const Zip& zip, QList<SheetData>* sheets, QString* error)
+{
     QString workbook = QStringLiteral("xl/workbook.xml");
     for (const Relationship& r : readRelationships(zip, QStringLiteral("_rels/.rels"), QString()))
         if (r.type.endsWith(QLatin1String("/officeDocument")))
@@ -343,8 +407,9 @@ bool readXlsx(const QString& path, QList<SheetData>* sheets, QString* error)
         SheetData sheet;
         sheet.name = x.attributes().value(QLatin1String("name")).toString();
         const auto rel = rels.constFind(relationId(x.attributes()));
-        if (rel == rels.constEnd() || !readSheet(zip, rel->target, shared, &sheet.rows))
-            return fail(error, QStringLiteral("工作表“%1”无法读取").arg(sheet.name));
+        bool tooLarge = false;
+        if (rel == rels.constEnd() || !readSheet(zip, rel->target, shared, &sheet.rows, &tooLarge))
+            return fail(error, tooLarge ? tooManyCells(sheet.name) : QStringLiteral("工作表“%1”无法读取").arg(sheet.name));
         sheets->append(sheet);
     }
     if (x.hasError())
@@ -365,17 +430,23 @@ bool readXls(const QString& path, QList<SheetData>* sheets, QString* error)
     }
     unsigned int count = 0;
     freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count);
-    bool ok = true;
-    for (unsigned short s = 0; ok && s < count; ++s) {
+    // Sheets are numbered by unsigned short: a count past that is no
+    // workbook (and would never end the loop).
+    bool ok = count <= 0xFFFF;
+    QString why = QStringLiteral("文件不是有效的Excel工作簿");
+    for (unsigned int s = 0; ok && s < count; ++s) {
         SheetData sheet;
         const char* name = nullptr;
         unsigned int rowCount = 0;
         unsigned short colCount = 0;
-        ok = freexl_get_worksheet_name(handle, s, &name) == FREEXL_OK
-             && freexl_select_active_worksheet(handle, s) == FREEXL_OK
-             && freexl_worksheet_dimensions(handle, &rowCount, &colCount) == FREEXL_OK
-             && qint64(rowCount) * colCount <= kMaxCells;
+        ok = freexl_get_worksheet_name(handle, static_cast<unsigned short>(s), &name) == FREEXL_OK
+             && freexl_select_active_worksheet(handle, static_cast<unsigned short>(s)) == FREEXL_OK
+             && freexl_worksheet_dimensions(handle, &rowCount, &colCount) == FREEXL_OK;
         sheet.name = QString::fromUtf8(name);
+        if (ok && qint64(rowCount) * colCount > kMaxCells) {
+            ok = false;
+            why = tooManyCells(sheet.name);
+        }
         for (unsigned int r = 0; ok && r < rowCount; ++r) {
             QStringList row;
             for (unsigned short c = 0; ok && c < colCount; ++c) {
@@ -397,7 +468,7 @@ bool readXls(const QString& path, QList<SheetData>* sheets, QString* error)
         sheets->append(sheet);
     }
     freexl_close(handle);
-    return ok || fail(error, QStringLiteral("文件不是有效的Excel工作簿"));
+    return ok || fail(error, why);
 #else
     Q_UNUSED(path);
     Q_UNUSED(sheets);
@@ -412,6 +483,10 @@ bool ReadWorkbook(const QString& path, QList<SheetData>* sheets, QString* error)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("文件") + path + QStringLiteral("无法打开"));
+    if (f.size() > kMaxFileMB * 1024 * 1024)
+        return fail(error, QStringLiteral("文件太大（%1 MB），不能读取超过%2 MB的Excel文件")
+                               .arg((f.size() + 1024 * 1024 - 1) / (1024 * 1024))
+                               .arg(kMaxFileMB));
     const QByteArray magic = f.read(8);
     f.close();
     bool ok = false;

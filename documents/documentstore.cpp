@@ -2,6 +2,7 @@
 
 #include "common/numbering.h"
 #include "common/refusal.h"
+#include "common/textfields.h"
 #include "session/currentoperator.h"
 #include "session/rightnumbers.h"
 
@@ -252,6 +253,7 @@ QString DocumentStore::save(Document& doc, const CurrentOperator& op, const QStr
     std::erase_if(doc.lines, [](const DocumentLine& l) { return l.isEmpty(); });
     if (doc.orderNo.isEmpty())
         throw Refusal(QStringLiteral("单号不能为空！"), QStringLiteral("edOrderNo"));
+    refuseNul(doc);
     if (m_kind.tradeHeader && t.role != CompanyRole::None) {
         if (doc.company.trimmed().isEmpty())
             throw Refusal(m_kind.companyEmpty, QStringLiteral("cboCompany"));
@@ -300,6 +302,23 @@ QString DocumentStore::save(Document& doc, const CurrentOperator& op, const QStr
     tx.commit();
     doc.status = DocStatus::Saved;
     return doc.orderNo;
+}
+
+void DocumentStore::refuseNul(const Document& doc) const
+{
+    RefuseNul(doc.orderNo, QStringLiteral("单号"), QStringLiteral("edOrderNo"));
+    RefuseNul(doc.company, QStringLiteral("单位名称"), QStringLiteral("cboCompany"));
+    RefuseNul(doc.requisitioner, QStringLiteral("领料人"), QStringLiteral("cboLingLiao"));
+    RefuseNul(doc.orderType, QStringLiteral("单据类型"), QStringLiteral("cboOrderType"));
+    RefuseNul(doc.remark, QStringLiteral("备注"), QStringLiteral("edRemark"));
+    static const std::pair<QString DocumentLine::*, const char*> texts[] = {
+        {&DocumentLine::gno, "GNo"},     {&DocumentLine::gname, "GName"},       {&DocumentLine::gcolor, "GColor"},
+        {&DocumentLine::gunit, "GUnit"}, {&DocumentLine::gspec, "GSpec"},       {&DocumentLine::typeName, "TypeName"},
+        {&DocumentLine::remark, "Remark"}};
+    for (int i = 0; i < int(doc.lines.size()); ++i)
+        for (const auto& [member, column] : texts)
+            if (HasNulCharacter(doc.lines[size_t(i)].*member))
+                throw NulRefusal(QStringLiteral("第%1行").arg(i + 1), kGrid).onCell(i, QLatin1String(column));
 }
 
 void DocumentStore::resolveGoodsIds(std::vector<DocumentLine>& lines) const

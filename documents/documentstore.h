@@ -55,6 +55,8 @@ public:
     const DocumentKind& kind() const { return m_kind; }
 
 private:
+    // A text holding a NUL character: Refusal on its control or cell.
+    void refuseNul(const Document& doc) const;
     // A line typed by number and never looked up gets the id of the goods of
     // that number; kinds that post by the stored id refuse one without.
     void resolveGoodsIds(std::vector<DocumentLine>& lines) const;

@@ -4,6 +4,7 @@
 #include "common/format.h"
 #include "common/numbering.h"
 #include "common/refusal.h"
+#include "common/textfields.h"
 #include "session/currentoperator.h"
 
 #include <cmath>
@@ -102,6 +103,16 @@ QString VoucherStore::save(ExpenseVoucher& v, const CurrentOperator& op, const Q
     std::erase_if(v.lines, [](const VoucherLine& l) { return l.isEmpty(); });
     if (v.orderNo.isEmpty() && originalNo.isEmpty())
         throw Refusal(QStringLiteral("单号不能为空！"), QStringLiteral("edOrderNo"));
+    RefuseNul(v.orderNo, QStringLiteral("单号"), QStringLiteral("edOrderNo"));
+    RefuseNul(v.company, QStringLiteral("供应商"), QStringLiteral("cboCompany"));
+    RefuseNul(v.handleMan, QStringLiteral("经手人"), QString());
+    RefuseNul(v.remark, QStringLiteral("备注"), QStringLiteral("edRemark"));
+    for (int i = 0; i < int(v.lines.size()); ++i) {
+        if (HasNulCharacter(v.lines[size_t(i)].subject))
+            throw NulRefusal(QStringLiteral("科目"), kGrid).onCell(i, QStringLiteral("KeMu"));
+        if (HasNulCharacter(v.lines[size_t(i)].summary))
+            throw NulRefusal(QStringLiteral("摘要"), kGrid).onCell(i, QStringLiteral("Summary"));
+    }
     const std::optional<QString> payee = findPayee(v.company);
     if (!payee)
         throw Refusal(QStringLiteral("请输入正确的供应商编号或名称！"), QStringLiteral("cboCompany"));

@@ -3,6 +3,7 @@
 #include "common/format.h"
 #include "common/numbering.h"
 #include "common/refusal.h"
+#include "common/textfields.h"
 #include "session/currentoperator.h"
 
 #include <cmath>
@@ -77,6 +78,12 @@ QString ReceiptStore::save(Receipt& r, const CurrentOperator& op, const QString&
     for (const Required& q : required)
         if (q.text->trimmed().isEmpty())
             throw Refusal(QString::fromUtf8(q.message), QLatin1String(q.field));
+    RefuseNul(r.customer, QStringLiteral("单位名称"), QStringLiteral("cboCustomer"));
+    RefuseNul(r.handleMan, QStringLiteral("经手人"), QStringLiteral("cboHandleMan"));
+    RefuseNul(r.summary1, QStringLiteral("摘要"), QStringLiteral("edSummary1"));
+    RefuseNul(r.summary2, QStringLiteral("摘要"), QStringLiteral("edSummary2"));
+    RefuseNul(r.remark, QStringLiteral("备注"), QStringLiteral("edRemark"));
+    RefuseNul(r.number, QStringLiteral("单号"), QString());
     if (std::fabs(roundMoney(r.allMoney)) >= 100000000.0)
         throw Refusal(QStringLiteral("对不起，金额超出范围！"), QStringLiteral("edAllMoney"));
 

@@ -74,15 +74,27 @@ QByteArray ReadLogoFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw unreadable(file.errorString());
+    if (file.size() > kMaxLogoFileMB * 1024 * 1024)
+        throw unreadable(QStringLiteral("文件太大，图片文件不能超过%1 MB").arg(kMaxLogoFileMB));
     const QByteArray data = file.readAll();
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QByteArray format = reader.format();
+    const QSize size = reader.size();
+    if (size.width() > kMaxLogoSide || size.height() > kMaxLogoSide)
+        throw unreadable(QStringLiteral("图片太大（%1×%2像素），宽和高都不能超过%3像素")
+                             .arg(size.width())
+                             .arg(size.height())
+                             .arg(kMaxLogoSide));
     const QImage image = reader.read();
     if (image.isNull())
         throw unreadable(reader.errorString());
+    // The JPEG decoder shows a file cut short as far as it goes: the end
+    // marker must follow the last scan.
+    if (format == "jpeg" && data.lastIndexOf("\xFF\xD9") < data.lastIndexOf("\xFF\xDA"))
+        throw unreadable(QStringLiteral("图片文件不完整"));
     if (format == "jpeg")
         return data;
     QByteArray jpeg;

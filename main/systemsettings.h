@@ -46,9 +46,13 @@ enum class LogoChange { Keep, Replace, Remove };
 // SqlError.
 void SaveCompanyRecord(const Db& db, const CompanyFields& f, LogoChange logo, const QByteArray& jpeg = {});
 
+// The largest logo file read, and the largest width and height of its picture.
+inline constexpr qint64 kMaxLogoFileMB = 10;
+inline constexpr int kMaxLogoSide = 4096;
+
 // A picture file as JPEG data: a JPEG file as it is, any other picture Qt
 // reads converted.  Throws Refusal (naming the file and the reason) when it
-// cannot be read as a picture.
+// cannot be read as a picture, is cut short, or is larger than the limits.
 QByteArray ReadLogoFile(const QString& path);
 
 }  // namespace qf

@@ -33,9 +33,10 @@ std::vector<ReceiptCountRow> ReceiptCount(const Db& db, const ReceiptCountCriter
                                  "from Receipt where Flag=1 and ") +
                   Dialect::dateRangeCondition(QStringLiteral("OrderDate"));
     QVariantList params = Dialect::dateRangeParams(c.period);
-    if (!c.customer.isEmpty()) {
+    // Names and subjects are stored trimmed: so is what is asked for.
+    if (const QString customer = c.customer.trimmed(); !customer.isEmpty()) {
         sql += QStringLiteral(" and Customer=?");
-        params << c.customer;
+        params << customer;
     }
     sql += QStringLiteral(" Order by Customer,ThOrderNo,rid");
     QSqlQuery q = db.exec(sql, params);
@@ -65,13 +66,13 @@ std::vector<ExpenseCountRow> ExpenseCount(const Db& db, const ExpenseCountCriter
                                  "from ZCOrder a,ZCOrderSub b where a.OrderNo=b.OrderNo and a.Tag=1 and ") +
                   Dialect::dateRangeCondition(QStringLiteral("a.OrderDate"));
     QVariantList params = Dialect::dateRangeParams(c.period);
-    if (!c.payee.isEmpty()) {
+    if (const QString payee = c.payee.trimmed(); !payee.isEmpty()) {
         sql += QStringLiteral(" and a.Company=?");
-        params << c.payee;
+        params << payee;
     }
-    if (!c.subject.isEmpty()) {
+    if (const QString subject = c.subject.trimmed(); !subject.isEmpty()) {
         sql += QStringLiteral(" and b.KeMu=?");
-        params << c.subject;
+        params << subject;
     }
     if (c.cash) {
         sql += QStringLiteral(" and a.XJTag=?");

@@ -3,8 +3,8 @@
 // and the lines of the posted expense vouchers (ZCOrder.Tag=1) of a period,
 // one row each, read in one read-only transaction.  Amounts in whole cents.
 //
-// A company given must match the whole name; an empty text removes the
-// condition.  The area of the screens only narrows their company lists and
+// A company given must match the whole name (blanks around it do not
+// count); an empty text removes the condition.  The area of the screens only narrows their company lists and
 // is never a condition here.
 
 #include "app/db.h"

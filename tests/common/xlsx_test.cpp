@@ -1,11 +1,12 @@
 #include "common/xlsx.h"
 #include "printers.h"
+#include "support/workbookfiles.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <cstring>
+#include <functional>
 #include <zip.h>
 
 using namespace qf;
@@ -330,7 +331,7 @@ TEST(Xlsx, ReadsWorkbooksOfOtherPrograms)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("other.xlsx"));
-    const std::pair<const char*, const char*> parts[] = {
+    const std::pair<const char*, QByteArray> parts[] = {
         {"_rels/.rels",
          R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
             <Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="book/main.xml"/></Relationships>)"},
@@ -352,13 +353,7 @@ TEST(Xlsx, ReadsWorkbooksOfOtherPrograms)
 乙</t></is></c><c r="D2" t="b"><v>1</v></c></row>
             <row r="4"><c r="B4" t="str"><f>A1</f><v>单位_x0009_</v></c><c r="C4" t="s"><v>2</v></c></row></sheetData></worksheet>)"},
     };
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
-    ASSERT_NE(z, nullptr);
-    for (const auto& [name, xml] : parts) {
-        zip_source_t* src = zip_source_buffer(z, xml, std::strlen(xml), 0);
-        ASSERT_GE(zip_file_add(z, name, src, ZIP_FL_ENC_UTF_8), 0);
-    }
-    ASSERT_EQ(zip_close(z), 0);
+    ASSERT_TRUE(qftest::WriteZipParts(path, {std::begin(parts), std::end(parts)}));
 
     const QList<SheetData> sheets = readBack(path);
     ASSERT_EQ(sheets.size(), 1);
@@ -367,4 +362,88 @@ TEST(Xlsx, ReadsWorkbooksOfOtherPrograms)
                                                   {QStringLiteral("晴枫 贸易"), QStringLiteral("0.1"), QStringLiteral("甲\r\n乙"), QStringLiteral("TRUE")},
                                                   {QString(), QString(), QString(), QString()},
                                                   {QString(), QStringLiteral("单位\t"), QStringLiteral("_x0041_=A"), QString()}}));
+}
+
+// Files too large for their purpose, and sheets that would take all memory
+// or overflow the reader's counting: each is refused with the reason and
+// reads no sheet.  The large files are holes on disk.
+TEST(Xlsx, OversizedAndHostileWorkbooksAreRefusedWithTheReason)
+{
+    QTemporaryDir dir;
+    const qint64 mb = 1024 * 1024;
+    const QByteArray spaces(101 * mb, ' ');  // packs into some 100 KB
+    auto sheet = [](const QByteArray& data) {
+        return qftest::OneSheetWorkbook("Sheet1", R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+                                                      + data + "</sheetData></worksheet>");
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> write;
+        QString reason;  // part of the message
+    } cases[] = {
+        {"100 MB workbook",
+         [](const QString& p) { return qftest::WriteSparseFile(p, "PK\x03\x04", 100 * mb); }, QStringLiteral("文件太大（100 MB），不能读取超过50 MB的Excel文件")},
+        {"100 MB old workbook",
+         [](const QString& p) { return qftest::WriteSparseFile(p, QByteArray::fromHex("D0CF11E0A1B11AE1"), 100 * mb); },
+         QStringLiteral("文件太大（100 MB）")},
+        {"sheet unpacking past 100 MB",
+         [&](const QString& p) { return qftest::WriteZipParts(p, sheet(spaces)); },
+         QStringLiteral("工作簿中的“xl/worksheets/sheet1.xml”解压后超过100 MB，不能读取")},
+        {"shared texts unpacking past 100 MB",
+         [&](const QString& p) {
+             return qftest::WriteZipParts(p, qftest::OneSheetWorkbook("Sheet1",
+                 R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row><c t="s"><v>0</v></c></row></sheetData></worksheet>)",
+                 "<sst><si><t>" + spaces + "</t></si></sst>"));
+         },
+         QStringLiteral("工作簿中的“xl/sharedStrings.xml”解压后超过100 MB，不能读取")},
+        {"cell at the last row and column",
+         [&](const QString& p) { return qftest::WriteZipParts(p, sheet(R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)")); },
+         QStringLiteral("工作表“Sheet1”超过5000000个单元格，不能读取")},
+        {"a wide row and a long column",
+         [&](const QString& p) {
+             return qftest::WriteZipParts(p, sheet(R"(<row r="1"><c r="XFD1"><v>1</v></c></row><row r="1000"><c r="A1000"><v>1</v></c></row>)"));
+         },
+         QStringLiteral("工作表“Sheet1”超过5000000个单元格")},
+        {"row number past the limit",
+         [&](const QString& p) { return qftest::WriteZipParts(p, sheet(R"(<row r="99999999"><c><v>1</v></c></row>)")); },
+         QStringLiteral("工作表“Sheet1”超过5000000个单元格")},
+        {"reference overflowing a number",
+         [&](const QString& p) { return qftest::WriteZipParts(p, sheet(R"(<row><c r="A99999999999999999999999"><v>1</v></c></row>)")); },
+         QStringLiteral("工作表“Sheet1”无法读取")},
+        {"column letters overflowing a number",
+         [&](const QString& p) { return qftest::WriteZipParts(p, sheet(R"(<row><c r="ZZZZZZZZZZZZZZZZ1"><v>1</v></c></row>)")); },
+         QStringLiteral("工作表“Sheet1”无法读取")},
+        {"row number overflowing a number",
+         [&](const QString& p) { return qftest::WriteZipParts(p, sheet(R"(<row r="99999999999999999999999"><c><v>1</v></c></row>)")); },
+         QStringLiteral("工作表“Sheet1”无法读取")},
+        {"entities expanding a billion times",
+         [](const QString& p) {
+             QByteArray xml = R"(<?xml version="1.0"?><!DOCTYPE lolz [<!ENTITY a "aaaaaaaaaa">)";
+             for (char e = 'b'; e <= 'j'; ++e)
+                 xml += QByteArray("<!ENTITY ") + e + " \"" + QByteArray(10, '&').replace("&", QByteArray("&") + char(e - 1) + ";") + "\">";
+             xml += R"(]><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row><c t="inlineStr"><is><t>&j;</t></is></c></row></sheetData></worksheet>)";
+             return qftest::WriteZipParts(p, qftest::OneSheetWorkbook("Sheet1", xml));
+         },
+         QStringLiteral("工作表“Sheet1”无法读取")},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("big%1.xlsx").arg(++n));
+        ASSERT_TRUE(c.write(path));
+        QList<SheetData> sheets{SheetData{}};
+        QString error;
+        EXPECT_FALSE(ReadWorkbook(path, &sheets, &error));
+        EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
+        EXPECT_TRUE(sheets.isEmpty());
+        QFile::remove(path);
+    }
+
+    // What a sheet claims of its size is not what it holds.
+    const QString claims = dir.filePath(QStringLiteral("claims.xlsx"));
+    ASSERT_TRUE(qftest::WriteZipParts(claims, qftest::OneSheetWorkbook("Sheet1",
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><dimension ref="A1:XFD1048576"/><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>一</t></is></c></row></sheetData></worksheet>)")));
+    const QList<SheetData> sheets = readBack(claims);
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets[0].rows, (QList<QStringList>{{QStringLiteral("一")}}));
 }

@@ -5,9 +5,11 @@
 #include "enginetest.h"
 #include "support/testdb.h"
 #include "printers.h"
+#include "support/workbookfiles.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qf;
@@ -212,6 +214,43 @@ TEST_P(CompanyImportTest, DamagedFilesAreRefusedAndChangeNothing)
         const QString refused = refusal([&] { ImportCompanies(db(), CompanyKind::Customer, path, true); });
         EXPECT_FALSE(refused.isEmpty());
         EXPECT_EQ(snapshot(db(), CompanyKind::Customer), before);
+    }
+}
+
+// Files too large to read: a 100 MB file under either suffix (a hole on
+// disk) and a company sheet whose cells would take all memory.  Each is
+// refused with the reason, and the companies stay as they were.
+TEST_P(CompanyImportTest, OversizedFilesAreRefusedAndChangeNothing)
+{
+    const QStringList before = snapshot(db(), CompanyKind::Customer);
+    const QString sheet = QStringLiteral(
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+        R"(<row r="1"><c r="A1" t="inlineStr"><is><t>单位编号</t></is></c><c r="XFD1"><v>1</v></c></row>)"
+        R"(<row r="1000"><c r="A1000" t="inlineStr"><is><t>N1</t></is></c></row></sheetData></worksheet>)");
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> write;
+        QString reason;
+    } cases[] = {
+        {"100 MB workbook",
+         [](const QString& p) { return qftest::WriteSparseFile(p, "PK\x03\x04", 100 * 1024 * 1024); },
+         QStringLiteral("文件太大（100 MB）")},
+        {"100 MB old workbook",
+         [](const QString& p) { return qftest::WriteSparseFile(p, QByteArray::fromHex("D0CF11E0A1B11AE1"), 100 * 1024 * 1024); },
+         QStringLiteral("文件太大（100 MB）")},
+        {"sheet of a thousand rows by 16384 columns",
+         [&](const QString& p) { return qftest::WriteZipParts(p, qftest::OneSheetWorkbook(kCompanySheet, sheet.toUtf8())); },
+         QStringLiteral("工作表“qfxcompany”超过5000000个单元格")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("big%1.xlsx").arg(++files));
+        ASSERT_TRUE(c.write(path));
+        const QString refused = refusal([&] { ImportCompanies(db(), CompanyKind::Customer, path, true); });
+        EXPECT_TRUE(refused.startsWith(QStringLiteral("打开Excel文件时出错，请重试！"))) << refused.toStdString();
+        EXPECT_TRUE(refused.contains(c.reason)) << refused.toStdString();
+        EXPECT_EQ(snapshot(db(), CompanyKind::Customer), before);
+        QFile::remove(path);
     }
 }
 

@@ -6,10 +6,14 @@
 // with a clear message and nothing stored.
 
 #include "masterdata/companies.h"
+#include "masterdata/companyimport.h"
 #include "masterdata/goods.h"
 #include "enginetest.h"
+#include "support/hostiletexts.h"
+#include "support/workbookfiles.h"
 
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace qf;
@@ -18,34 +22,11 @@ using companytest::refusal;
 
 namespace {
 
-struct Hostile {
-    const char* what;
-    QString text;
-    bool refused = false;  // by the text rule: NUL, wider than the column
-};
+using qftest::Hostile;
 
 std::vector<Hostile> corpus()
 {
-    return {
-        {"apostrophe", QStringLiteral("O'Brien 商行")},
-        {"double quotes", QStringLiteral("\"引号\"公司")},
-        {"percent", QStringLiteral("100% 纯棉")},
-        {"underscore", QStringLiteral("a_b")},
-        {"lone percent", QStringLiteral("%")},
-        {"lone underscore", QStringLiteral("_")},
-        {"backslash", QStringLiteral("back\\slash")},
-        {"escaped percent", QStringLiteral("\\%")},
-        {"statement", QStringLiteral("'; DROP TABLE Company; --")},
-        {"always true", QStringLiteral("x' OR '1'='1")},
-        {"comment", QStringLiteral("/* 注释 */ 商店")},
-        {"emoji", QStringLiteral("笑脸😀商店")},
-        {"right-to-left override", QStringLiteral("\u202Eevil\u202C 商店")},
-        {"tab", QStringLiteral("tab\there")},
-        {"control character", QStringLiteral("ctrl") + QChar(1) + QStringLiteral("char")},
-        {"spaces around", QStringLiteral("  留空  ")},
-        {"NUL inside", QStringLiteral("NUL") + QChar(0) + QStringLiteral("inside"), true},
-        {"over the width", QString(CompanyLimits::CName + 1, QChar(u'长')), true},
-    };
+    return qftest::HostileTexts(CompanyLimits::CName);
 }
 
 QStringList names(const std::vector<QSqlRecord>& rows, const char* column)
@@ -91,7 +72,7 @@ TEST_P(HostileInput, CompanyNamesAreStoredAsTypedOrRefusedAndFoundLiterally)
         const int before = rows("Company");
         qint64 cid = 0;
         const QString refused = refusal([&] { cid = AddCompany(db(), c, true); });
-        EXPECT_EQ(!refused.isEmpty(), h.refused) << refused.toStdString();
+        EXPECT_EQ(!refused.isEmpty(), h.rule != Hostile::Stored) << refused.toStdString();
         if (!refused.isEmpty()) {
             EXPECT_EQ(rows("Company"), before) << "a refused company was stored";
             EXPECT_GT(refused.size(), 3) << refused.toStdString();
@@ -134,7 +115,7 @@ TEST_P(HostileInput, GoodsTextsAreStoredAsTypedOrRefusedAndFoundLiterally)
         const int before = rows("Goods");
         qint64 gid = 0;
         const QString refused = refusal([&] { gid = AddGoods(db(), in); });
-        EXPECT_EQ(!refused.isEmpty(), h.refused) << refused.toStdString();
+        EXPECT_EQ(!refused.isEmpty(), h.rule != Hostile::Stored) << refused.toStdString();
         if (!refused.isEmpty()) {
             EXPECT_EQ(rows("Goods"), before) << "refused goods were stored";
             EXPECT_GT(refused.size(), 3) << refused.toStdString();
@@ -154,6 +135,61 @@ TEST_P(HostileInput, GoodsTextsAreStoredAsTypedOrRefusedAndFoundLiterally)
         EXPECT_TRUE(names(GoodsWithStock(db(), s), "GNo").contains(in.gNo));
     }
     EXPECT_EQ(db().scalar(QStringLiteral("Select count(*) from GType where TypeNo='HX'")).toInt(), 1);
+}
+
+// A company workbook as another program writes it, with a hostile text as
+// a company's name and address (control characters as "_xHHHH_"), then
+// imported: the text is stored as the text rule leaves it, or the import is
+// refused naming the row and the field, and the companies stay as they were.
+TEST_P(HostileInput, CompanyImportStoresCellTextsAsTypedOrRefusesTheRow)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto cells = [](int row, const QStringList& texts) {
+        QByteArray xml = "<row r=\"" + QByteArray::number(row) + "\">";
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            QString text;
+            for (const QChar ch : texts[i].toHtmlEscaped())
+                text += ch.unicode() < 0x20 && ch != u'\t' ? QStringLiteral("_x%1_").arg(ch.unicode(), 4, 16, QChar(u'0'))
+                                                             : QString(ch);
+            xml += "<c r=\"" + QByteArray(1, char('A' + i)) + QByteArray::number(row) + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                   + text.toUtf8() + "</t></is></c>";
+        }
+        return xml + "</row>";
+    };
+    QStringList headers;
+    for (const CompanySheetColumn& c : CompanySheetColumns())
+        headers << QString::fromUtf8(c.caption);
+    auto snapshot = [&] {
+        QStringList out;
+        for (const Company& c : CompaniesFromRecords(CompaniesOfArea(db(), CompanyKind::Customer, QString())))
+            out << c.CNo + u'|' + c.CName + u'|' + c.Address;
+        out.sort();
+        return out;
+    };
+    int n = 0;
+    for (const Hostile& h : corpus()) {
+        SCOPED_TRACE(h.what);
+        const QString path = dir.filePath(QStringLiteral("import%1.xlsx").arg(++n));
+        const QByteArray sheet = R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+                                 + cells(1, headers) + cells(2, {QStringLiteral("Z1"), QStringLiteral("旁人商店")})
+                                 + cells(3, {QStringLiteral("H%1").arg(n), h.text, {}, {}, {}, {}, h.text, {}})
+                                 + "</sheetData></worksheet>";
+        ASSERT_TRUE(qftest::WriteZipParts(path, qftest::OneSheetWorkbook(kCompanySheet, sheet)));
+        const QStringList before = snapshot();
+        const QString refused = refusal([&] { ImportCompanies(db(), CompanyKind::Customer, path, true); });
+        if (h.rule != Hostile::Stored) {
+            EXPECT_TRUE(refused.startsWith(QStringLiteral("第3行：单位名称"))) << refused.toStdString();
+            EXPECT_EQ(snapshot(), before) << "a refused import changed the companies";
+            continue;
+        }
+        ASSERT_TRUE(refused.isEmpty()) << refused.toStdString();
+        const std::optional<Company> back = CompanyByName(db(), CompanyKind::Customer, h.text.trimmed());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->CNo, QStringLiteral("H%1").arg(n));
+        EXPECT_EQ(back->Address, h.text.trimmed());
+        EXPECT_EQ(rows("Company"), 2);  // the import replaced the customers
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HostileInput, testing::ValuesIn(qftest::kEngines));
