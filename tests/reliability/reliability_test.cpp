@@ -184,3 +184,48 @@ TEST_P(Reliability, WorkstationKilledWhilePostingLeavesTheDatabaseConsistent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Reliability, testing::ValuesIn(qftest::kEngines));
+
+// The checks find what a faulty service would leave behind.
+class DamageFound : public Reliability {
+protected:
+    // What one workstation leaves after a few hundred operations.
+    void SetUp() override
+    {
+        Reliability::SetUp();
+        ClientProcess c(*t, QLatin1String(engine()), 1, 7, QStringList{QStringLiteral("--ops"), QStringLiteral("400")});
+        ASSERT_TRUE(c.finish(120000)) << c.errors().toStdString();
+        ASSERT_GT(t->db().scalar(QStringLiteral("Select count(*) from StockMove where Kind>0")).toInt(), 0);
+        const CheckResult r = CheckDatabase(t->db());
+        ASSERT_TRUE(r.failures.isEmpty()) << r.failures.join(u'\n').toStdString();
+    }
+};
+
+TEST_P(DamageFound, EachKindOfDamageFailsACheck)
+{
+    const struct {
+        const char* damage;
+        const char* sql;
+    } cases[] = {
+        {"stock changed without the journal", "Update GoodsStock set Stock=Stock+1 where GID=(Select min(GID) from GoodsStock)"},
+        {"stock below zero, journal and all",
+         "Insert into StockMove(GID,StockNo,Kind,OrderNo,Action,Qty) Select GID,StockNo,0,'',0,-Stock-1 from GoodsStock "
+         "where GID=(Select min(GID) from GoodsStock);"
+         "Update GoodsStock set Stock=-1 where GID=(Select min(GID) from GoodsStock)"},
+        {"a movement lost", "Delete from StockMove where rid=(Select max(rid) from StockMove where Kind>0)"},
+        {"a posting without its status", "Update InOrderC set Tag=0 where Tag=1"},
+        {"a status without its posting", "Update OutOrder set Tag=1 where Tag=0"},
+        {"lines without their document", "Insert into OutOrderSub(OrderNo,GNo,GName,GCount,GPrice) values('X','G1','G1',1,1)"},
+        {"a stored total off its lines", "Update InOrderC set AllMoney=AllMoney+0.01"},
+        {"a posted document's lines changed", "Update InOrderCSub set GCount=GCount+1 where OrderNo in (Select OrderNo from InOrderC where Tag=1)"},
+    };
+    for (const auto& c : cases) {
+        Transaction tx(t->db());
+        for (const QString& sql : QString::fromUtf8(c.sql).split(u';'))
+            EXPECT_GT(t->db().execute(sql), 0) << c.damage << ": nothing of that kind to damage";
+        EXPECT_FALSE(CheckDatabase(t->db()).failures.isEmpty()) << c.damage;
+        // Left unchanged: the transaction rolls back.
+    }
+    EXPECT_TRUE(CheckDatabase(t->db()).failures.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DamageFound, testing::ValuesIn(qftest::kEngines));
