@@ -37,7 +37,9 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <span>
 
 using namespace qf;
 
@@ -63,49 +65,33 @@ public:
         m_op.loggedIn = true;
     }
 
+    // One operation, each kind with its share in a hundred.
     void step()
     {
-        const int r = pick(100);
-        if (r < 22)
-            saveDocument();
-        else if (r < 30)
-            editDocument();
-        else if (r < 33)
-            deleteDocument();
-        else if (r < 55)
-            act(PostAction::Post);
-        else if (r < 62)
-            act(PostAction::Reverse);
-        else if (r < 69)
-            act(PostAction::Unpost);
-        else if (r < 76)
-            saveReceipt();
-        else if (r < 82)
-            auditReceipt();
-        else if (r < 84)
-            voidReceipt();
-        else if (r < 91)
-            saveVoucher();
-        else if (r < 97)
-            postVoucher();
-        else
-            voidVoucher();
+        const std::pair<int, std::function<void()>> all[] = {
+            {22, [&] { saveDocument(); }},   {8, [&] { editDocument(); }},  {3, [&] { deleteDocument(); }},
+            {22, [&] { act(PostAction::Post); }}, {7, [&] { act(PostAction::Reverse); }},
+            {7, [&] { act(PostAction::Unpost); }}, {7, [&] { saveReceipt(); }},  {6, [&] { auditReceipt(); }},
+            {2, [&] { voidReceipt(); }},     {7, [&] { saveVoucher(); }},   {6, [&] { postVoucher(); }},
+            {3, [&] { voidVoucher(); }},
+        };
+        // Only postings, reversals and un-postings, and new documents to post.
+        const std::pair<int, std::function<void()>> posting[] = {
+            {30, [&] { saveDocument(); }},           {50, [&] { act(PostAction::Post); }},
+            {10, [&] { act(PostAction::Reverse); }}, {10, [&] { act(PostAction::Unpost); }},
+        };
+        int r = pick(100);
+        for (const auto& [share, op] : postingOnly ? std::span<const std::pair<int, std::function<void()>>>(posting)
+                                                   : std::span<const std::pair<int, std::function<void()>>>(all)) {
+            if (r < share) {
+                op();
+                return;
+            }
+            r -= share;
+        }
     }
 
-    // Only postings, reversals and un-postings, and new documents to post.
-    void postingStep()
-    {
-        const int r = pick(100);
-        if (r < 30)
-            saveDocument();
-        else if (r < 80)
-            act(PostAction::Post);
-        else if (r < 90)
-            act(PostAction::Reverse);
-        else
-            act(PostAction::Unpost);
-    }
-
+    bool postingOnly = false;
     bool trace = false;
     bool verbose = false;
     std::map<QString, int> done;
@@ -192,6 +178,20 @@ private:
             .toString();
     }
 
+    // `f` on a document of the table picked at random; nothing done when
+    // there is none.
+    template <typename F>
+    void onAny(const char* what, const QString& table, const QString& numberColumn, const QString& condition, F&& f)
+    {
+        attempt(what, [&] {
+            const QString no = anyDocument(table, numberColumn, condition);
+            if (no.isEmpty())
+                return false;
+            f(no);
+            return true;
+        });
+    }
+
     void saveDocument()
     {
         const KindUse& use = someKind();
@@ -207,52 +207,39 @@ private:
     void editDocument()
     {
         const KindUse& use = someKind();
-        attempt("edit", [&] {
-            const DocumentKind& k = *documentKind(use.code);
-            const QString no = anyDocument(k.tables->header, QStringLiteral("OrderNo"), QStringLiteral(" where Tag=0"));
-            if (no.isEmpty())
-                return false;
+        const DocumentKind& k = *documentKind(use.code);
+        onAny("edit", k.tables->header, QStringLiteral("OrderNo"), QStringLiteral(" where Tag=0"), [&](const QString& no) {
             DocumentStore store(m_db, k);
             std::optional<Document> d = store.load(no);
             if (!d)
-                return false;
+                throw Refusal(QStringLiteral("此单已被删除！"));
             // Lines of the goods this kind takes (the kind may be used for
             // either kind of goods).
             const bool materials = !d->lines.empty() && d->lines.front().gno.startsWith(u'M');
             fill(*d, KindUse{use.code, materials});
             store.save(*d, m_op, no);
-            return true;
         });
     }
 
     void deleteDocument()
     {
         const KindUse& use = someKind();
-        attempt("delete", [&] {
-            const DocumentKind& k = *documentKind(use.code);
-            const QString no = anyDocument(k.tables->header, QStringLiteral("OrderNo"), QStringLiteral(" where Tag=0"));
-            if (no.isEmpty())
-                return false;
-            DocumentStore(m_db, k).remove(no);
-            return true;
-        });
+        const DocumentKind& k = *documentKind(use.code);
+        onAny("delete", k.tables->header, QStringLiteral("OrderNo"), QStringLiteral(" where Tag=0"),
+              [&](const QString& no) { DocumentStore(m_db, k).remove(no); });
     }
 
     void act(PostAction a)
     {
         const KindUse& use = someKind();
         const char* what = a == PostAction::Post ? "post" : a == PostAction::Reverse ? "reverse" : "unpost";
-        attempt(what, [&] {
-            const DocumentKind& k = *documentKind(use.code);
-            const QString no = anyDocument(k.tables->header, QStringLiteral("OrderNo"));
-            if (no.isEmpty())
-                return false;
+        const DocumentKind& k = *documentKind(use.code);
+        onAny(what, k.tables->header, QStringLiteral("OrderNo"), {}, [&](const QString& no) {
             if (trace) {
                 std::printf("post %s\n", no.toUtf8().constData());
                 std::fflush(stdout);
             }
             PostDocument(m_db, k, no, a, m_op);
-            return true;
         });
     }
 
@@ -276,24 +263,12 @@ private:
 
     void auditReceipt()
     {
-        attempt("audit", [&] {
-            const QString no = anyDocument(QStringLiteral("Receipt"), QStringLiteral("ThOrderNo"));
-            if (no.isEmpty())
-                return false;
-            ReceiptStore(m_db).audit(no);
-            return true;
-        });
+        onAny("audit", QStringLiteral("Receipt"), QStringLiteral("ThOrderNo"), {}, [&](const QString& no) { ReceiptStore(m_db).audit(no); });
     }
 
     void voidReceipt()
     {
-        attempt("void", [&] {
-            const QString no = anyDocument(QStringLiteral("Receipt"), QStringLiteral("ThOrderNo"));
-            if (no.isEmpty())
-                return false;
-            ReceiptStore(m_db).voidReceipt(no);
-            return true;
-        });
+        onAny("void", QStringLiteral("Receipt"), QStringLiteral("ThOrderNo"), {}, [&](const QString& no) { ReceiptStore(m_db).voidReceipt(no); });
     }
 
     void saveVoucher()
@@ -315,24 +290,12 @@ private:
 
     void postVoucher()
     {
-        attempt("vpost", [&] {
-            const QString no = anyDocument(QStringLiteral("ZCOrder"), QStringLiteral("OrderNo"));
-            if (no.isEmpty())
-                return false;
-            VoucherStore(m_db).post(no);
-            return true;
-        });
+        onAny("vpost", QStringLiteral("ZCOrder"), QStringLiteral("OrderNo"), {}, [&](const QString& no) { VoucherStore(m_db).post(no); });
     }
 
     void voidVoucher()
     {
-        attempt("vvoid", [&] {
-            const QString no = anyDocument(QStringLiteral("ZCOrder"), QStringLiteral("OrderNo"));
-            if (no.isEmpty())
-                return false;
-            VoucherStore(m_db).voidVoucher(no);
-            return true;
-        });
+        onAny("vvoid", QStringLiteral("ZCOrder"), QStringLiteral("OrderNo"), {}, [&](const QString& no) { VoucherStore(m_db).voidVoucher(no); });
     }
 
     const Db& m_db;
@@ -381,17 +344,14 @@ int main(int argc, char* argv[])
     Client client(db, id, seed);
     client.trace = args.contains(QStringLiteral("--trace"));
     client.verbose = args.contains(QStringLiteral("--verbose"));
-    const bool posting = args.contains(QStringLiteral("--posting"));
+    client.postingOnly = args.contains(QStringLiteral("--posting"));
     const QString stopFile = option(QStringLiteral("--stop-file"));
     QElapsedTimer clock;
     clock.start();
     for (int n = 0; (ops <= 0 || n < ops) && (seconds <= 0 || clock.elapsed() < qint64(seconds * 1000)) &&
                     (stopFile.isEmpty() || !QFile::exists(stopFile));
          ++n) {
-        if (posting)
-            client.postingStep();
-        else
-            client.step();
+        client.step();
     }
     db.close();
 
