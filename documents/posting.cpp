@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <algorithm>
 
 namespace qf {
 
@@ -92,6 +93,32 @@ void putIn(const Db& db, qint64 gid, double qty)
                {gid, QLatin1String(kMainWarehouse), qty});
 }
 
+// Holds the goods of the lines, in the order of their ids, before any stock
+// changes: postings of the same goods then take turns goods by goods in one
+// order, so two that list the goods in different orders never wait for each
+// other (PostgreSQL holds each changed stock row until commit; SQLite's
+// write lock already lets one posting through at a time).
+void holdGoods(const Db& db, const std::vector<PostLine>& lines)
+{
+    if (db.dialect().forUpdate().isEmpty())
+        return;
+    QList<qint64> ids;
+    for (const PostLine& l : lines)
+        if (l.gid)
+            ids << *l.gid;
+    if (ids.isEmpty())
+        return;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    QVariantList params;
+    for (const qint64 id : ids)
+        params << id;
+    const QStringList marks(ids.size(), QStringLiteral("?"));
+    db.exec(QStringLiteral("Select GID from Goods where GID in (%1) order by GID").arg(marks.join(u',')) +
+                db.dialect().forUpdate(),
+            params);
+}
+
 int actionCode(PostAction a)
 {
     return a == PostAction::Post ? 1 : a == PostAction::Reverse ? 2 : 0;
@@ -141,6 +168,7 @@ PostOutcome PostDocument(const Db& db, const DocumentKind& kind, const QString& 
     }
 
     const std::vector<PostLine> lines = readLines(db, kind, orderNo);
+    holdGoods(db, lines);
     const QString journal = QStringLiteral("Insert into StockMove(GID,StockNo,Kind,OrderNo,Action,Qty,MoveDate,Operator) "
                                            "values(?,?,?,?,?,?,?,?)");
     const QDateTime now = QDateTime::currentDateTime();

@@ -3,7 +3,9 @@
 // document, each one transaction:
 //  * the status moves with a guarded update (… WHERE OrderNo=? AND Tag=?),
 //    so two workstations never both post, reverse or un-post one document;
-//  * the lines are read from the database inside the transaction;
+//  * the lines are read from the database inside the transaction, and
+//    their goods held in the order of their ids before any stock moves, so
+//    two postings of the same goods never wait for each other;
 //  * stock leaves the warehouse only through a conditional update that
 //    never takes it below zero, and enters it through an upsert;
 //  * every stock change is also a row of the movement journal (StockMove);

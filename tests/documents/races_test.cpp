@@ -90,4 +90,35 @@ TEST_P(Races, ReversingAndUnpostingAtOnceTakeOneTurn)
     expectJournalMatchesStock();
 }
 
+TEST_P(Races, PostingDocumentsOfTheSameGoodsInOppositeOrdersAtOnceBothPass)
+{
+    // Each posting holds the stock rows it has changed until it commits:
+    // two that change the same goods in opposite orders must not wait for
+    // each other.
+    const QStringList goods{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+    std::vector<qint64> ids;
+    for (const QString& g : goods) {
+        ids.push_back(addGoods(g));
+        setStock(ids.back(), 1000);
+    }
+    for (int round = 0; round < 12; ++round) {
+        const int kind = round % 2 == 0 ? Kind::OutOrder : Kind::InOrderC;
+        std::vector<std::tuple<QString, double, double>> forward, backward;
+        for (const QString& g : goods)
+            forward.emplace_back(g, 1, 5);
+        backward.assign(forward.rbegin(), forward.rend());
+        const QString first = saveDocument(kind, forward);
+        const QString second = saveDocument(kind, backward);
+        const CurrentOperator who = op;
+        EXPECT_EQ(race([&](const Db& db, int i) {
+                      PostDocument(db, kindOf(kind), i == 0 ? first : second, PostAction::Post, who);
+                  }),
+                  2)
+            << "round " << round;
+    }
+    for (const qint64 id : ids)
+        EXPECT_DOUBLE_EQ(stock(id).value_or(-1), 1000.0);
+    expectJournalMatchesStock();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Races, testing::ValuesIn(qftest::kEngines));
