@@ -121,8 +121,11 @@ std::vector<GoodsCountRow> GoodsCount(const Db& db, const DetailCountCriteria& c
     ReadTransaction read(db);
     ThrowIfCanceled(feedback);
     const Dialect& d = db.dialect();
-    QString sql = QStringLiteral("Select b.GNo,b.GName,b.GColor,b.GUnit,Sum(b.GCount),Sum(%1) from %2 a,%3 b "
-                                 "where a.OrderNo=b.OrderNo and a.Tag=1 and ")
+    // One row per goods number, however its lines copied the name: the
+    // goods' own name, colour and unit, the lines' only for goods deleted since.
+    QString sql = QStringLiteral("Select b.GNo,COALESCE(max(g.GName),max(b.GName)),COALESCE(max(g.GColor),max(b.GColor)),"
+                                 "COALESCE(max(g.GUnit),max(b.GUnit)),Sum(b.GCount),Sum(%1) from %2 a join %3 b "
+                                 "on a.OrderNo=b.OrderNo left join Goods g on g.GNo=b.GNo where a.Tag=1 and ")
                       .arg(d.roundTo(QStringLiteral("b.GCount*b.GPrice*100"), 0), t.header, t.lines) +
                   Dialect::dateRangeCondition(QStringLiteral("a.OrderDate"));
     QVariantList params = Dialect::dateRangeParams(c.period);
@@ -140,7 +143,7 @@ std::vector<GoodsCountRow> GoodsCount(const Db& db, const DetailCountCriteria& c
                               "(Select TypeNo from GType where TypeNo=? or TypeName=?))");
         params << c.category << c.category;
     }
-    sql += QStringLiteral(" Group by b.GNo,b.GName,b.GColor,b.GUnit Order by b.GNo,b.GName,b.GColor,b.GUnit");
+    sql += QStringLiteral(" Group by b.GNo Order by b.GNo");
     QSqlQuery q = db.exec(sql, params);
     std::vector<GoodsCountRow> rows;
     while (q.next()) {

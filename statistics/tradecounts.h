@@ -73,7 +73,8 @@ struct GoodsCountRow {
     qint64 amount = 0;    // cents: the sum of the lines' amounts
 };
 
-// Ordered by goods number, name, colour, unit.  Lines whose goods no longer
+// One row per goods number, ordered by it, named as the goods are now (as
+// the lines were for goods deleted since).  Lines whose goods no longer
 // exist count too.  Throws SqlError, or Canceled.
 std::vector<GoodsCountRow> GoodsCount(const Db& db, const DetailCountCriteria& c, Feedback* feedback = nullptr);
 

@@ -94,7 +94,7 @@ TCountWindow::TCountWindow(int companyTag, const QString& companyCaption, const 
     cboArea = editableCombo("cboArea");
     cboArea->setMinimumWidth(110);
     cboCustomer = editableCombo("cboCustomer");
-    cboCustomer->setMinimumWidth(200);
+    cboCustomer->setMinimumWidth(180);
     btnCount = named(new QPushButton(QStringLiteral("统计&C"), this), "btnCount");
     btnPrint = named(new QPushButton(QStringLiteral("打印预览&P"), this), "btnPrint");
     btnExport = named(new QPushButton(QStringLiteral("导出&O"), this), "btnExport");

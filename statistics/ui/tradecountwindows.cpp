@@ -101,7 +101,7 @@ TCompanyCountWindow::TCompanyCountWindow(int kind, int companyTag, const QString
     btnExport->hide();
     m_charts = new TSummaryChartPane(kind == Kind::InOrderC ? ChartSource::GoodsReceipts : ChartSource::Sales, this);
     m_charts->setObjectName(QStringLiteral("chartPane"));
-    m_charts->setMinimumWidth(420);
+    m_charts->setMinimumWidth(320);
     sideLayout()->addWidget(m_charts);
 }
 

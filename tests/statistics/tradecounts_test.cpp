@@ -105,6 +105,15 @@ TEST_P(TradeCounts, GoodsModeCountsEveryPostedLineIncludingGoodsThatNoLongerExis
     EXPECT_EQ(goods(GoodsCount(db(), c)), (QStringList{"G1/11/6550"}));
     c.exactCompany = true;
     EXPECT_EQ(goods(GoodsCount(db(), c)), (QStringList{"G1/10/5550"}));
+
+    // A line that copied an older name and unit is still the same goods: one
+    // row, named as the goods are now.
+    const QString now = db().scalar(QStringLiteral("Select GName from Goods where GNo='G1'")).toString();
+    db().execute(QStringLiteral("Update OutOrderSub set GName='旧名称', GUnit='箱' where rid=(Select min(rid) from "
+                                "OutOrderSub where GNo='G1')"));
+    const std::vector<GoodsCountRow> renamed = GoodsCount(db(), detail(Kind::OutOrder));
+    EXPECT_EQ(goods(renamed), (QStringList{"G1/12/35700", "G2/11/21999", "G3/3/2500"}));
+    EXPECT_EQ(renamed.front().gname, now);
 }
 
 TEST_P(TradeCounts, DocumentModeMergesTheLinesAndComputesCostAndProfit)
