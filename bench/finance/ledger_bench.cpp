@@ -4,6 +4,7 @@
 // busiest customer over the whole five years, each beside one hand-written
 // statement that answers the same figures.
 #include "finance/ledger.h"
+#include "support/measure.h"
 #include "support/pairs.h"
 #include "support/shop.h"
 
@@ -35,10 +36,7 @@ void BalancesOurs(benchmark::State& state)
     BalanceCriteria c;
     c.side = Side;
     c.period = lastMonth();
-    size_t rows = 0;
-    for (auto _ : state)
-        rows = CompanyBalances(db, c).size();
-    state.counters["companies"] = double(rows);
+    qfbench::TimeRows(state, "companies", [&] { return CompanyBalances(db, c).size(); });
 }
 
 // The movements of a side as one union; the amounts as the ledgers count
@@ -76,20 +74,7 @@ void BalancesReference(benchmark::State& state)
                             "from (%1) x where d < ? group by n) m on m.n=c.CName and c.CTag=? "
                             "where c.CTag=? or c.CTag is null order by 2, 1")
                             .arg(movements(Side));
-    size_t rows = 0;
-    for (auto _ : state) {
-        QSqlQuery q(db.handle());
-        q.prepare(sql);
-        for (const QVariant& v : QVariantList{from, from, from, from, end, int(Side), int(Side)})
-            q.addBindValue(v);
-        q.exec();
-        rows = 0;
-        while (q.next()) {
-            benchmark::DoNotOptimize(q.value(2).toLongLong());
-            ++rows;
-        }
-    }
-    state.counters["companies"] = double(rows);
+    qfbench::TimeStatement(state, "companies", db, sql, {from, from, from, from, end, int(Side), int(Side)});
 }
 
 template <const char* Engine>
@@ -97,10 +82,8 @@ void DetailOurs(benchmark::State& state)
 {
     const Db& db = qfbench::FiveYearShop(Engine);
     const QString customer = qfbench::FiveYearShopFacts().busiestCustomer;
-    size_t lines = 0;
-    for (auto _ : state)
-        lines = CompanyDetail(db, LedgerSide::Customer, customer, wholeShop()).lines.size();
-    state.counters["lines"] = double(lines);
+    qfbench::TimeRows(state, "lines",
+                      [&] { return CompanyDetail(db, LedgerSide::Customer, customer, wholeShop()).lines.size(); });
 }
 
 template <const char* Engine>

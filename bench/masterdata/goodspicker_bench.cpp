@@ -2,11 +2,10 @@
 // part of a name typed by the operator, and the whole list, each beside a
 // hand-written statement reading the same rows.
 #include "masterdata/goods.h"
+#include "support/measure.h"
 #include "support/pairs.h"
 #include "support/shop.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 using namespace qf;
 
@@ -29,10 +28,7 @@ void SearchOurs(benchmark::State& state)
     GoodsSearch s;
     if (Typed)
         s.text = typedText(db);
-    size_t rows = 0;
-    for (auto _ : state)
-        rows = GoodsWithStock(db, s).size();
-    state.counters["goods"] = double(rows);
+    qfbench::TimeRows(state, "goods", [&] { return GoodsWithStock(db, s).size(); });
 }
 
 template <const char* Engine, bool Typed>
@@ -50,20 +46,7 @@ void SearchReference(benchmark::State& state)
         params << pattern << pattern;
     }
     sql += QStringLiteral(" order by a.TypeNo, a.GNo");
-    size_t rows = 0;
-    for (auto _ : state) {
-        QSqlQuery q(db.handle());
-        q.prepare(sql);
-        for (const QVariant& v : params)
-            q.addBindValue(v);
-        q.exec();
-        rows = 0;
-        while (q.next()) {
-            benchmark::DoNotOptimize(q.record());
-            ++rows;
-        }
-    }
-    state.counters["goods"] = double(rows);
+    qfbench::TimeStatement(state, "goods", db, sql, params);
 }
 
 const bool registered = [] {

@@ -9,6 +9,7 @@
 #include "statistics/financecounts.h"
 #include "statistics/inoutcount.h"
 #include "statistics/tradecounts.h"
+#include "support/measure.h"
 #include "support/pairs.h"
 #include "support/shop.h"
 
@@ -16,6 +17,8 @@
 #include <map>
 
 using namespace qf;
+using qfbench::TimeRows;
+using qfbench::TimeStatement;
 
 namespace {
 
@@ -38,36 +41,12 @@ QVariantList rangeParams(const DateRange& p)
     return {p.from.toString(Qt::ISODate), p.to.addDays(1).toString(Qt::ISODate)};
 }
 
-// Runs a hand-written statement and reads every value of every row.
-size_t readAll(const Db& db, const QString& sql, const QVariantList& params)
-{
-    QSqlQuery q(db.handle());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant& v : params)
-        q.addBindValue(v);
-    q.exec();
-    const int columns = q.record().count();
-    size_t rows = 0;
-    while (q.next()) {
-        for (int i = 0; i < columns; ++i)
-            benchmark::DoNotOptimize(q.value(i));
-        ++rows;
-    }
-    return rows;
-}
-
 template <const char* Engine, int Kind, bool FiveYears>
 void SummaryOurs(benchmark::State& state)
 {
     const Db& db = qfbench::FiveYearShop(Engine);
-    CompanyCountCriteria c;
-    c.kind = Kind;
-    c.period = FiveYears ? fiveYears() : lastYear();
-    size_t rows = 0;
-    for (auto _ : state)
-        rows = CompanyCount(db, c).size();
-    state.counters["rows"] = double(rows);
+    const CompanyCountCriteria c{Kind, FiveYears ? fiveYears() : lastYear(), {}};
+    TimeRows(state, "rows", [&] { return CompanyCount(db, c).size(); });
 }
 
 template <const char* Engine, int Kind, bool FiveYears>
@@ -77,10 +56,7 @@ void SummaryReference(benchmark::State& state)
     const QString sql = QStringLiteral("select Company, sum(round(AllMoney*100)) from %1 where Tag=1 and OrderDate>=? "
                                        "and OrderDate<? group by Company order by Company")
                             .arg(documentTablesOf(Kind)->header);
-    size_t rows = 0;
-    for (auto _ : state)
-        rows = readAll(db, sql, rangeParams(FiveYears ? fiveYears() : lastYear()));
-    state.counters["rows"] = double(rows);
+    TimeStatement(state, "rows", db, sql, rangeParams(FiveYears ? fiveYears() : lastYear()));
 }
 
 template <const char* Engine>
@@ -90,10 +66,7 @@ void GoodsOurs(benchmark::State& state)
     DetailCountCriteria c;
     c.kind = Kind::OutOrder;
     c.period = lastYear();
-    size_t rows = 0;
-    for (auto _ : state)
-        rows = GoodsCount(db, c).size();
-    state.counters["rows"] = double(rows);
+    TimeRows(state, "rows", [&] { return GoodsCount(db, c).size(); });
 }
 
 template <const char* Engine>
@@ -104,10 +77,7 @@ void GoodsReference(benchmark::State& state)
                                        "sum(round(b.GCount*b.GPrice*100)) from OutOrder a join OutOrderSub b "
                                        "on a.OrderNo=b.OrderNo where a.Tag=1 and a.OrderDate>=? and a.OrderDate<? "
                                        "group by b.GNo order by b.GNo");
-    size_t rows = 0;
-    for (auto _ : state)
-        rows = readAll(db, sql, rangeParams(lastYear()));
-    state.counters["rows"] = double(rows);
+    TimeStatement(state, "rows", db, sql, rangeParams(lastYear()));
 }
 
 template <const char* Engine>
@@ -117,10 +87,7 @@ void DocumentsOurs(benchmark::State& state)
     DetailCountCriteria c;
     c.kind = Kind::OutOrder;
     c.period = lastYear();
-    size_t rows = 0;
-    for (auto _ : state)
-        rows = SalesWithReturns(db, c).sales.size();
-    state.counters["documents"] = double(rows);
+    TimeRows(state, "documents", [&] { return SalesWithReturns(db, c).sales.size(); });
 }
 
 // The lines of the year's posted sales and customer returns with their
@@ -169,24 +136,17 @@ template <const char* Engine>
 void ReceiptsOurs(benchmark::State& state)
 {
     const Db& db = qfbench::FiveYearShop(Engine);
-    ReceiptCountCriteria c;
-    c.period = lastYear();
-    size_t rows = 0;
-    for (auto _ : state)
-        rows = ReceiptCount(db, c).size();
-    state.counters["rows"] = double(rows);
+    const ReceiptCountCriteria c{lastYear(), {}};
+    TimeRows(state, "rows", [&] { return ReceiptCount(db, c).size(); });
 }
 
 template <const char* Engine>
 void ReceiptsReference(benchmark::State& state)
 {
-    const Db& db = qfbench::FiveYearShop(Engine);
-    const QString sql = QStringLiteral("select Customer,ThOrderNo,OrderDate,HandleMan,Summary1,Summary2,round(AllMoney*100) "
-                                       "from Receipt where Flag=1 and OrderDate>=? and OrderDate<? order by Customer,ThOrderNo");
-    size_t rows = 0;
-    for (auto _ : state)
-        rows = readAll(db, sql, rangeParams(lastYear()));
-    state.counters["rows"] = double(rows);
+    TimeStatement(state, "rows", qfbench::FiveYearShop(Engine),
+                  QStringLiteral("select Customer,ThOrderNo,OrderDate,HandleMan,Summary1,Summary2,round(AllMoney*100) "
+                                 "from Receipt where Flag=1 and OrderDate>=? and OrderDate<? order by Customer,ThOrderNo"),
+                  rangeParams(lastYear()));
 }
 
 template <const char* Engine>
@@ -195,23 +155,17 @@ void ExpensesOurs(benchmark::State& state)
     const Db& db = qfbench::FiveYearShop(Engine);
     ExpenseCountCriteria c;
     c.period = lastYear();
-    size_t rows = 0;
-    for (auto _ : state)
-        rows = ExpenseCount(db, c).size();
-    state.counters["rows"] = double(rows);
+    TimeRows(state, "rows", [&] { return ExpenseCount(db, c).size(); });
 }
 
 template <const char* Engine>
 void ExpensesReference(benchmark::State& state)
 {
-    const Db& db = qfbench::FiveYearShop(Engine);
-    const QString sql = QStringLiteral("select a.Company,a.OrderNo,a.OrderDate,b.KeMu,b.Summary,round(b.KMoney*100) "
-                                       "from ZCOrder a join ZCOrderSub b on a.OrderNo=b.OrderNo where a.Tag=1 "
-                                       "and a.OrderDate>=? and a.OrderDate<? order by a.Company,a.OrderNo,b.rid");
-    size_t rows = 0;
-    for (auto _ : state)
-        rows = readAll(db, sql, rangeParams(lastYear()));
-    state.counters["rows"] = double(rows);
+    TimeStatement(state, "rows", qfbench::FiveYearShop(Engine),
+                  QStringLiteral("select a.Company,a.OrderNo,a.OrderDate,b.KeMu,b.Summary,round(b.KMoney*100) "
+                                 "from ZCOrder a join ZCOrderSub b on a.OrderNo=b.OrderNo where a.Tag=1 "
+                                 "and a.OrderDate>=? and a.OrderDate<? order by a.Company,a.OrderNo,b.rid"),
+                  rangeParams(lastYear()));
 }
 
 // A past month (its closing from the journal) or the shop's last month.
@@ -225,10 +179,7 @@ void InOutOurs(benchmark::State& state)
     c.year = month.year();
     c.month = month.month();
     c.today = last;
-    size_t rows = 0;
-    for (auto _ : state)
-        rows = InOutCount(db, c).size();
-    state.counters["goods"] = double(rows);
+    TimeRows(state, "goods", [&] { return InOutCount(db, c).size(); });
 }
 
 // Every source's quantities per goods number in one union: the opening
@@ -265,10 +216,7 @@ void InOutReference(benchmark::State& state)
         params << to;
     }
     sql += QStringLiteral(") x group by g order by g");
-    size_t rows = 0;
-    for (auto _ : state)
-        rows = readAll(db, sql, params);
-    state.counters["goods"] = double(rows);
+    TimeStatement(state, "goods", db, sql, params);
 }
 
 template <const char* Engine>
