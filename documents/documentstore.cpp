@@ -7,6 +7,7 @@
 #include "session/rightnumbers.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace qf {
 
@@ -199,6 +200,10 @@ QSet<QString> DocumentStore::allowedGoods() const
     case LineGoods::Stocked:
         sql = QStringLiteral("Select distinct a.GNo from Goods a, GoodsStock b where a.GID=b.GID and b.StockNo='01'");
         break;
+    case LineGoods::StockedMaterials:
+        sql = QStringLiteral("Select distinct a.GNo from Goods a, GoodsStock b where a.GID=b.GID and b.StockNo='01' "
+                             "and substr(a.TypeNo,1,1)='A'");
+        break;
     }
     QSet<QString> numbers;
     QSqlQuery q = m_db.exec(sql);
@@ -337,14 +342,24 @@ void DocumentStore::resolveGoodsIds(std::vector<DocumentLine>& lines) const
 
 void DocumentStore::writeLines(const QString& orderNo, const std::vector<DocumentLine>& lines) const
 {
-    QStringList marks(m_kind.lineStore.size() + 1, QStringLiteral("?"));
-    const QString sql = QStringLiteral("Insert into %1(OrderNo,%2) values(%3)")
-                            .arg(m_kind.tables->lines, m_kind.lineStore.join(u','), marks.join(u','));
-    for (const DocumentLine& l : lines) {
-        QVariantList values{orderNo};
-        for (const QString& c : m_kind.lineStore)
-            values << lineValue(l, c);
-        m_db.execute(sql, values);
+    // A few multi-row statements instead of one per line: on a server each
+    // statement is a round trip.  Rows are numbered (rid) in the order given,
+    // which is the lines' order on the document.
+    constexpr size_t kLinesPerStatement = 50;
+    const QString row = QStringLiteral("(") +
+                        QStringList(m_kind.lineStore.size() + 1, QStringLiteral("?")).join(u',') + u')';
+    for (size_t from = 0; from < lines.size(); from += kLinesPerStatement) {
+        const size_t count = std::min(kLinesPerStatement, lines.size() - from);
+        QVariantList values;
+        for (size_t i = from; i < from + count; ++i) {
+            values << orderNo;
+            for (const QString& c : m_kind.lineStore)
+                values << lineValue(lines[i], c);
+        }
+        m_db.execute(QStringLiteral("Insert into %1(OrderNo,%2) values %3")
+                         .arg(m_kind.tables->lines, m_kind.lineStore.join(u','),
+                              QStringList(qsizetype(count), row).join(u',')),
+                     values);
     }
 }
 

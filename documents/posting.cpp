@@ -119,6 +119,24 @@ void holdGoods(const Db& db, const std::vector<PostLine>& lines)
             params);
 }
 
+// Journal rows (GID, StockNo, Kind, OrderNo, Action, Qty, MoveDate,
+// Operator) in a few multi-row statements, in their order: on a server each
+// statement is a round trip.
+void writeJournal(const Db& db, const std::vector<QVariantList>& rows)
+{
+    constexpr size_t kRowsPerStatement = 50;
+    const QString row = QStringLiteral("(?,?,?,?,?,?,?,?)");
+    for (size_t from = 0; from < rows.size(); from += kRowsPerStatement) {
+        const size_t count = std::min(kRowsPerStatement, rows.size() - from);
+        QVariantList values;
+        for (size_t i = from; i < from + count; ++i)
+            values += rows[i];
+        db.execute(QStringLiteral("Insert into StockMove(GID,StockNo,Kind,OrderNo,Action,Qty,MoveDate,Operator) values ") +
+                       QStringList(qsizetype(count), row).join(u','),
+                   values);
+    }
+}
+
 int actionCode(PostAction a)
 {
     return a == PostAction::Post ? 1 : a == PostAction::Reverse ? 2 : 0;
@@ -169,9 +187,9 @@ PostOutcome PostDocument(const Db& db, const DocumentKind& kind, const QString& 
 
     const std::vector<PostLine> lines = readLines(db, kind, orderNo);
     holdGoods(db, lines);
-    const QString journal = QStringLiteral("Insert into StockMove(GID,StockNo,Kind,OrderNo,Action,Qty,MoveDate,Operator) "
-                                           "values(?,?,?,?,?,?,?,?)");
     const QDateTime now = QDateTime::currentDateTime();
+    // The journal rows of the lines, written together before the commit.
+    std::vector<QVariantList> journal;
     QStringList priced;
     for (int i = 0; i < int(lines.size()); ++i) {
         const PostLine& l = lines[size_t(i)];
@@ -201,14 +219,15 @@ PostOutcome PostDocument(const Db& db, const DocumentKind& kind, const QString& 
             }
         }
         if (change != 0.0)
-            db.execute(journal, {*l.gid, QLatin1String(kMainWarehouse), kind.code, orderNo, actionCode(action),
-                                 roundQty(change), now, op.EName});
+            journal.push_back({*l.gid, QLatin1String(kMainWarehouse), kind.code, orderNo, actionCode(action),
+                               roundQty(change), now, op.EName});
         if (kind.setsPurchasePrice) {
             if (action == PostAction::Post)
                 db.execute(QStringLiteral("Update Goods set InPrice=? where GID=?"), {l.price, *l.gid});
             priced << l.gno;
         }
     }
+    writeJournal(db, journal);
     if (kind.setsPurchasePrice) {
         if (action == PostAction::Reverse)
             restorePurchasePrices(db, priced);
