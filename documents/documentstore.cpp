@@ -1,5 +1,6 @@
 #include "documents/documentstore.h"
 
+#include "common/insertrows.h"
 #include "common/numbering.h"
 #include "common/refusal.h"
 #include "common/textfields.h"
@@ -7,7 +8,6 @@
 #include "session/rightnumbers.h"
 
 #include <QSet>
-#include <algorithm>
 
 namespace qf {
 
@@ -342,25 +342,15 @@ void DocumentStore::resolveGoodsIds(std::vector<DocumentLine>& lines) const
 
 void DocumentStore::writeLines(const QString& orderNo, const std::vector<DocumentLine>& lines) const
 {
-    // A few multi-row statements instead of one per line: on a server each
-    // statement is a round trip.  Rows are numbered (rid) in the order given,
-    // which is the lines' order on the document.
-    constexpr size_t kLinesPerStatement = 50;
-    const QString row = QStringLiteral("(") +
-                        QStringList(m_kind.lineStore.size() + 1, QStringLiteral("?")).join(u',') + u')';
-    for (size_t from = 0; from < lines.size(); from += kLinesPerStatement) {
-        const size_t count = std::min(kLinesPerStatement, lines.size() - from);
-        QVariantList values;
-        for (size_t i = from; i < from + count; ++i) {
-            values << orderNo;
-            for (const QString& c : m_kind.lineStore)
-                values << lineValue(lines[i], c);
-        }
-        m_db.execute(QStringLiteral("Insert into %1(OrderNo,%2) values %3")
-                         .arg(m_kind.tables->lines, m_kind.lineStore.join(u','),
-                              QStringList(qsizetype(count), row).join(u',')),
-                     values);
+    std::vector<QVariantList> rows;
+    rows.reserve(lines.size());
+    for (const DocumentLine& l : lines) {
+        QVariantList values{orderNo};
+        for (const QString& c : m_kind.lineStore)
+            values << lineValue(l, c);
+        rows.push_back(std::move(values));
     }
+    InsertRows(m_db, m_kind.tables->lines, QStringList{QStringLiteral("OrderNo")} + m_kind.lineStore, rows);
 }
 
 void DocumentStore::remove(const QString& orderNo) const

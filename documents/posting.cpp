@@ -1,5 +1,6 @@
 #include "documents/posting.h"
 
+#include "common/insertrows.h"
 #include "common/numbering.h"
 #include "common/refusal.h"
 #include "session/currentoperator.h"
@@ -119,24 +120,6 @@ void holdGoods(const Db& db, const std::vector<PostLine>& lines)
             params);
 }
 
-// Journal rows (GID, StockNo, Kind, OrderNo, Action, Qty, MoveDate,
-// Operator) in a few multi-row statements, in their order: on a server each
-// statement is a round trip.
-void writeJournal(const Db& db, const std::vector<QVariantList>& rows)
-{
-    constexpr size_t kRowsPerStatement = 50;
-    const QString row = QStringLiteral("(?,?,?,?,?,?,?,?)");
-    for (size_t from = 0; from < rows.size(); from += kRowsPerStatement) {
-        const size_t count = std::min(kRowsPerStatement, rows.size() - from);
-        QVariantList values;
-        for (size_t i = from; i < from + count; ++i)
-            values += rows[i];
-        db.execute(QStringLiteral("Insert into StockMove(GID,StockNo,Kind,OrderNo,Action,Qty,MoveDate,Operator) values ") +
-                       QStringList(qsizetype(count), row).join(u','),
-                   values);
-    }
-}
-
 int actionCode(PostAction a)
 {
     return a == PostAction::Post ? 1 : a == PostAction::Reverse ? 2 : 0;
@@ -188,7 +171,8 @@ PostOutcome PostDocument(const Db& db, const DocumentKind& kind, const QString& 
     const std::vector<PostLine> lines = readLines(db, kind, orderNo);
     holdGoods(db, lines);
     const QDateTime now = QDateTime::currentDateTime();
-    // The journal rows of the lines, written together before the commit.
+    // The journal rows of the lines (GID, StockNo, Kind, OrderNo, Action,
+    // Qty, MoveDate, Operator), written together before the commit.
     std::vector<QVariantList> journal;
     QStringList priced;
     for (int i = 0; i < int(lines.size()); ++i) {
@@ -227,7 +211,10 @@ PostOutcome PostDocument(const Db& db, const DocumentKind& kind, const QString& 
             priced << l.gno;
         }
     }
-    writeJournal(db, journal);
+    InsertRows(db, QStringLiteral("StockMove"),
+               {QStringLiteral("GID"), QStringLiteral("StockNo"), QStringLiteral("Kind"), QStringLiteral("OrderNo"),
+                QStringLiteral("Action"), QStringLiteral("Qty"), QStringLiteral("MoveDate"), QStringLiteral("Operator")},
+               journal);
     if (kind.setsPurchasePrice) {
         if (action == PostAction::Reverse)
             restorePurchasePrices(db, priced);
