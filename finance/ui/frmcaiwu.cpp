@@ -43,13 +43,7 @@ TfrmCaiWu::TfrmCaiWu(QWidget* parent) : QWidget(parent)
         w->setObjectName(QLatin1String(name));
         return w;
     };
-    const MonthControls m = NewMonthControls(this);
-    cboYear = m.cboYear;
-    cboMonth = m.cboMonth;
-    edJieCun = m.edJieCun;
-    btnRefresh = m.btnRefresh;
-    Button1 = m.Button1;
-    BitBtn1 = m.BitBtn1;
+    m_controls = NewMonthControls(this);
     BitBtn2 = named(new QPushButton(QStringLiteral("设置初始现金结存"), this), "BitBtn2");
 
     auto* layout = new QVBoxLayout(this);
@@ -66,14 +60,14 @@ TfrmCaiWu::TfrmCaiWu(QWidget* parent) : QWidget(parent)
     // The cash runs from day to day: the days keep their order.
     m_results->table()->setSortingEnabled(false);
     QBoxLayout* c = m_results->criteriaLayout();
-    c->addWidget(cboYear);
+    c->addWidget(m_controls.cboYear);
     c->addWidget(new QLabel(QStringLiteral("年"), this));
-    c->addWidget(cboMonth);
+    c->addWidget(m_controls.cboMonth);
     c->addWidget(new QLabel(QStringLiteral("月"), this));
     c->addWidget(new QLabel(QStringLiteral("上月现金结存："), this));
-    c->addWidget(edJieCun);
+    c->addWidget(m_controls.edJieCun);
     c->addStretch(1);
-    for (QPushButton* b : {btnRefresh, Button1, BitBtn2, BitBtn1})
+    for (QPushButton* b : {m_controls.btnRefresh, m_controls.Button1, BitBtn2, m_controls.BitBtn1})
         c->addWidget(b);
     lab7 = named(new QLabel(QStringLiteral("0.00"), this), "lab7");
     m_results->footerLayout()->addWidget(new QLabel(QStringLiteral("结存现金："), this));
@@ -96,9 +90,9 @@ TfrmCaiWu::TfrmCaiWu(QWidget* parent) : QWidget(parent)
     layout->addWidget(Panel1);
     layout->addWidget(m_results, 1);
 
-    connect(btnRefresh, &QPushButton::clicked, this, &TfrmCaiWu::btnRefreshClick);
-    connect(Button1, &QPushButton::clicked, this, &TfrmCaiWu::Button1Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_controls.btnRefresh, &QPushButton::clicked, this, &TfrmCaiWu::btnRefreshClick);
+    connect(m_controls.Button1, &QPushButton::clicked, this, &TfrmCaiWu::Button1Click);
+    connect(m_controls.BitBtn1, &QPushButton::clicked, this, &QWidget::close);
     connect(BitBtn2, &QPushButton::clicked, this, &TfrmCaiWu::BitBtn2Click);
     connect(btnOK, &QPushButton::clicked, this, &TfrmCaiWu::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, Panel1, &QWidget::hide);
@@ -117,12 +111,12 @@ void TfrmCaiWu::showEvent(QShowEvent* e)
 
 void TfrmCaiWu::btnRefreshClick()
 {
-    const std::optional<ChosenMonth> chosen = CheckChosenMonth(cboYear, cboMonth, this);
+    const std::optional<ChosenMonth> chosen = CheckChosenMonth(m_controls.cboYear, m_controls.cboMonth, this);
     if (!chosen)
         return;
     const int year = m_year = chosen->year;
     const int month = m_month = chosen->month;
-    edJieCun->clear();
+    m_controls.edJieCun->clear();
     lab7->setText(QStringLiteral("0.00"));
     m_results->run([year, month](const Db& db, Feedback& f) {
         const CashMonth m = MonthCashSummary(db, year, month, &f);
@@ -145,7 +139,7 @@ void TfrmCaiWu::runFinished(bool ok)
     if (!ok)
         return;
     const QVariantMap& x = m_results->extra();
-    edJieCun->setText(money(x.value(QStringLiteral("opening")).toLongLong()));
+    m_controls.edJieCun->setText(money(x.value(QStringLiteral("opening")).toLongLong()));
     const qint64 closing = x.value(QStringLiteral("closing")).toLongLong();
     lab7->setText(money(closing));
     lab7->setStyleSheet(closing < 0 ? QStringLiteral("color: red") : QString());
@@ -162,7 +156,7 @@ void TfrmCaiWu::Button1Click()
     p.year = m_year;
     p.month = m_month;
     p.openingCaption = QStringLiteral("上月现金结存：");
-    p.opening = edJieCun->text();
+    p.opening = m_controls.edJieCun->text();
     ShowDocumentPrint(BuildMonthLedgerPrint(p), this);
 }
 

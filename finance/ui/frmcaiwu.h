@@ -4,6 +4,8 @@
 // the cash at the start of the month (上月现金结存), and the setting of the
 // initial cash (设置初始现金结存, right 311).
 
+#include "finance/ui/monthledger.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -34,12 +36,7 @@ protected:
 private:
     void runFinished(bool ok);
 
-    QComboBox* cboYear;
-    QComboBox* cboMonth;
-    QLineEdit* edJieCun;
-    QPushButton* btnRefresh;
-    QPushButton* Button1;
-    QPushButton* BitBtn1;
+    MonthControls m_controls;  // year, month, opening balance and the three buttons
     QPushButton* BitBtn2;
     QLabel* lab7;
     QFrame* Panel1;  // the initial cash

@@ -49,13 +49,7 @@ TfrmCompMinXi::TfrmCompMinXi(QWidget* parent) : QWidget(parent)
         w->setObjectName(QLatin1String(name));
         return w;
     };
-    const MonthControls m = NewMonthControls(this);
-    cboYear = m.cboYear;
-    cboMonth = m.cboMonth;
-    edJieCun = m.edJieCun;
-    btnRefresh = m.btnRefresh;
-    Button1 = m.Button1;
-    BitBtn1 = m.BitBtn1;
+    m_controls = NewMonthControls(this);
     cboArea = named(new QComboBox(this), "cboArea");
     cboArea->setEditable(true);
     cboArea->setInsertPolicy(QComboBox::NoInsert);
@@ -71,9 +65,9 @@ TfrmCompMinXi::TfrmCompMinXi(QWidget* parent) : QWidget(parent)
     m_results = new TResultsWindow(this);
     m_results->setTableName(QStringLiteral("sGrid"));
     QBoxLayout* c = m_results->criteriaLayout();
-    c->addWidget(cboYear);
+    c->addWidget(m_controls.cboYear);
     c->addWidget(new QLabel(QStringLiteral("年"), this));
-    c->addWidget(cboMonth);
+    c->addWidget(m_controls.cboMonth);
     c->addWidget(new QLabel(QStringLiteral("月"), this));
     c->addWidget(new QLabel(QStringLiteral("区域："), this));
     c->addWidget(cboArea);
@@ -81,9 +75,9 @@ TfrmCompMinXi::TfrmCompMinXi(QWidget* parent) : QWidget(parent)
     c->addWidget(cboCName);
     c->addWidget(btnQryCompany);
     c->addWidget(new QLabel(QStringLiteral("上月欠款："), this));
-    c->addWidget(edJieCun);
+    c->addWidget(m_controls.edJieCun);
     c->addStretch(1);
-    for (QPushButton* b : {btnRefresh, Button1, BitBtn1})
+    for (QPushButton* b : {m_controls.btnRefresh, m_controls.Button1, m_controls.BitBtn1})
         c->addWidget(b);
     lab4 = named(new QLabel(QStringLiteral("0.00"), this), "lab4");
     auto* note = new QLabel(QStringLiteral("说明：所有现结单不统计在明细表中！"), this);
@@ -94,9 +88,9 @@ TfrmCompMinXi::TfrmCompMinXi(QWidget* parent) : QWidget(parent)
     m_results->footerLayout()->addWidget(note);
     layout->addWidget(m_results);
 
-    connect(btnRefresh, &QPushButton::clicked, this, &TfrmCompMinXi::btnRefreshClick);
-    connect(Button1, &QPushButton::clicked, this, &TfrmCompMinXi::Button1Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_controls.btnRefresh, &QPushButton::clicked, this, &TfrmCompMinXi::btnRefreshClick);
+    connect(m_controls.Button1, &QPushButton::clicked, this, &TfrmCompMinXi::Button1Click);
+    connect(m_controls.BitBtn1, &QPushButton::clicked, this, &QWidget::close);
     connect(btnQryCompany, &QPushButton::clicked, this, &TfrmCompMinXi::pickCompany);
     connect(cboArea->lineEdit(), &QLineEdit::editingFinished, this, &TfrmCompMinXi::checkArea);
     connect(m_results, &TResultsWindow::finished, this, &TfrmCompMinXi::runFinished);
@@ -127,7 +121,7 @@ void TfrmCompMinXi::setKind(LedgerSide side, bool fromList)
               customer ? QStringLiteral(" where CTag=0 Order by CName") : QStringLiteral(" where CTag=1 Order by CName"));
     cboCName->setEditText(typed);
     m_results->setColumns(detailColumns(side, fromList));
-    edJieCun->clear();
+    m_controls.edJieCun->clear();
     lab4->setText(QStringLiteral("0.00"));
 }
 
@@ -152,7 +146,7 @@ void TfrmCompMinXi::pickCompany()
 
 void TfrmCompMinXi::btnRefreshClick()
 {
-    const std::optional<ChosenMonth> chosen = CheckChosenMonth(cboYear, cboMonth, this);
+    const std::optional<ChosenMonth> chosen = CheckChosenMonth(m_controls.cboYear, m_controls.cboMonth, this);
     if (!chosen)
         return;
     const int year = chosen->year;
@@ -166,7 +160,7 @@ void TfrmCompMinXi::btnRefreshClick()
     m_company = company;
     m_year = year;
     m_month = month;
-    edJieCun->clear();
+    m_controls.edJieCun->clear();
     lab4->setText(QStringLiteral("0.00"));
     const LedgerSide side = m_side;
     const DateRange period = Dialect::monthRange(year, month);
@@ -186,7 +180,7 @@ void TfrmCompMinXi::runFinished(bool ok)
     if (!ok)
         return;
     const QVariantMap& x = m_results->extra();
-    edJieCun->setText(FormatMoney(double(x.value(QStringLiteral("opening")).toLongLong()) / 100.0));
+    m_controls.edJieCun->setText(FormatMoney(double(x.value(QStringLiteral("opening")).toLongLong()) / 100.0));
     const qint64 closing = x.value(QStringLiteral("closing")).toLongLong();
     lab4->setText(FormatMoney(double(closing) / 100.0));
     lab4->setStyleSheet(closing < 0 ? QStringLiteral("color: red") : QString());
@@ -204,7 +198,7 @@ void TfrmCompMinXi::Button1Click()
     p.month = m_month;
     p.party = labCNameT->text() + m_company;
     p.openingCaption = QStringLiteral("上月欠款：");
-    p.opening = edJieCun->text();
+    p.opening = m_controls.edJieCun->text();
     ShowDocumentPrint(BuildMonthLedgerPrint(p), this);
 }
 

@@ -7,6 +7,8 @@
 
 #include "finance/ledger.h"
 
+#include "finance/ui/monthledger.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -44,16 +46,11 @@ private:
     void pickCompany();
     void runFinished(bool ok);
 
-    QComboBox* cboYear;
-    QComboBox* cboMonth;
+    MonthControls m_controls;  // year, month, opening balance and the three buttons
     QComboBox* cboArea;
     QLabel* labCNameT;
     QComboBox* cboCName;
     QPushButton* btnQryCompany;
-    QLineEdit* edJieCun;
-    QPushButton* btnRefresh;
-    QPushButton* Button1;
-    QPushButton* BitBtn1;
     QLabel* lab4;
     TResultsWindow* m_results;
     LedgerSide m_side = LedgerSide::Customer;
