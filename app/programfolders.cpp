@@ -1,6 +1,6 @@
 #include "app/programfolders.h"
 
-#include "app/commandline.h"
+#include "app/initdatabase.h"
 #include "app/settings.h"
 
 #include <QCoreApplication>

@@ -16,7 +16,7 @@
 #include "documents/ui/documentform.h"
 #include "main/ui/frmmain.h"
 #include "main/ui/screenregistry.h"
-#include "main/ui/startup.h"
+#include "qingfeng/startup.h"
 
 #include <QAbstractButton>
 #include <QApplication>

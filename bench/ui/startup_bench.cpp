@@ -2,7 +2,7 @@
 // its own, whose first start has made the settings and the embedded
 // database) started until its login dialog waits for the operator, beside
 // the plainest Qt program that shows one dialog.
-#include "main/ui/startup.h"
+#include "qingfeng/startup.h"
 #include "support/pairs.h"
 
 #include <QCoreApplication>

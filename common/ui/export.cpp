@@ -6,8 +6,6 @@
 #include "common/ui/filedialogs.h"
 #include "common/ui/messages.h"
 #include "common/ui/stringgrid.h"
-#include "session/rightnumbers.h"
-#include "session/ui/rights.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -40,10 +38,8 @@ void setExportFileHook(ExportFileHook hook)
     fileHook() = std::move(hook);
 }
 
-bool ExportToExcel(QWidget* parent, const ExportSheet& sheet, bool checkRight)
+bool ExportToExcel(QWidget* parent, const ExportSheet& sheet)
 {
-    if (checkRight && !HasRight(Right::ExportImport, false, parent))
-        return false;
     if (sheet.rows.isEmpty() && sheet.cells.isEmpty())
         return false;
     const QString path = askFileName(parent, SheetNameFor(sheet) + QStringLiteral(".xlsx"));

@@ -13,12 +13,12 @@ namespace qf {
 
 class TStringGrid;
 
-// Checks right 109 (unless checkRight is false), asks for the file
+// Asks for the file
 // ("*.xlsx"), asks "文件…已经存在，要覆盖吗？" for an existing file, writes the
 // sheet and tells "数据导出成功！" - or "文件…可能已经被打开，请先关闭！" when
 // the file cannot be written.  Nothing happens when the sheet has no rows.
 // True when the file was written.
-bool ExportToExcel(QWidget* parent, const ExportSheet& sheet, bool checkRight = true);
+bool ExportToExcel(QWidget* parent, const ExportSheet& sheet);
 
 // The column titles and the display texts of every row of a model (the
 // result of a list or report screen).

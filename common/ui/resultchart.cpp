@@ -2,8 +2,6 @@
 
 #include "common/ui/filedialogs.h"
 #include "common/ui/messages.h"
-#include "report/reportlayout.h"
-#include "report/ui/reportpreview.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -35,6 +33,7 @@ TResultChart::TResultChart(QWidget* parent) : QWidget(parent)
     btnSavePicture->setObjectName(QStringLiteral("btnSavePicture"));
     btnPrintChart = new QPushButton(QStringLiteral("打印"), this);
     btnPrintChart->setObjectName(QStringLiteral("btnPrintChart"));
+    btnPrintChart->hide();
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_empty, 1);
@@ -136,22 +135,16 @@ void TResultChart::btnSavePictureClick()
     ShowInfo(QStringLiteral("图片保存成功！"), this);
 }
 
+void TResultChart::setPrint(std::function<void(const TResultChart*)> print)
+{
+    m_print = std::move(print);
+    btnPrintChart->setVisible(bool(m_print));
+}
+
 void TResultChart::btnPrintChartClick()
 {
-    using namespace report;
-    Report r;
-    r.title = m_series.title;
-    r.page = PageSetup::a4Landscape();
-    const double width = r.page.printableWidth();
-    Band& title = r.add(BandKind::Title, 18 + (m_subtitle.isEmpty() ? 0 : 7));
-    title.label(m_series.title, {0, 0, width, 10}, {.pt = 18, .align = kCenter}).name = QStringLiteral("qrlTop");
-    if (!m_subtitle.isEmpty())
-        title.label(m_subtitle, {0, 12, width, 6}, {.pt = 10, .align = kCenter});
-    Band& summary = r.add(BandKind::Summary, 150);
-    summary.image(picture(), {0, 0, width, 150});
-    r.add(BandKind::PageFooter, 8)
-        .expr(QStringLiteral("'打印日期:  '+DATE"), {width - 60, 1, 60, 6}, {.pt = 10, .align = kRight});
-    ShowReport(r, nullptr, this);
+    if (m_print)
+        m_print(this);
 }
 
 }  // namespace qf

@@ -1,8 +1,9 @@
 #pragma once
 // TResultChart: one chart of a statistic, drawn from a typed series
 // (common/chartseries.h) as bars or a line, amounts in yuan on the value
-// axis.  "保存图片" saves the chart as a PNG picture, "打印" prints it
-// through the report preview (title, the picture, the print date).
+// axis.  "保存图片" saves the chart as a PNG picture; "打印" prints it
+// through the print its owner hands in (report/ui/resultsprint.h's
+// PrintChart: title, the picture, the print date), shown only then.
 //
 //   auto* c = new TResultChart(this);
 //   c->setSeries({"按月", ChartStyle::Line, MonthlyTotals(db, ...)});
@@ -10,6 +11,7 @@
 #include "common/chartseries.h"
 
 #include <QWidget>
+#include <functional>
 
 class QChartView;
 class QLabel;
@@ -27,6 +29,9 @@ public:
     const ChartSeries& series() const { return m_series; }
     // A line under the chart title (the criteria: "日期：… 至 …").
     void setSubtitle(const QString& text);
+    const QString& subtitle() const { return m_subtitle; }
+    // What "打印" does; the button shows once it is set.
+    void setPrint(std::function<void(const TResultChart*)> print);
     QChartView* view() const { return m_view; }
 
     // The chart as a picture (grab()), at the size it is shown.
@@ -37,7 +42,7 @@ public:
 public slots:
     // "保存图片": asks for the file, then writes it.
     void btnSavePictureClick();
-    // "打印": the report preview of the picture.
+    // "打印": the print handed in.
     void btnPrintChartClick();
 
 private:
@@ -45,6 +50,7 @@ private:
 
     ChartSeries m_series;
     QString m_subtitle;
+    std::function<void(const TResultChart*)> m_print;
     QChartView* m_view;
     QLabel* m_empty;
     QPushButton* btnSavePicture;

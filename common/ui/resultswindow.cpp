@@ -6,8 +6,6 @@
 #include "common/ui/dbworker.h"
 #include "common/ui/export.h"
 #include "common/ui/messages.h"
-#include "report/listprint.h"
-#include "report/ui/reportpreview.h"
 
 #include <QBrush>
 #include <QColor>
@@ -314,50 +312,7 @@ QList<QStringList> TResultsWindow::shownRows() const
     return ModelRows(m_proxy);
 }
 
-void TResultsWindow::printList(const QString& title, const QString& subtitle, const QStringList& printTitles,
-                               const QList<int>& printColumns, const std::function<void(report::ListPrint&)>& adjust)
-{
-    QList<int> cols = printColumns;
-    if (cols.isEmpty())
-        for (int i = 0; i < m_model->columnCount(); ++i)
-            cols << i;
-    report::ListPrint lp;
-    lp.reportTitle = title;
-    lp.title = title;
-    lp.subtitle = subtitle;
-    QStringList fields;
-    for (int k = 0; k < cols.size(); ++k) {
-        const ResultColumn& c = m_model->columns()[size_t(cols[k])];
-        const QString field = QStringLiteral("F%1").arg(k);
-        fields << field;
-        const bool money = c.type == ResultType::Money;
-        const bool number = money || c.type == ResultType::Quantity || c.type == ResultType::Number;
-        lp.columns.emplace_back(k < printTitles.size() ? printTitles[k] : c.title, field, c.width,
-                                money ? QStringLiteral("0.00") : QString(), number ? report::kRight : report::kLeft,
-                                money && !c.sumLabel.isEmpty());
-    }
-    report::RowSet rows(fields);
-    for (int r = 0; r < m_proxy->rowCount(); ++r) {
-        QVariantList row;
-        for (int col : cols) {
-            const ResultColumn& c = m_model->columns()[size_t(col)];
-            const QVariant v = m_proxy->data(m_proxy->index(r, col), Qt::EditRole);
-            if (c.type == ResultType::Money && v.isValid())
-                row << QVariant(double(v.toLongLong()) / 100.0);
-            else if (c.type == ResultType::Number && v.isValid())
-                row << QVariant(v.toDouble());
-            else
-                row << QVariant(TResultModel::displayText(c.type, v));
-        }
-        rows.addRow(row);
-    }
-    lp.rows = rows;
-    if (adjust)
-        adjust(lp);
-    ShowListPrint(this, lp);
-}
-
-bool TResultsWindow::exportList(const QString& title, const QList<int>& textColumns, const QString& periodText)
+ExportSheet TResultsWindow::listSheet(const QString& title, const QList<int>& textColumns, const QString& periodText) const
 {
     ExportSheet sheet;
     sheet.title = title;
@@ -367,10 +322,10 @@ bool TResultsWindow::exportList(const QString& title, const QList<int>& textColu
     sheet.headers = titles();
     sheet.rows = shownRows();
     sheet.textColumns = textColumns;
-    return ExportToExcel(this, sheet);
+    return sheet;
 }
 
-bool TResultsWindow::exportList(const QString& title, const QList<int>& textColumns, const DateRange& period)
+ExportSheet TResultsWindow::listSheet(const QString& title, const QList<int>& textColumns, const DateRange& period) const
 {
     ExportSheet sheet;
     sheet.title = title;
@@ -383,7 +338,7 @@ bool TResultsWindow::exportList(const QString& title, const QList<int>& textColu
     sheet.headers = titles();
     sheet.rows = shownRows();
     sheet.textColumns = textColumns;
-    return ExportToExcel(this, sheet);
+    return sheet;
 }
 
 }  // namespace qf

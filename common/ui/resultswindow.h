@@ -37,10 +37,6 @@ class QTimer;
 
 namespace qf {
 
-namespace report {
-struct ListPrint;
-}
-
 class Feedback;
 class TDbWorker;
 
@@ -140,17 +136,12 @@ public:
     // The rows as the table shows them (sorted), for print and export.
     QList<QStringList> shownRows() const;
     QStringList titles() const;
-    // The list print of the shown rows (money columns summed when labelled).
-    // `adjust`, when given, changes the print before it is shown (the total's
-    // caption, the title's size ...).
-    void printList(const QString& title, const QString& subtitle, const QStringList& printTitles = {},
-                   const QList<int>& printColumns = {},
-                   const std::function<void(report::ListPrint&)>& adjust = {});
-    // The export of the shown rows ("导出"); true when written.  With a
-    // period the sheet carries "日期：from 至 to" under the title.
-    bool exportList(const QString& title, const QList<int>& textColumns = {}, const DateRange& period = {});
+    // The sheet of the shown rows, for "导出" (common/ui/export.h).  With a
+    // period the sheet carries "日期：from 至 to" under the title.  The list
+    // print of the shown rows is report/ui/resultsprint.h's.
+    ExportSheet listSheet(const QString& title, const QList<int>& textColumns = {}, const DateRange& period = {}) const;
     // The same with any text under the title ("月份：2026 年 5 月").
-    bool exportList(const QString& title, const QList<int>& textColumns, const QString& periodText);
+    ExportSheet listSheet(const QString& title, const QList<int>& textColumns, const QString& periodText) const;
 
 signals:
     // A run ended: ok with its rows in the table, or canceled, or failed

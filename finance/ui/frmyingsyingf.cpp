@@ -4,6 +4,7 @@
 #include "common/ui/messages.h"
 #include "common/ui/resultswindow.h"
 #include "masterdata/ui/screenframe.h"
+#include "report/ui/resultsprint.h"
 #include "session/rightnumbers.h"
 #include "session/ui/rights.h"
 
@@ -149,7 +150,7 @@ void TfrmYingSYingF::btnPrintClick()
     const QString period = QStringLiteral("日期：%1 至 %2")
                                .arg(m_period.from.toString(QStringLiteral("yyyy-MM-dd")),
                                     m_period.to.toString(QStringLiteral("yyyy-MM-dd")));
-    m_results->printList(customer ? QStringLiteral("应收账款表") : QStringLiteral("应付账款表"), period, {},
+    PrintResultList(m_results, customer ? QStringLiteral("应收账款表") : QStringLiteral("应付账款表"), period, {},
                          {1, 2, 3, 4, 5, 6});
 }
 
@@ -157,7 +158,7 @@ void TfrmYingSYingF::btnExportClick()
 {
     if (m_tag == 0 || m_results->model()->rowCount() == 0)
         return;
-    m_results->exportList(m_tag == 1 ? QStringLiteral("应收账款表") : QStringLiteral("应付账款表"), {1});
+    ExportWithRight(this, m_results->listSheet(m_tag == 1 ? QStringLiteral("应收账款表") : QStringLiteral("应付账款表"), {1}));
 }
 
 }  // namespace qf

@@ -9,10 +9,10 @@
 #include "common/ui/export.h"
 #include "common/ui/messages.h"
 #include "common/ui/resultswindow.h"
-#include "finance/receipt.h"
 #include "documents/ui/printpreview.h"
 #include "finance/ledger.h"
 #include "finance/ledgerprint.h"
+#include "finance/receipt.h"
 #include "finance/statement.h"
 #include "masterdata/areas.h"
 #include "masterdata/codename.h"
@@ -20,6 +20,7 @@
 #include "masterdata/ui/screenframe.h"
 #include "report/listprint.h"
 #include "session/currentoperator.h"
+#include "session/ui/rights.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -178,7 +179,7 @@ void TfrmYinSouKuan::SpeedButton1Click()
 {
     if (m_results->model()->rowCount() == 0)
         return;
-    ExportToExcel(this, StatementSheet(statementPrint()));
+    ExportWithRight(this, StatementSheet(statementPrint()));
 }
 
 }  // namespace qf

@@ -1,7 +1,7 @@
 #include "main/ui/frmbutton.h"
 
 #include "main/menutree.h"
-#include "main/ui/background.h"
+#include "common/ui/background.h"
 
 #include <QAction>
 #include <QCloseEvent>

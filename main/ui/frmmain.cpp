@@ -9,7 +9,7 @@
 #include "main/cashdefault.h"
 #include "main/menutree.h"
 #include "main/monthsnapshot.h"
-#include "main/ui/background.h"
+#include "common/ui/background.h"
 #include "main/ui/frmbutton.h"
 #include "main/ui/screenhost.h"
 #include "main/ui/screenregistry.h"

@@ -3,6 +3,7 @@
 #include "common/ui/export.h"
 #include "masterdata/ui/recordgrid.h"
 #include "report/ui/reportpreview.h"
+#include "session/ui/rights.h"
 
 namespace qf {
 
@@ -53,7 +54,7 @@ ExportSheet RecordListSheet(const TRecordGrid* grid, const ListExport& x)
 
 bool ExportRecordList(QWidget* parent, const TRecordGrid* grid, const ListExport& x)
 {
-    return ExportToExcel(parent, RecordListSheet(grid, x));
+    return ExportWithRight(parent, RecordListSheet(grid, x));
 }
 
 }  // namespace qf

@@ -5,7 +5,7 @@
 #include "app/schema.h"
 #include "common/ui/messages.h"
 #include "common/ui/placement.h"
-#include "main/ui/background.h"
+#include "common/ui/background.h"
 #include "session/dblogin.h"
 #include "session/endprogram.h"
 #include "session/login.h"

@@ -1,7 +1,9 @@
 #include "session/ui/rights.h"
 
+#include "common/ui/export.h"
 #include "common/ui/messages.h"
 #include "session/currentoperator.h"
+#include "session/rightnumbers.h"
 
 namespace qf {
 
@@ -12,6 +14,11 @@ bool HasRight(int rightNo, bool silent, QWidget* parent)
     if (!silent)
         ShowInfo(QStringLiteral("对不起，你没有权限操作此项！"), parent);
     return false;
+}
+
+bool ExportWithRight(QWidget* parent, const ExportSheet& sheet)
+{
+    return HasRight(Right::ExportImport, false, parent) && ExportToExcel(parent, sheet);
 }
 
 }  // namespace qf

@@ -12,6 +12,8 @@
 #include "masterdata/ui/areacompanies.h"
 #include "masterdata/ui/screenframe.h"
 #include "report/listprint.h"
+#include "report/ui/resultsprint.h"
+#include "session/ui/rights.h"
 #include "statistics/financecounts.h"
 
 #include <QComboBox>
@@ -228,7 +230,7 @@ void TSummaryCountWindow::btnPrintClick()
     if (results()->isRunning() || results()->model()->rowCount() == 0)
         return;
     const int amount = m_amountColumn;
-    results()->printList(reportTitle(), periodText(), m_printTitles, {}, [this, amount](report::ListPrint& lp) {
+    PrintResultList(results(), reportTitle(), periodText(), m_printTitles, {}, [this, amount](report::ListPrint& lp) {
         lp.columns[size_t(amount)].mask = m_rowMask;
         lp.columns[size_t(amount)].sumMask = QStringLiteral("0.00");
         lp.columns[size_t(amount)].sum = true;
@@ -242,7 +244,7 @@ void TSummaryCountWindow::btnExportClick()
 {
     if (results()->isRunning() || results()->model()->rowCount() == 0)
         return;
-    results()->exportList(reportTitle(), {1, 2}, m_period);
+    ExportWithRight(this, results()->listSheet(reportTitle(), {1, 2}, m_period));
 }
 
 // ---- 收据统计

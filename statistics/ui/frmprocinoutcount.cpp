@@ -7,6 +7,8 @@
 #include "masterdata/ui/codenamefield.h"
 #include "masterdata/ui/screenframe.h"
 #include "report/listprint.h"
+#include "report/ui/resultsprint.h"
+#include "session/ui/rights.h"
 #include "statistics/inoutcount.h"
 
 #include <QCheckBox>
@@ -156,7 +158,7 @@ void TfrmProcInOutCount::btnPrintClick()
 {
     if (m_results->isRunning() || m_results->model()->rowCount() == 0)
         return;
-    m_results->printList(QStringLiteral("货物进出统计表"), m_period, {}, {}, [](report::ListPrint& lp) {
+    PrintResultList(m_results, QStringLiteral("货物进出统计表"), m_period, {}, {}, [](report::ListPrint& lp) {
         lp.titlePt = 20;
         lp.marginsMm = QMarginsF(10, 5, 5, 10);
     });
@@ -166,7 +168,7 @@ void TfrmProcInOutCount::SpeedButton2Click()
 {
     if (m_results->isRunning() || m_results->model()->rowCount() == 0)
         return;
-    m_results->exportList(windowTitle() + QStringLiteral("报表"), {1}, m_period);
+    ExportWithRight(this, m_results->listSheet(windowTitle() + QStringLiteral("报表"), {1}, m_period));
 }
 
 }  // namespace qf

@@ -1,6 +1,7 @@
 #include "statistics/ui/summarychartpane.h"
 
 #include "common/ui/dbworker.h"
+#include "report/ui/resultsprint.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -45,6 +46,8 @@ TSummaryChartPane::TSummaryChartPane(ChartSource source, QWidget* parent) : QWid
     m_goods->setObjectName(QStringLiteral("chartGoods"));
     m_companies = new TResultChart(this);
     m_companies->setObjectName(QStringLiteral("chartCompanies"));
+    for (TResultChart* c : {m_months, m_goods, m_companies})
+        c->setPrint([this](const TResultChart* chart) { PrintChart(chart, this); });
     m_tabs->addTab(m_months, QStringLiteral("按月"));
     m_tabs->addTab(m_goods, QStringLiteral("货物排行"));
     m_tabs->addTab(m_companies, companiesCaption(source));

@@ -8,6 +8,7 @@
 #include "common/ui/messages.h"
 #include "masterdata/codename.h"
 #include "report/listprint.h"
+#include "report/ui/resultsprint.h"
 #include "session/rightnumbers.h"
 #include "session/ui/rights.h"
 #include "statistics/ui/summarychartpane.h"
@@ -458,7 +459,7 @@ void TDetailCountWindow::btnPrintClick()
         if (m_setup.profitRights && !HasRight(Right::DetailPrintPreview, false, this))
             return;
         const bool sum = !m_setup.profitRights || HasRight(Right::ByGoodsWithProfit, true, this);
-        results()->printList(m_setup.goodsPrintTitle, periodText(), {}, {}, [sum](report::ListPrint& lp) {
+        PrintResultList(results(), m_setup.goodsPrintTitle, periodText(), {}, {}, [sum](report::ListPrint& lp) {
             lp.columns[4].mask = QStringLiteral("0.00");
             lp.columns[5].mask = QStringLiteral("0.00");
             lp.columns[5].sum = sum;
@@ -470,7 +471,7 @@ void TDetailCountWindow::btnPrintClick()
     }
     QStringList titles = results()->titles();
     titles[2] = m_setup.companyPrintTitle;
-    results()->printList(m_setup.documentPrintTitle, periodText(), titles, {}, [](report::ListPrint& lp) {
+    PrintResultList(results(), m_setup.documentPrintTitle, periodText(), titles, {}, [](report::ListPrint& lp) {
         for (std::size_t c = 3; c < lp.columns.size(); ++c)
             lp.columns[c].sum = true;
         lp.sumLabel = QStringLiteral("合计：");
@@ -483,7 +484,7 @@ void TDetailCountWindow::btnExportClick()
 {
     if (results()->isRunning() || results()->model()->rowCount() == 0)
         return;
-    results()->exportList(m_setup.exportTitle, {1}, m_period);
+    ExportWithRight(this, results()->listSheet(m_setup.exportTitle, {1}, m_period));
 }
 
 TfrmInCount2::TfrmInCount2(QWidget* parent)

@@ -1,4 +1,4 @@
-#include "app/commandline.h"
+#include "qingfeng/commandline.h"
 #include "app/datamodule.h"
 #include "app/schema.h"
 #include "app/settings.h"

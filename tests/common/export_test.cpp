@@ -2,6 +2,7 @@
 #include "common/ui/stringgrid.h"
 #include "messagesink.h"
 #include "session/currentoperator.h"
+#include "session/ui/rights.h"
 
 #include <QFile>
 #include <QStandardItemModel>
@@ -72,7 +73,7 @@ TEST_F(ExportFlow, WritesTheChosenFileAndReportsSuccess)
 {
     MessageSink sink;
     chosen() = dir.filePath(QStringLiteral("c.xlsx"));
-    EXPECT_TRUE(ExportToExcel(nullptr, sheet));
+    EXPECT_TRUE(ExportWithRight(nullptr, sheet));
     EXPECT_EQ(suggestedName(), QStringLiteral("qfxcompany.xlsx"));
     EXPECT_EQ(sink.texts(), QStringList{s(kSuccess)});
     EXPECT_EQ(written(chosen()), (QList<QStringList>{sheet.headers, sheet.rows[0]}));
@@ -86,46 +87,46 @@ TEST_F(ExportFlow, RightOverwriteAndFailureMessages)
         MessageSink sink;
         currentOperator().rights.clear();
         chosen() = path;
-        EXPECT_FALSE(ExportToExcel(nullptr, sheet));
+        EXPECT_FALSE(ExportWithRight(nullptr, sheet));
         EXPECT_EQ(sink.texts(), QStringList{s("对不起，你没有权限操作此项！")});
         EXPECT_FALSE(QFile::exists(path));
-        EXPECT_TRUE(ExportToExcel(nullptr, sheet, false)) << "exports that need no right";
+        EXPECT_TRUE(ExportToExcel(nullptr, sheet)) << "exports that need no right";
         currentOperator().rights = {109};
     }
     {  // the file exists: No keeps it
         MessageSink sink(QMessageBox::No);
         sheet.rows[0][1] = s("新名称");
-        EXPECT_FALSE(ExportToExcel(nullptr, sheet));
+        EXPECT_FALSE(ExportWithRight(nullptr, sheet));
         EXPECT_EQ(sink.texts(), QStringList{exists});
         EXPECT_EQ(written(path).value(1).value(1), s("晴枫"));
     }
     {  // Yes replaces it
         MessageSink sink(QMessageBox::Yes);
-        EXPECT_TRUE(ExportToExcel(nullptr, sheet));
+        EXPECT_TRUE(ExportWithRight(nullptr, sheet));
         EXPECT_EQ(sink.texts(), (QStringList{exists, s(kSuccess)}));
         EXPECT_EQ(written(path).value(1).value(1), s("新名称"));
     }
     {  // the file cannot be written
         MessageSink sink;
         chosen() = dir.filePath(QStringLiteral("no/such/folder/c.xlsx"));
-        EXPECT_FALSE(ExportToExcel(nullptr, sheet));
+        EXPECT_FALSE(ExportWithRight(nullptr, sheet));
         EXPECT_EQ(sink.texts(), QStringList{s("文件") + chosen() + s("可能已经被打开，请先关闭！")});
     }
     {  // a cell too long for a spreadsheet is cut, and the message says so
         MessageSink sink(QMessageBox::Yes);
         chosen() = path;
         sheet.rows[0][1] = QString(40000, QChar(u'长'));
-        EXPECT_TRUE(ExportToExcel(nullptr, sheet));
+        EXPECT_TRUE(ExportWithRight(nullptr, sheet));
         EXPECT_EQ(sink.texts(), (QStringList{exists, s("数据导出成功！\n有1个单元格超过32767个字符，超出部分未导出（第一个是B2单元格）。")}));
         EXPECT_EQ(written(path).value(1).value(1), QString(32767, QChar(u'长')));
     }
     {  // cancelled, or nothing to export: silence
         MessageSink sink;
         chosen().clear();
-        EXPECT_FALSE(ExportToExcel(nullptr, sheet));
+        EXPECT_FALSE(ExportWithRight(nullptr, sheet));
         chosen() = path;
         sheet.rows.clear();
-        EXPECT_FALSE(ExportToExcel(nullptr, sheet));
+        EXPECT_FALSE(ExportWithRight(nullptr, sheet));
         EXPECT_TRUE(sink.texts().isEmpty());
     }
 }

@@ -3,6 +3,7 @@
 #include "common/ui/resultchart.h"
 #include "report/renderer.h"
 #include "report/ui/reportpreview.h"
+#include "report/ui/resultsprint.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -82,6 +84,11 @@ TEST(ResultChart, SavesAPictureAndPrintsIt)
         for (const report::DrawItem& item : p.document().pages.at(0).items)
             images += item.kind == report::Element::Kind::Image && !item.image.isNull() ? 1 : 0;
     });
+    auto* print = chart.findChild<QPushButton*>(QStringLiteral("btnPrintChart"));
+    ASSERT_TRUE(print);
+    EXPECT_FALSE(print->isVisibleTo(&chart)) << "nothing to print with yet";
+    chart.setPrint([&](const TResultChart* c) { PrintChart(c, &chart); });
+    EXPECT_TRUE(print->isVisibleTo(&chart));
     chart.btnPrintChartClick();
     setPreviewHook({});
     EXPECT_TRUE(text.contains(kSales.title)) << text.toStdString();

@@ -3,7 +3,7 @@
 // database is never touched and a cancelled one leaves no file behind.
 #include "demo/demodatabase.h"
 
-#include "app/commandline.h"
+#include "qingfeng/commandline.h"
 #include "app/datamodule.h"
 #include "app/schema.h"
 #include "app/settings.h"

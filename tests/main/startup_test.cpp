@@ -3,7 +3,7 @@
 // unchanged by the Chinese locale.
 
 #include "common/format.h"
-#include "main/ui/startup.h"
+#include "qingfeng/startup.h"
 
 #include <QApplication>
 #include <QFont>

@@ -3,7 +3,7 @@
 // from there offscreen, as a user whose folders are scratch folders too.
 
 #include "app/settings.h"
-#include "main/ui/startup.h"
+#include "qingfeng/startup.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "app/commandline.h"
-#include "main/ui/startup.h"
+#include "qingfeng/commandline.h"
+#include "qingfeng/startup.h"
 
 #include <QApplication>
 #include <QCoreApplication>

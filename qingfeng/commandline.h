@@ -36,15 +36,8 @@ bool IsCommandLineRun(const QStringList& args);
 std::optional<DemoOptions> DemoRequest(const QStringList& args);
 // What --help prints.
 QString CommandLineHelp();
-struct ProgramFolders;
-
-// `--init-db` without a target: creates the embedded database that the
-// folders' SystemSet.INI names (its folder too) when the file is absent or
-// empty; a server database or a present file is left alone.  Returns the
-// exit code; `message` gets what was made or why not.
-int InitConfiguredDatabase(const ProgramFolders& folders, QString* message);
-// The same for a program whose folders are all `programDir`, printing the
-// outcome.
+// `--init-db` without a target (app/initdatabase.h) for a program whose
+// folders are all `programDir`, printing the outcome.
 int InitConfiguredDatabase(const QString& programDir);
 
 }  // namespace qf

@@ -1,4 +1,4 @@
-#include "main/ui/background.h"
+#include "common/ui/background.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "main/ui/startup.h"
+#include "qingfeng/startup.h"
 
 #include "app/datamodule.h"
 #include "app/log.h"
@@ -6,7 +6,7 @@
 #include "app/settings.h"
 #include "common/ui/messages.h"
 #include "demo/demodatabase.h"
-#include "main/ui/background.h"
+#include "common/ui/background.h"
 #include "main/ui/frmmain.h"
 #include "main/ui/screenregistry.h"
 #include "session/endprogram.h"

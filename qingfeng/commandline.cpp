@@ -1,6 +1,7 @@
-#include "app/commandline.h"
+#include "qingfeng/commandline.h"
 
 #include "app/datamodule.h"
+#include "app/initdatabase.h"
 #include "app/inipassword.h"
 #include "app/programfolders.h"
 #include "app/schema.h"
@@ -23,37 +24,6 @@ namespace {
 void err(const QString& s)
 {
     std::fprintf(stderr, "%s\n", s.toLocal8Bit().constData());
-}
-
-// Creates the schema in a new database; `message` gets the outcome (what
-// was made, or why not).  Returns the exit code.
-int initDb(const QString& target, QString* message)
-{
-    const bool isPg = target.startsWith(QLatin1String("postgres"));
-    if (!isPg && QFileInfo::exists(target) && QFileInfo(target).size() > 0) {
-        *message = QStringLiteral("拒绝初始化：%1 已存在。").arg(target);
-        return 2;
-    }
-    if (!isPg && !QDir().mkpath(QFileInfo(target).absolutePath())) {
-        *message = QStringLiteral("不能建立文件夹 ") + QFileInfo(target).absolutePath();
-        return 1;
-    }
-    QString error;
-    Db db = openTarget(target, QStringLiteral("init-db"), &error);
-    if (!db.isOpen()) {
-        *message = QStringLiteral("不能连接数据库：") + error;
-        return 1;
-    }
-    int rc = 0;
-    try {
-        if (!CreateSchema(db, message))
-            rc = 2;
-    } catch (const SqlError& e) {
-        *message = e.text();
-        rc = 1;
-    }
-    db.close();
-    return rc;
 }
 
 // Progress on standard error, a line every tenth of the way.
@@ -112,26 +82,6 @@ int scramblePassword()
 }
 
 }  // namespace
-
-int InitConfiguredDatabase(const ProgramFolders& folders, QString* message)
-{
-    const QString ini = folders.iniPath();
-    const IniSettings s = ReadIniSettings(ini);
-    if (!s.found) {
-        *message = QStringLiteral("找不到 ") + ini;
-        return 2;
-    }
-    if (!s.Server.trimmed().isEmpty())
-        return 0;
-    const QString path = databaseFilePath(s, folders.dataDir);
-    if (path.isEmpty()) {
-        *message = QStringLiteral("SystemSet.INI 中没有设置数据库文件（Logo）。");
-        return 2;
-    }
-    if (QFileInfo(path).size() > 0)
-        return 0;
-    return initDb(path, message);
-}
 
 int InitConfiguredDatabase(const QString& programDir)
 {
@@ -232,7 +182,7 @@ std::optional<int> RunCommandLine(const QStringList& args)
             return initDemo(named ? args.at(i + 1) : DemoDatabasePath(CurrentProgramFolders().dataDir), *demo);
         if (!named)
             return report(InitConfiguredDatabase(CurrentProgramFolders(), &message), message);
-        return report(initDb(args.at(i + 1), &message), message);
+        return report(InitDatabase(args.at(i + 1), &message), message);
     }
     if (args.contains(QStringLiteral("--scramble-password")))
         return scramblePassword();

@@ -1,0 +1,2 @@
+// common may use app, below it: this builds.
+#include "app/db.h"

@@ -1,0 +1,2 @@
+// common may not use session, above it: this does not build.
+#include "session/login.h"
