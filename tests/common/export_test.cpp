@@ -89,7 +89,7 @@ TEST_F(ExportFlow, RightOverwriteAndFailureMessages)
         EXPECT_FALSE(ExportToExcel(nullptr, sheet));
         EXPECT_EQ(sink.texts(), QStringList{s("对不起，你没有权限操作此项！")});
         EXPECT_FALSE(QFile::exists(path));
-        EXPECT_TRUE(ExportToExcel(nullptr, sheet, false)) << "exports that need no right";
+        EXPECT_TRUE(ExportToExcel(nullptr, sheet, {.checkRight = false})) << "exports that need no right";
         currentOperator().rights = {109};
     }
     {  // the file exists: No keeps it
