@@ -76,6 +76,15 @@ protected:
             out << row.value(c);
         return out;
     }
+    // The shop's statement of April 2026, run to its end.
+    static void runAprilStatement(TfrmYinSouKuan& w)
+    {
+        child<QComboBox>(&w, "cboCompany")->setEditText(kShop);
+        child<QComboBox>(&w, "cboYear")->setEditText(QStringLiteral("2026"));
+        child<QComboBox>(&w, "cboMonth")->setCurrentIndex(3);
+        w.btnFindClick();
+        w.results()->waitForRun();
+    }
     // The text of the print the next preview shows.
     QString printed(const std::function<void()>& print)
     {
@@ -437,11 +446,7 @@ TEST_P(LedgerWindows, TheStatementPrintsAndExportsItsOwnLayout)
     const QString firm = companyHeader().CompName;
     companyHeader().CompName = QStringLiteral("晨光五金厂");
     TfrmYinSouKuan w;
-    child<QComboBox>(&w, "cboCompany")->setEditText(kShop);
-    child<QComboBox>(&w, "cboYear")->setEditText(QStringLiteral("2026"));
-    child<QComboBox>(&w, "cboMonth")->setCurrentIndex(3);
-    w.btnFindClick();
-    w.results()->waitForRun();
+    runAprilStatement(w);
     ASSERT_EQ(w.results()->model()->rowCount(), 5);
 
     const QString text = printed([&] { w.btnPrintClick(); });
@@ -491,11 +496,7 @@ TEST_P(LedgerWindows, TheStatementPrintsAndExportsItsOwnLayout)
 TEST_P(LedgerWindows, TheStatementExportNeedsItsRightAndSaysItsOwnMessages)
 {
     TfrmYinSouKuan w;
-    child<QComboBox>(&w, "cboCompany")->setEditText(kShop);
-    child<QComboBox>(&w, "cboYear")->setEditText(QStringLiteral("2026"));
-    child<QComboBox>(&w, "cboMonth")->setCurrentIndex(3);
-    w.btnFindClick();
-    w.results()->waitForRun();
+    runAprilStatement(w);
     ASSERT_GT(w.results()->model()->rowCount(), 0);
     QString path = m_dir.filePath(QStringLiteral("对账单.xlsx"));
     setExportFileHook([&](QWidget*, const QString&) { return path; });
