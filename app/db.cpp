@@ -5,18 +5,47 @@
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <algorithm>
 #include <cmath>
 
 namespace qf {
 
 namespace {
-// Open transactions per connection name, so nested guards join the outer one.
-// A connection lives in the thread that opened it, so each thread keeps its own.
-QHash<QString, int>& transactionDepth()
+// What a connection's open transaction carries, per connection name, so
+// nested guards join the outer one.  A connection lives in the thread that
+// opened it, so each thread keeps its own.
+struct TransactionState {
+    int depth = 0;
+    // A nested scope ended without commit, or a statement failed outside a
+    // savepoint: the outer commit refuses and rolls everything back.
+    bool doomed = false;
+    // PostgreSQL statements that failed inside the transaction.  Their
+    // prepared statement can be freed only once the transaction runs again
+    // (after a rollback to a savepoint or its end); freed earlier, the engine
+    // refuses ("current transaction is aborted") and the statement stays on
+    // the server for the rest of the session.
+    std::vector<QSqlQuery> failed;
+};
+
+QHash<QString, TransactionState>& transactions()
 {
-    thread_local QHash<QString, int> depth;
-    return depth;
+    thread_local QHash<QString, TransactionState> states;
+    return states;
 }
+
+TransactionState& stateOf(const Db& db)
+{
+    return transactions()[db.connectionName()];
+}
+
+// Frees the prepared statements of the failed statements (the transaction
+// can run statements again).
+void releaseFailed(TransactionState& s)
+{
+    s.failed.clear();
+}
+
+const char* const kDoomed = "此操作中有一步没有完成，全部更改已撤销，请重试。";
 }  // namespace
 
 SqlError::SqlError(const QString& sql, const QString& engineMessage)
@@ -340,13 +369,13 @@ void Db::close()
 {
     if (m_name.isEmpty())
         return;
+    transactions().remove(m_name);  // failed statements kept go while the connection is there
     {
         QSqlDatabase d = QSqlDatabase::database(m_name, false);
         if (d.isOpen())
             d.close();
     }
     QSqlDatabase::removeDatabase(m_name);
-    transactionDepth().remove(m_name);
     m_name.clear();
 }
 
@@ -371,38 +400,65 @@ QSqlDatabase Db::handle() const
 }
 
 namespace {
+bool isNulText(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QString && v.toString().contains(QChar(0));
+}
+
 // PostgreSQL's driver cuts a text at a NUL character and then fails with
 // "unterminated quoted string"; SQLite stores it.  So that both engines
-// behave alike, no statement ever receives one.
-void refuseNulCharacters(const QString& sql, const QVariantList& params)
+// behave alike, no statement ever receives one: a change is refused, and a
+// read (a search, a look-up) finds nothing, as no stored text can hold a NUL.
+// The read still runs, without the NUL and returning no row, so that its
+// columns are those of the statement.  Returns the statement to run and
+// its values.
+std::pair<QString, QVariantList> withoutNulCharacters(const QString& sql, const QVariantList& params)
 {
-    bool nul = sql.contains(QChar(0));
-    for (const QVariant& p : params)
-        nul = nul || (p.typeId() == QMetaType::QString && p.toString().contains(QChar(0)));
-    if (nul)
+    if (sql.contains(QChar(0)))
         throw SqlError(sql, QStringLiteral("文本中含有不能保存的空字符（NUL）。"));
+    if (std::none_of(params.begin(), params.end(), isNulText))
+        return {sql, params};
+    if (!sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+        throw SqlError(sql, QStringLiteral("文本中含有不能保存的空字符（NUL）。"));
+    QVariantList values;
+    values.reserve(params.size());
+    for (const QVariant& p : params)
+        values << (isNulText(p) ? QVariant(p.toString().remove(QChar(0))) : p);
+    return {QStringLiteral("select * from (") + sql + QStringLiteral(") qf_nul where 1=0"), values};
 }
 }  // namespace
 
-QSqlQuery Db::exec(const QString& sql, const QVariantList& params) const
+QSqlQuery Db::exec(const QString& statement, const QVariantList& values) const
 {
-    refuseNulCharacters(sql, params);
+    const auto [sql, params] = withoutNulCharacters(statement, values);
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     if (params.isEmpty()) {
         // Nothing to bind: run directly (PostgreSQL cannot prepare SET or
         // CREATE DATABASE).
         if (!q.exec(sql))
-            throw SqlError(sql, q.lastError().text());
+            throw failed(q, sql);
         return q;
     }
     if (!q.prepare(sql))
-        throw SqlError(sql, q.lastError().text());
+        throw failed(q, sql);
     for (const QVariant& p : params)
         q.addBindValue(bindValue(p));
     if (!q.exec())
-        throw SqlError(sql, q.lastError().text());
+        throw failed(q, sql);
     return q;
+}
+
+SqlError Db::failed(QSqlQuery& q, const QString& sql) const
+{
+    SqlError e(sql, q.lastError().text());
+    if (!inTransaction())
+        return e;
+    TransactionState& s = stateOf(*this);
+    s.doomed = true;
+    if (engine() == Engine::PostgreSQL)
+        s.failed.push_back(std::move(q));
+    return e;
 }
 
 int Db::execute(const QString& sql, const QVariantList& params) const
@@ -441,7 +497,8 @@ qint64 Db::insertReturningId(const QString& insertSql, const QString& idColumn,
 
 bool Db::inTransaction() const
 {
-    return transactionDepth().value(m_name) > 0;
+    const auto it = transactions().constFind(m_name);
+    return it != transactions().constEnd() && it->depth > 0;
 }
 
 bool Db::isUniqueViolation(const SqlError& e)
@@ -458,25 +515,34 @@ namespace {
 bool endTransaction(const Db& db, bool commit, QString* error = nullptr)
 {
     QSqlDatabase h = db.handle();
+    bool ok = false;
     if (db.engine() == Engine::SQLite) {
         QSqlQuery q(h);
-        if (q.exec(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")))
-            return true;
-        if (error)
+        ok = q.exec(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        if (!ok && error)
             *error = q.lastError().text();
-        return false;
+    } else {
+        ok = commit ? h.commit() : h.rollback();
+        if (!ok && error)
+            *error = h.lastError().text();
     }
-    const bool ok = commit ? h.commit() : h.rollback();
-    if (!ok && error)
-        *error = h.lastError().text();
     return ok;
+}
+
+// The outermost scope has ended: the connection is out of its transaction.
+void closeState(const Db& db)
+{
+    TransactionState& s = stateOf(db);
+    s.depth = 0;
+    s.doomed = false;
+    releaseFailed(s);
 }
 }  // namespace
 
 Transaction::Transaction(const Db& db) : m_db(db)
 {
-    int& depth = transactionDepth()[db.connectionName()];
-    if (depth == 0) {
+    TransactionState& s = stateOf(db);
+    if (s.depth == 0) {
         QSqlDatabase h = db.handle();
         if (!h.isOpen() && !h.open())
             throw SqlError(QStringLiteral("BEGIN"), h.lastError().text());
@@ -487,48 +553,80 @@ Transaction::Transaction(const Db& db) : m_db(db)
         } else if (!h.transaction()) {
             throw SqlError(QStringLiteral("BEGIN"), h.lastError().text());
         }
+        s.doomed = false;
         m_outer = true;
     }
-    ++depth;
+    ++s.depth;
 }
 
 Transaction::~Transaction()
 {
     if (m_done)
         return;
-    int& depth = transactionDepth()[m_db.connectionName()];
-    --depth;
+    TransactionState& s = stateOf(m_db);
     if (m_outer) {
         endTransaction(m_db, false);
-        depth = 0;
+        closeState(m_db);
+        return;
     }
+    // A nested scope left without commit (an error or an early return):
+    // its half-done writes must not be kept by the outer commit.
+    --s.depth;
+    s.doomed = true;
 }
 
 void Transaction::commit()
 {
     if (m_done)
         return;
-    int& depth = transactionDepth()[m_db.connectionName()];
-    if (m_outer) {
-        depth = 0;
-        m_done = true;
-        QString msg;
-        if (!endTransaction(m_db, true, &msg)) {
-            endTransaction(m_db, false);
-            throw SqlError(QStringLiteral("COMMIT"), msg);
-        }
-    } else {
-        --depth;
-    }
     m_done = true;
+    TransactionState& s = stateOf(m_db);
+    if (!m_outer) {
+        --s.depth;
+        return;
+    }
+    const bool doomed = s.doomed;
+    QString msg;
+    const bool committed = !doomed && endTransaction(m_db, true, &msg);
+    if (!committed)
+        endTransaction(m_db, false);
+    closeState(m_db);
+    if (doomed)
+        throw SqlError(QStringLiteral("COMMIT"), QString::fromUtf8(kDoomed));
+    if (!committed)
+        throw SqlError(QStringLiteral("COMMIT"), msg);
+}
+
+// ---------------------------------------------------------------- Savepoint
+
+Savepoint::Savepoint(const Db& db, const QString& name) : m_db(db), m_name(name)
+{
+    m_db.exec(QStringLiteral("SAVEPOINT ") + m_name);
+    m_doomedBefore = stateOf(m_db).doomed;
+}
+
+void Savepoint::release()
+{
+    m_db.exec(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+}
+
+void Savepoint::rollback()
+{
+    m_db.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
+    // What failed since the savepoint is undone, and the transaction runs
+    // again: its failed statements can be freed now.
+    TransactionState& s = stateOf(m_db);
+    s.doomed = m_doomedBefore;
+    releaseFailed(s);
+    release();
 }
 
 // ---------------------------------------------------------------- ReadTransaction
 
 ReadTransaction::ReadTransaction(const Db& db) : m_db(db)
 {
-    int& depth = transactionDepth()[db.connectionName()];
-    if (depth == 0) {
+    TransactionState& s = stateOf(db);
+    if (s.depth == 0) {
         QSqlDatabase h = db.handle();
         if (!h.isOpen() && !h.open())
             throw SqlError(QStringLiteral("BEGIN"), h.lastError().text());
@@ -539,18 +637,18 @@ ReadTransaction::ReadTransaction(const Db& db) : m_db(db)
                                               : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
         m_outer = true;
     }
-    ++depth;
+    ++s.depth;
 }
 
 ReadTransaction::~ReadTransaction()
 {
-    int& depth = transactionDepth()[m_db.connectionName()];
-    --depth;
+    TransactionState& s = stateOf(m_db);
+    --s.depth;
     if (!m_outer)
         return;
-    depth = 0;
     QSqlQuery q(m_db.handle());
     q.exec(QStringLiteral("ROLLBACK"));
+    closeState(m_db);
 }
 
 }  // namespace qf

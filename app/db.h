@@ -5,8 +5,9 @@
 //  * every value is bound to a '?' placeholder, never spliced into the text;
 //  * a failing statement throws SqlError carrying the statement text and the
 //    engine's own message;
-//  * a text value holding a NUL character never reaches an engine: SqlError
-//    "文本中含有不能保存的空字符（NUL）。" instead, before the statement runs;
+//  * a text value holding a NUL character never reaches an engine: a change
+//    throws SqlError "文本中含有不能保存的空字符（NUL）。" before it runs, and a
+//    read (select) finds nothing, as no stored text can hold one;
 //  * Transaction commits only when told to and rolls back on every other path;
 //  * the few differences between SQLite and PostgreSQL live in Dialect.
 //
@@ -146,6 +147,9 @@ private:
     friend class ReadTransaction;
     // The session settings every connection of an engine starts with.
     static bool prepareSession(const Db& db, QString* error);
+    // The error of a statement that failed; inside a transaction it dooms
+    // the transaction and keeps the statement until it can be freed.
+    SqlError failed(QSqlQuery& q, const QString& sql) const;
     QString m_name;
     Dialect m_dialect;
 };
@@ -160,7 +164,11 @@ private:
 bool IsOpenSqliteFile(const QString& path);
 
 // Commits in commit(); rolls back when it leaves scope without it.  Nested
-// guards on one connection join the outer transaction.
+// guards on one connection join the outer transaction, and one user action
+// succeeds or fails as a whole: when a nested guard leaves scope without
+// commit (an error caught further out, an early return), or a statement
+// fails and no Savepoint takes it back, the outer commit() rolls everything
+// back and throws SqlError "此操作中有一步没有完成，全部更改已撤销，请重试。".
 class Transaction {
 public:
     explicit Transaction(const Db& db);
@@ -173,6 +181,23 @@ private:
     const Db& m_db;
     bool m_outer = false;
     bool m_done = false;
+};
+
+// A savepoint inside a transaction: rollback() takes back what ran since it
+// (a failed statement included, so the transaction goes on), release()
+// keeps it.
+class Savepoint {
+public:
+    Savepoint(const Db& db, const QString& name);
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+    void release();
+    void rollback();
+
+private:
+    const Db& m_db;
+    QString m_name;
+    bool m_doomedBefore = false;
 };
 
 // A consistent read of several statements (a report): every statement sees

@@ -31,20 +31,6 @@ QString incremented(QString digits)
     return QStringLiteral("1") + digits;
 }
 
-class Savepoint {
-public:
-    explicit Savepoint(const Db& db) : m_db(db) { m_db.exec(QStringLiteral("SAVEPOINT qf_number")); }
-    void release() { m_db.exec(QStringLiteral("RELEASE SAVEPOINT qf_number")); }
-    void rollback()
-    {
-        m_db.exec(QStringLiteral("ROLLBACK TO SAVEPOINT qf_number"));
-        release();
-    }
-
-private:
-    const Db& m_db;
-};
-
 }  // namespace
 
 const NumberSeries* OrderSeries(int kind)
@@ -126,7 +112,7 @@ QString InsertWithNumber(const Db& db, const NumberSeries& s, const QString& wan
     if (no.isEmpty())
         no = NextNumber(db, s);
     for (int attempt = 1;; ++attempt) {
-        Savepoint sp(db);
+        Savepoint sp(db, QStringLiteral("qf_number"));
         try {
             insert(no);
             sp.release();

@@ -1,7 +1,8 @@
 #pragma once
 // The optional modules: screens the program has but a standard shop does not
 // see — the material store (材料仓), production notices, product prices, the
-// company import, payroll and the piece-rate journal, the financial summary.
+// company import, payroll and the piece-rate journal, the financial summary
+// and the customer statement.
 // A full-rights operator turns them on in 系统设置 (SysSet.ShowModules) for
 // the shops that need them; rights still apply to every command.
 

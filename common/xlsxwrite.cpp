@@ -80,28 +80,36 @@ int plainNumberDecimals(const QString& text)
 // A cell text as the file stores it.  Readers decode "_xHHHH_" as the
 // character HHHH, so the "_" that starts such a sequence in the text itself is
 // written as "_x005F_".  The stored text has at most kMaxCellLength units;
-// `cut` tells when the text had to be shortened to fit.
+// `cut` tells when the text had to be shortened to fit.  A cut never splits
+// a surrogate pair nor such a sequence: it is kept whole, or left out whole.
 QByteArray storedText(const QString& text, bool* cut)
 {
     *cut = false;
     if (text.size() <= kMaxCellLength && !text.contains(QLatin1String("_x")))
         return text.toUtf8();  // the usual cell: nothing to escape or cut
     static const QRegularExpression escapeLike(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
+    constexpr qsizetype kSequence = 7;  // "_xHHHH_"
     QList<qsizetype> escapes;  // positions of the underscores to escape
     for (auto it = escapeLike.globalMatch(text); it.hasNext();)
         escapes.append(it.next().capturedStart());
-    // Keep as much as fits once each kept escape has grown by six units;
-    // an escape whose underscore no longer fits ends the kept text.
+    // Keep as much as fits once each kept sequence has grown by six units;
+    // a sequence that no longer fits whole ends the kept text before it.
     const qsizetype grow = kEscapedUnderscore.size();
     qsizetype kept = 0, keep = text.size();
     for (const qsizetype at : escapes) {
-        if (at + grow * (kept + 1) + 1 > kMaxCellLength) {
+        if (at + kSequence + grow * (kept + 1) > kMaxCellLength) {
             keep = at;
             break;
         }
         ++kept;
     }
-    keep = cutPoint(text.left(keep), kMaxCellLength - grow * kept);
+    keep = std::min(keep, kMaxCellLength - grow * kept);
+    // A limit inside a kept sequence (sequences may overlap, as in
+    // "_x0041_x0042_") moves back to where the sequence starts.
+    for (auto it = escapes.crbegin(); it != escapes.crend(); ++it)
+        if (*it < keep && keep < *it + kSequence)
+            keep = *it;
+    keep = cutPoint(text, keep);
     *cut = keep < text.size();
     QString out;
     out.reserve(keep + grow * kept);

@@ -125,8 +125,10 @@ int actionCode(PostAction a)
     return a == PostAction::Post ? 1 : a == PostAction::Reverse ? 2 : 0;
 }
 
-// The purchase price of the goods' latest posted receipt line, if any is
-// left (a reversed receipt's price must no longer floor the sale price).
+// After a receipt is withdrawn (冲销 or 反入帐) the purchase price is that of
+// the goods' latest posted receipt line that is left, or none (0) when no
+// posted receipt is left: a withdrawn price must no longer floor the sale
+// price.
 void restorePurchasePrices(const Db& db, const QStringList& gnos)
 {
     for (const QString& gno : gnos) {
@@ -134,8 +136,8 @@ void restorePurchasePrices(const Db& db, const QStringList& gnos)
                                                         "where a.Tag=1 and b.GNo=? order by a.OrderDate desc, b.rid desc") +
                                              db.dialect().limit(1),
                                          {gno});
-        if (price.isValid())
-            db.execute(QStringLiteral("Update Goods set InPrice=? where GNo=?"), {roundQty(price.toDouble()), gno});
+        db.execute(QStringLiteral("Update Goods set InPrice=? where GNo=?"),
+                   {price.isValid() ? roundQty(price.toDouble()) : 0.0, gno});
     }
 }
 
@@ -216,7 +218,7 @@ PostOutcome PostDocument(const Db& db, const DocumentKind& kind, const QString& 
                 QStringLiteral("Action"), QStringLiteral("Qty"), QStringLiteral("MoveDate"), QStringLiteral("Operator")},
                journal);
     if (kind.setsPurchasePrice) {
-        if (action == PostAction::Reverse)
+        if (action != PostAction::Post)
             restorePurchasePrices(db, priced);
         CalcAvePrices(db, AvePriceDays(db), priced);
     }

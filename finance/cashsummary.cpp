@@ -53,12 +53,6 @@ qint64 centsOf(const QVariant& v)
     return v.isNull() ? 0 : qRound64(v.toDouble());
 }
 
-// The cents of the amounts of zero or more, as SQL.
-QString cashCents(const LedgerSource& s, const Dialect& d)
-{
-    return QStringLiteral("case when AllMoney>=0 then %1 else 0 end").arg(s.centsExpression(d));
-}
-
 }  // namespace
 
 CashMonth MonthCashSummary(const Db& db, int year, int month, Feedback* feedback)
@@ -81,25 +75,25 @@ CashMonth MonthCashSummary(const Db& db, int year, int month, Feedback* feedback
         const CashSource& cs = cashSources()[size_t(c)];
         const LedgerSource& s = cs.source;
         const QString status = s.statusColumn + QStringLiteral("=?");
+        const QString cents = s.centsExpression(db.dialect());
         if (cs.cashSign != 0) {
-            const QVariant before = db.scalar(QStringLiteral("Select Sum(%1) from %2 where %3 and OrderDate < ?")
-                                                  .arg(cashCents(s, db.dialect()), s.table, status),
-                                              {s.status, from});
+            const QVariant before = db.scalar(
+                QStringLiteral("Select Sum(%1) from %2 where %3 and OrderDate < ?").arg(cents, s.table, status),
+                {s.status, from});
             m.opening += cs.cashSign * centsOf(before);
         }
         QVariantList params{s.status};
         params += Dialect::dateRangeParams(period);
-        QSqlQuery q = db.exec(QStringLiteral("Select OrderDate,Sum(%1),Sum(%2) from %3 where %4 and %5 Group by OrderDate")
-                                  .arg(s.centsExpression(db.dialect()),
-                                       cs.cashSign != 0 ? cashCents(s, db.dialect()) : QStringLiteral("0"), s.table,
-                                       status, Dialect::dateRangeCondition(QStringLiteral("OrderDate"))),
+        QSqlQuery q = db.exec(QStringLiteral("Select OrderDate,Sum(%1) from %2 where %3 and %4 Group by OrderDate")
+                                  .arg(cents, s.table, status, Dialect::dateRangeCondition(QStringLiteral("OrderDate"))),
                               params);
         while (q.next()) {
             const QDate date = toDate(q.value(0));
             CashDay& day = days[date];
             day.date = date;
-            day.amounts[size_t(c)] += centsOf(q.value(1));
-            cashMoves[date] += cs.cashSign * centsOf(q.value(2));
+            const qint64 amount = centsOf(q.value(1));
+            day.amounts[size_t(c)] += amount;
+            cashMoves[date] += cs.cashSign * amount;
         }
         if (feedback)
             feedback->setProgress(100.0 * ++done / double(CashColumn::Count));

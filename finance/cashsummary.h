@@ -11,10 +11,10 @@
 // Cash: the initial cash (table CSJieCun) plus every audited receipt minus
 // every posted expense voucher dated before the month gives the month's
 // opening; each day then adds its receipts and takes off its vouchers.
-// Only receipts and vouchers move the cash, and only those of zero or more:
-// an amount below zero shows in its day's column but never moves the cash,
-// before the month or inside it.  So the cash after the last day of a month
-// is always the next month's opening, whatever was entered.
+// Only receipts and vouchers move the cash, each with its sign: a negative
+// receipt (a refund) takes cash out, a negative voucher brings it back.  So
+// on every row the cash is the row before plus 已收款 minus 已付款, and the
+// cash after the last day of a month is the next month's opening.
 //
 // A run reads in one read-only transaction, answers by query (no work table
 // is shared with other workstations) and sums money in whole cents.

@@ -8,6 +8,7 @@
 #include "session/currentoperator.h"
 
 #include <cmath>
+#include <functional>
 
 namespace qf {
 
@@ -135,23 +136,43 @@ QString VoucherStore::save(ExpenseVoucher& v, const CurrentOperator& op, const Q
     v.maker = op.EName;
     const QVariantList values{v.orderDate, v.company, v.handleMan, v.maker, v.remark, v.allMoney, v.xjTag};
 
+    // What a refused statement was writing.
+    auto writing = [](VoucherWriteError::Part part, const std::function<int()>& write) {
+        try {
+            return write();
+        } catch (const VoucherWriteError&) {
+            throw;
+        } catch (const SqlError& e) {
+            throw VoucherWriteError(e, part);
+        }
+    };
     Transaction tx(m_db);
     if (originalNo.isEmpty()) {
         v.orderNo = InsertWithOrderNo(m_db, Kind::ZCOrder, v.orderNo, [&](const QString& no) {
-            m_db.execute(QStringLiteral("Insert into ZCOrder(OrderNo,OrderDate,Company,HandleMan,Operator,Remark,AllMoney,"
-                                        "XJTag) values(?,?,?,?,?,?,?,?)"),
-                         QVariantList{no} + values);
-            writeLines(no, v.lines);
+            writing(VoucherWriteError::Header, [&] {
+                return m_db.execute(QStringLiteral("Insert into ZCOrder(OrderNo,OrderDate,Company,HandleMan,Operator,"
+                                                   "Remark,AllMoney,XJTag) values(?,?,?,?,?,?,?,?)"),
+                                    QVariantList{no} + values);
+            });
+            writing(VoucherWriteError::Lines, [&] {
+                writeLines(no, v.lines);
+                return 0;
+            });
         });
     } else {
-        const int changed = m_db.execute(
-            QStringLiteral("Update ZCOrder set OrderDate=?,Company=?,HandleMan=?,Operator=?,Remark=?,AllMoney=?,XJTag=? "
-                           "where OrderNo=? and Tag=0"),
-            values + QVariantList{originalNo});
+        const int changed = writing(VoucherWriteError::Header, [&] {
+            return m_db.execute(
+                QStringLiteral("Update ZCOrder set OrderDate=?,Company=?,HandleMan=?,Operator=?,Remark=?,AllMoney=?,"
+                               "XJTag=? where OrderNo=? and Tag=0"),
+                values + QVariantList{originalNo});
+        });
         if (changed != 1)
             throw Refusal(status(originalNo) == VoucherStatus::None ? kGone : QStringLiteral("此单已入账，不能修改！"));
-        m_db.execute(QStringLiteral("Delete from ZCOrderSub where OrderNo=?"), {originalNo});
-        writeLines(originalNo, v.lines);
+        writing(VoucherWriteError::Lines, [&] {
+            m_db.execute(QStringLiteral("Delete from ZCOrderSub where OrderNo=?"), {originalNo});
+            writeLines(originalNo, v.lines);
+            return 0;
+        });
         v.orderNo = originalNo;
     }
     tx.commit();

@@ -29,8 +29,9 @@ struct VoucherLine {
     QString subject;               // KeMu: normally a KMName of table KeMu
     QString summary;
     std::optional<double> amount;  // empty cell: no value
-    // Subject and description both empty: the line is dropped.
-    bool isEmpty() const { return subject.trimmed().isEmpty() && summary.trimmed().isEmpty(); }
+    // Nothing in it (subject, description and amount blank): the line is
+    // dropped.  A line with an amount is no blank line: its subject is asked for.
+    bool isEmpty() const { return subject.trimmed().isEmpty() && summary.trimmed().isEmpty() && !amount; }
 };
 
 struct ExpenseVoucher {
@@ -44,6 +45,18 @@ struct ExpenseVoucher {
     int status = VoucherStatus::Saved;
     double allMoney = 0;
     std::vector<VoucherLine> lines;
+};
+
+// A statement of VoucherStore::save() the database refused, with what it
+// was writing: the voucher's header or its lines.
+class VoucherWriteError : public SqlError {
+public:
+    enum Part { Header, Lines };
+    VoucherWriteError(const SqlError& e, Part part) : SqlError(e), m_part(part) {}
+    Part part() const { return m_part; }
+
+private:
+    Part m_part;
 };
 
 // "未入账", "已入账", "已作废"; empty for anything else.
@@ -67,6 +80,7 @@ public:
 
     // 保存: drops empty lines, checks number, payee and lines in the form's
     // order (Refusal naming the control; a line: "sGrid" with the cell).
+    // A statement the database refuses throws VoucherWriteError.
     // `originalNo` empty: a new voucher under v.orderNo, or the next free
     // number when that is taken; otherwise the stored voucher of that number,
     // which must still be unposted.  Header and lines are one transaction.

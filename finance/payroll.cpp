@@ -4,6 +4,8 @@
 #include "common/refusal.h"
 #include "finance/sheetlock.h"
 
+#include <QHash>
+
 namespace qf {
 
 namespace {
@@ -98,6 +100,25 @@ bool PayrollStore::monthExists(const QDate& month) const
     return m_db.exists(QStringLiteral("Select 1 from GongZ") + inMonth(), monthParams(month));
 }
 
+void PayrollStore::checkEmployees(const PaySheet& sheet) const
+{
+    // Every row's 工号 and 姓名 are one employee's (never t01's).
+    QHash<QString, QString> names;
+    QSqlQuery q = m_db.exec(QStringLiteral("Select ENo,EName from Employee where ENo<>'t01'"));
+    while (q.next())
+        names.insert(q.value(0).toString(), q.value(1).toString());
+    const QString grid = QStringLiteral("sGrid");
+    for (int i = 0; i < int(sheet.rows.size()); ++i) {
+        const PayRow& r = sheet.rows[size_t(i)];
+        const auto it = names.constFind(r.ENo);
+        if (it == names.constEnd())
+            throw Refusal(QStringLiteral("请输入正确的工号！"), grid).onCell(i, QStringLiteral("ENo"));
+        if (it.value() != r.EName)
+            throw Refusal(QStringLiteral("工号“%1”是“%2”的，请输入正确的姓名！").arg(r.ENo, it.value()), grid)
+                .onCell(i, QStringLiteral("EName"));
+    }
+}
+
 void PayrollStore::check(const PaySheet& sheet)
 {
     const QString grid = QStringLiteral("sGrid");
@@ -130,6 +151,7 @@ void PayrollStore::save(PaySheet& sheet, bool loadedWithRows) const
         r.EName = r.EName.trimmed();
         r.LastMoney = PayNetPay(r);
     }
+    checkEmployees(sheet);
     Transaction tx(m_db);
     LockWageSheet(m_db, lockKey(sheet.month));
     if (m_db.exists(QStringLiteral("Select 1 from GongZ") + inMonth() + QStringLiteral(" and Flag<>0"),

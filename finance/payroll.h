@@ -56,7 +56,9 @@ public:
     bool monthExists(const QDate& month) const;
 
     // 保存: checks the rows in order (Refusal on the cell: row index, column
-    // field name), computes each net pay, then replaces the month.
+    // field name), each row's 工号 and 姓名 those of one employee ("请输入正确
+    // 的工号！", or the name refused with the name of the 工号), computes each
+    // net pay, then replaces the month.
     // `loadedWithRows`: the screen edits a month it loaded with rows (修改);
     // false when it adds a month that had none.  Refused when the month has
     // meanwhile been posted, deleted or (when adding) saved elsewhere.
@@ -73,6 +75,7 @@ public:
     static void check(const PaySheet& sheet);
 
 private:
+    void checkEmployees(const PaySheet& sheet) const;
     const Db& m_db;
 };
 

@@ -91,9 +91,10 @@ const std::vector<MenuDef>& mainMenuTree()
 bool IsOptionalModule(const char* name)
 {
     // The material store and everything in it, production notices, product
-    // prices, payroll (with its process steps) and the financial summary.
+    // prices, payroll (with its process steps), the financial summary and
+    // the customer statement.
     static const char* const optional[] = {"menuMaterial", "N7",  "N8",  "N12", "N9",  "N13",
-                                           "N38",          "mnuPrice", "N22", "N34", "N33", "N24"};
+                                           "N38",          "mnuPrice", "N22", "N34", "N33", "N24", "N31"};
     for (const char* o : optional)
         if (qstrcmp(o, name) == 0)
             return true;

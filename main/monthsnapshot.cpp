@@ -12,8 +12,10 @@ int TakeMonthlySnapshot(const Db& db, const QDate& today)
     const QDate month = SnapshotMonth(today);
     const QString key = month.toString(QStringLiteral("yyyy-MM-dd"));
     Transaction tx(db);
-    if (db.exists(QStringLiteral("select 1 from MonthRepLog where RepDate=?"), {key}))
+    if (db.exists(QStringLiteral("select 1 from MonthRepLog where RepDate=?"), {key})) {
+        tx.commit();  // taken already: nothing to do
         return 0;
+    }
     try {
         // The unique key on RepDate lets one workstation of several starting
         // together take the snapshot; the others stop here.

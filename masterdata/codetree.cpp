@@ -343,8 +343,10 @@ void CodeTreeStore::remove(const QString& code) const
     // while no member's code begins with it: the member list of the node
     // shows the same members.
     Transaction tx(m_db);
-    if (!codeExists(code))
+    if (!codeExists(code)) {
+        tx.commit();  // gone already: nothing to do
         return;
+    }
     const SqlCondition members = codePrefixCondition(m_t.memberCodeColumn, code);
     if (m_db.exists(QStringLiteral("select 1 from %1 where %2").arg(m_t.memberTable, members.sql), members.params))
         throw Refusal(m_t.texts.hasMembers);

@@ -255,8 +255,10 @@ void DeleteCompany(const Db& db, qint64 cid)
 {
     Transaction tx(db);
     const std::optional<Company> stored = CompanyById(db, cid);
-    if (!stored)
+    if (!stored) {
+        tx.commit();  // gone already: nothing to do
         return;
+    }
     if (DocumentsNameCompany(db, stored->kind, stored->CName))
         throw Refusal(QStringLiteral("“%1”已有单据，不能删除！").arg(stored->CName));
     db.execute(QStringLiteral("Delete from Company where CID=?"), {cid});

@@ -225,8 +225,10 @@ void DeleteGoods(const Db& db, qint64 gid)
 {
     Transaction tx(db);
     const auto row = GoodsByGid(db, gid);
-    if (!row)
+    if (!row) {
+        tx.commit();  // gone already: nothing to do
         return;
+    }
     const QString gNo = row->value(QStringLiteral("GNo")).toString();
     if (GoodsNamedByDocuments(db, gid, gNo))
         throw Refusal(QStringLiteral("货物“") + gNo + QStringLiteral("”已在单据中使用，不能删除！"));

@@ -4,6 +4,7 @@
 #include "common/ui/labelededit.h"
 #include "common/ui/messages.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 
@@ -79,6 +80,32 @@ QString AddThreeEdits(const QLineEdit* e1, const QLineEdit* e2, const QLineEdit*
 QString SubtractEdits(const QLineEdit* e1, const QLineEdit* e2)
 {
     return FormatNumber(2, 2, valueOf(e1) - valueOf(e2));
+}
+
+namespace {
+class AltCheck : public QObject {
+public:
+    AltCheck(QWidget* w, std::function<bool()> check) : QObject(w), m_check(std::move(check))
+    {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        // The key as typed; a combo box sends the key its edit ignored back
+        // to it (no longer spontaneous), which is the same key press.
+        if (e->type() == QEvent::KeyPress && e->spontaneous() && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Alt)
+            m_check();
+        return false;
+    }
+
+private:
+    std::function<bool()> m_check;
+};
+}  // namespace
+
+void CheckOnAlt(QWidget* field, std::function<bool()> check)
+{
+    new AltCheck(field, std::move(check));
 }
 
 }  // namespace qf

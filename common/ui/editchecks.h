@@ -3,8 +3,10 @@
 // a field is left), and the sums of amount fields.
 
 #include <QString>
+#include <functional>
 
 class QLineEdit;
+class QWidget;
 
 namespace qf {
 
@@ -27,5 +29,10 @@ bool CheckEditDate(TLabeledEdit* edit);
 QString AddEdits(const QLineEdit* e1, const QLineEdit* e2);
 QString AddThreeEdits(const QLineEdit* e1, const QLineEdit* e2, const QLineEdit* e3);
 QString SubtractEdits(const QLineEdit* e1, const QLineEdit* e2);
+
+// Alt pressed in the field (an edit, or the edit of a combo box) runs its
+// check once, at once, before an accelerator (保存&S, 查询&F ...) acts on the
+// text typed.  The check lives as long as the field.
+void CheckOnAlt(QWidget* field, std::function<bool()> check);
 
 }  // namespace qf

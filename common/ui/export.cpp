@@ -38,7 +38,7 @@ void setExportFileHook(ExportFileHook hook)
     fileHook() = std::move(hook);
 }
 
-bool ExportToExcel(QWidget* parent, const ExportSheet& sheet)
+bool ExportToExcel(QWidget* parent, const ExportSheet& sheet, const ExportMessages& messages)
 {
     if (sheet.rows.isEmpty() && sheet.cells.isEmpty())
         return false;
@@ -56,12 +56,12 @@ bool ExportToExcel(QWidget* parent, const ExportSheet& sheet)
     busy.restore();
     if (!written) {
         qCWarning(lcApp) << "export to" << path << "failed:" << error;
-        ShowInfo(QStringLiteral("文件") + path + QStringLiteral("可能已经被打开，请先关闭！"), parent);
+        ShowInfo(messages.notWritten.arg(path), parent);
         return false;
     }
     if (!notice.isEmpty())
         qCInfo(lcApp) << "export to" << path << "cut cells:" << notice;
-    ShowInfo(notice.isEmpty() ? QStringLiteral("数据导出成功！") : QStringLiteral("数据导出成功！\n") + notice, parent);
+    ShowInfo(notice.isEmpty() ? messages.written : messages.written + QStringLiteral("\n") + notice, parent);
     return true;
 }
 

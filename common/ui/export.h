@@ -4,6 +4,8 @@
 
 #include "common/xlsx.h"
 
+#include <QString>
+
 #include <functional>
 
 class QAbstractItemModel;
@@ -13,12 +15,18 @@ namespace qf {
 
 class TStringGrid;
 
-// Asks for the file
-// ("*.xlsx"), asks "文件…已经存在，要覆盖吗？" for an existing file, writes the
-// sheet and tells "数据导出成功！" - or "文件…可能已经被打开，请先关闭！" when
+// What an export says; every "导出&O" says the defaults, a screen with
+// messages of its own (the customer statement) gives them here.
+struct ExportMessages {
+    QString written = QStringLiteral("数据导出成功！");
+    QString notWritten = QStringLiteral("文件%1可能已经被打开，请先关闭！");  // %1: the file
+};
+
+// Asks for the file ("*.xlsx"), asks "文件…已经存在，要覆盖吗？" for an
+// existing file, writes the sheet and tells `written` - or `notWritten` when
 // the file cannot be written.  Nothing happens when the sheet has no rows.
-// True when the file was written.
-bool ExportToExcel(QWidget* parent, const ExportSheet& sheet);
+// True when the file was written.  Rights are the caller's (ExportWithRight).
+bool ExportToExcel(QWidget* parent, const ExportSheet& sheet, const ExportMessages& messages = {});
 
 // The column titles and the display texts of every row of a model (the
 // result of a list or report screen).

@@ -5,6 +5,7 @@
 #include "common/ui/messages.h"
 #include "common/ui/stringgrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qf {
@@ -76,11 +77,11 @@ void ClearGrid(TStringGrid* grid)
     grid->SetRowCount(2);
 }
 
-void PackGridRows(TStringGrid* grid, int colA, int colB)
+void PackGridRows(TStringGrid* grid, const QList<int>& columns)
 {
     QList<QStringList> used;
     for (int r = 1; r < grid->RowCount(); ++r)
-        if (!grid->Cells(colA, r).isEmpty() || !grid->Cells(colB, r).isEmpty())
+        if (std::ranges::any_of(columns, [&](int c) { return !grid->Cells(c, r).trimmed().isEmpty(); }))
             used.append(dataRow(grid, r));
     for (int r = 1; r < grid->RowCount(); ++r)
         setDataRow(grid, r, used.value(r - 1));

@@ -3,6 +3,7 @@
 // 1..RowCount()-1; an empty grid keeps one empty data row (RowCount() 2).
 // Only the data columns 1.. move with their rows.
 
+#include <QList>
 #include <QString>
 
 namespace qf {
@@ -21,9 +22,9 @@ bool delgridrow(TStringGrid* grid, int row);
 bool InsertGridRow(TStringGrid* grid, int row);
 // Empties every data row and leaves one.
 void ClearGrid(TStringGrid* grid);
-// Moves the rows that have text in colA or colB to the top, in order, and
-// drops the others (keeping at least one data row).
-void PackGridRows(TStringGrid* grid, int colA, int colB);
+// Moves the rows that have text (other than blanks) in any of the columns
+// to the top, in order, and drops the others (keeping at least one data row).
+void PackGridRows(TStringGrid* grid, const QList<int>& columns);
 // Sum of the column's non-empty cells: "%12.2f" trimmed with twoDecimals,
 // else rounded to a whole number (halves to even).  A cell that is no number
 // counts as 0 and sets *ok false.

@@ -33,6 +33,8 @@ class QToolButton;
 
 namespace qf {
 
+class DocumentStore;
+
 class DocumentLineModel;
 class Refusal;
 class TGoodsPopup;
@@ -115,6 +117,8 @@ private:
     void runAction(PostAction action);
     void showRefusal(const Refusal& r);
     void reloadFromStore();
+    // The status stored now on the status label (after a refused save).
+    void showStoredStatus(const DocumentStore& store);
 
     const DocumentKind& m_kind;
     CashDefault m_cashDefault;

@@ -70,8 +70,8 @@ void TDocumentForm::btnSaveClick()
     Document doc = documentFromForm();
     const bool adding = m_state == EditState::Adding;
     BusyCursor busy;
+    const DocumentStore store(DM().AdoConn, m_kind);
     try {
-        const DocumentStore store(DM().AdoConn, m_kind);
         const QString no = store.save(doc, currentOperator(), adding ? QString() : m_originalNo);
         busy.restore();
         edOrderNo->setText(no);
@@ -81,6 +81,8 @@ void TDocumentForm::btnSaveClick()
     } catch (const Refusal& r) {
         busy.restore();
         showRefusal(r);
+        if (!adding)
+            showStoredStatus(store);  // posted or deleted meanwhile
         return;
     } catch (const SqlError& e) {
         busy.restore();
@@ -179,6 +181,17 @@ void TDocumentForm::runAction(PostAction action)
         showRefusal(r);
     } catch (const SqlError& e) {
         ShowSqlError(e, this);
+    }
+}
+
+void TDocumentForm::showStoredStatus(const DocumentStore& store)
+{
+    try {
+        const int now = store.status(m_originalNo);
+        if (now != DocStatus::None)
+            setStatus(now);
+    } catch (const SqlError& e) {
+        qCWarning(lcSql).noquote() << "reading the status of" << m_originalNo << e.engineMessage();
     }
 }
 

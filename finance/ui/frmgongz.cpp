@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -124,11 +125,26 @@ void TfrmGongZ::build()
     sGrid = new TSheetGrid(m_model, this);
     sGrid->enterHook = [this](int row, int col) {
         if ((col == cENo || col == cEName) && !m_model->text(row, col).trimmed().isEmpty()) {
-            lookupEmployee(row, col);
+            m_pendingLookup.reset();
+            lookupEmployee(row, col, true);
             return true;
         }
         return false;
     };
+    // A 工号 or 姓名 typed and left without Enter is looked up too, so the
+    // pair never stays of two employees.
+    connect(m_model, &SheetModel::edited, this, [this](int row, int col) {
+        if (col != cENo && col != cEName)
+            return;
+        m_pendingLookup = std::make_pair(row, col);
+        QTimer::singleShot(0, this, [this, row, col] {
+            if (m_pendingLookup != std::make_pair(row, col))
+                return;  // Enter looked it up already
+            m_pendingLookup.reset();
+            if (row < m_model->rowCount() && !m_model->text(row, col).trimmed().isEmpty())
+                lookupEmployee(row, col, false);
+        });
+    });
     connect(m_model, &SheetModel::sheetChanged, this, &TfrmGongZ::refreshTotals);
     connect(sGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         btnQry->hide();
@@ -414,7 +430,7 @@ void TfrmGongZ::SpeedButton1Click()
         ShowPreview(RenderPayrollSheet(s, report::DefaultCompanyName()), this, {.maximized = true, .fitWidth = true});
 }
 
-bool TfrmGongZ::lookupEmployee(int row, int col)
+bool TfrmGongZ::lookupEmployee(int row, int col, bool moveOn)
 {
     std::optional<std::pair<QString, QString>> found;
     try {
@@ -432,7 +448,8 @@ bool TfrmGongZ::lookupEmployee(int row, int col)
     m_model->setText(row, cEName, found->second);
     m_model->recompute(*m_model, row);
     refreshTotals();
-    sGrid->focusCell(row, cJB);
+    if (moveOn)
+        sGrid->focusCell(row, cJB);
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include "finance/payroll.h"
 
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 class QComboBox;
 class QDateEdit;
@@ -56,7 +58,9 @@ private:
     void setState(int state);
     void showSheet(const PaySheet& s);
     void refreshTotals();
-    bool lookupEmployee(int row, int col);
+    // The employee of the 工号 or 姓名 typed in the row: both cells then
+    // hold that employee's; `moveOn` goes on to 基本工资 (Enter).
+    bool lookupEmployee(int row, int col, bool moveOn);
     void placeQryButton();
     // The loaded month's rows as stored; false (with the message) otherwise.
     bool readyToPrint(PaySheet* out);
@@ -77,6 +81,8 @@ private:
     bool m_posted = false;
     QDate m_month;  // the month loaded (or being added)
     bool m_shown = false;
+    // A 工号 or 姓名 cell typed into and not yet looked up (row, column).
+    std::optional<std::pair<int, int>> m_pendingLookup;
 };
 
 }  // namespace qf

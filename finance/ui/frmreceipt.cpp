@@ -6,6 +6,7 @@
 #include "common/refusal.h"
 #include "common/ui/busycursor.h"
 #include "common/ui/combos.h"
+#include "common/ui/editchecks.h"
 #include "common/ui/enterkey.h"
 #include "common/ui/messages.h"
 #include "finance/receiptprint.h"
@@ -47,29 +48,10 @@ const QString kOperatorList = QStringLiteral(" where ENo<>'t01' and ENo in (Sele
 
 // The check runs when the operator has finished with the field: it loses
 // the focus after a change, or Enter is pressed in it.
-void onLeave(QComboBox* combo, std::function<bool()> check)
+void onLeave(QWidget* form, QComboBox* combo, std::function<bool()> check)
 {
-    QObject::connect(combo->lineEdit(), &QLineEdit::editingFinished, combo, [check] { check(); });
+    QObject::connect(combo->lineEdit(), &QLineEdit::editingFinished, form, [check] { check(); });
 }
-
-// Alt pressed in a field runs its check at once (before a button's
-// accelerator acts on the text).
-class AltCheck : public QObject {
-public:
-    AltCheck(QWidget* w, std::function<bool()> check) : QObject(w), m_check(std::move(check))
-    {
-        w->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Alt)
-            m_check();
-        return false;
-    }
-
-private:
-    std::function<bool()> m_check;
-};
 
 }  // namespace
 
@@ -199,14 +181,23 @@ void TfrmReceipt::build()
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, this, &TfrmReceipt::btnInTipClick);
 
-    onLeave(cboArea, [this] { return checkArea(); });
-    onLeave(cboCustomer, [this] { return checkCustomer(); });
-    onLeave(cboHandleMan, [this] { return checkHandleMan(); });
+    onLeave(this, cboArea, [this] { return checkArea(); });
+    onLeave(this, cboCustomer, [this] { return checkCustomer(); });
+    onLeave(this, cboHandleMan, [this] { return checkHandleMan(); });
     connect(edAllMoney, &QLineEdit::editingFinished, this, [this] { checkAmount(); });
-    new AltCheck(cboCustomer->lineEdit(), [this] { return checkCustomer(); });
-    new AltCheck(cboHandleMan->lineEdit(), [this] { return checkHandleMan(); });
-    new AltCheck(edAllMoney, [this] { return checkAmount(); });
+    CheckOnAlt(cboCustomer->lineEdit(), [this] { return checkCustomer(); });
+    CheckOnAlt(cboHandleMan->lineEdit(), [this] { return checkHandleMan(); });
+    CheckOnAlt(edAllMoney, [this] { return checkAmount(); });
     connect(btnQryCompany, &QPushButton::clicked, this, &TfrmReceipt::pickCustomer);
+}
+
+TfrmReceipt::~TfrmReceipt()
+{
+    // Closing the window moves the focus while its parts are going: no
+    // field is checked then.
+    for (QComboBox* c : {cboArea, cboCustomer, cboHandleMan})
+        c->lineEdit()->disconnect(this);
+    edAllMoney->disconnect(this);
 }
 
 void TfrmReceipt::fillCombos()
@@ -400,6 +391,8 @@ void TfrmReceipt::btnSaveClick()
         ReceiptStore(DM().AdoConn).save(r, currentOperator(), adding ? QString() : m_receiptNo);
     } catch (const Refusal& e) {
         ShowRefusal(e, this);
+        if (!adding)
+            showStoredFlag();  // audited or voided meanwhile
         return;
     } catch (const SqlError& e) {
         ShowSqlError(e, this, QStringLiteral("请输入正确的收据信息！"));
@@ -445,13 +438,18 @@ bool TfrmReceipt::changeStatus(const std::function<void(const ReceiptStore&)>& c
     } catch (const SqlError& e) {
         ShowSqlError(e, this);
     }
+    showStoredFlag();
+    return false;
+}
+
+void TfrmReceipt::showStoredFlag()
+{
     // Show what is stored now, so the operator sees why.
     try {
         if (const std::optional<Receipt> now = ReceiptStore(DM().AdoConn).load(m_receiptNo))
             setFlag(now->flag);
     } catch (const SqlError&) {
     }
-    return false;
 }
 
 void TfrmReceipt::btnInTipClick()

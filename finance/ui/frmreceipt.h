@@ -32,6 +32,7 @@ class TfrmReceipt : public QWidget {
     Q_OBJECT
 public:
     explicit TfrmReceipt(QWidget* parent = nullptr);
+    ~TfrmReceipt() override;
 
     int editState() const { return m_state; }
     int status() const { return m_flag; }
@@ -70,6 +71,8 @@ private:
     bool checkAmount();
     void pickCustomer();
     // Runs a status change of the shown receipt; true when it ran.
+    // Shows the status stored now (after a refusal).
+    void showStoredFlag();
     bool changeStatus(const std::function<void(const ReceiptStore&)>& change);
 
     QLabel* labOrderID;

@@ -4,6 +4,7 @@
 #include "common/ui/messages.h"
 #include "common/ui/resultswindow.h"
 #include "masterdata/ui/screenframe.h"
+#include "report/listprint.h"
 #include "report/ui/resultsprint.h"
 #include "session/rightnumbers.h"
 #include "session/ui/rights.h"
@@ -151,7 +152,7 @@ void TfrmYingSYingF::btnPrintClick()
                                .arg(m_period.from.toString(QStringLiteral("yyyy-MM-dd")),
                                     m_period.to.toString(QStringLiteral("yyyy-MM-dd")));
     PrintResultList(m_results, customer ? QStringLiteral("应收账款表") : QStringLiteral("应付账款表"), period, {},
-                         {1, 2, 3, 4, 5, 6});
+                    {1, 2, 3, 4, 5, 6}, [](report::ListPrint& lp) { lp.sumLabel = QStringLiteral("合计金额"); });
 }
 
 void TfrmYingSYingF::btnExportClick()

@@ -179,7 +179,10 @@ void TfrmYinSouKuan::SpeedButton1Click()
 {
     if (m_results->model()->rowCount() == 0)
         return;
-    ExportWithRight(this, StatementSheet(statementPrint()));
+    // Right 109 as every export; the statement's own messages.
+    static const ExportMessages messages{.written = QStringLiteral("文件导出成功！"),
+                                         .notWritten = QStringLiteral("输出文件时出错，请确认文件：%1是否已被打开！")};
+    ExportWithRight(this, StatementSheet(statementPrint()), messages);
 }
 
 }  // namespace qf

@@ -7,6 +7,7 @@
 #include "common/refusal.h"
 #include "common/ui/busycursor.h"
 #include "common/ui/combos.h"
+#include "common/ui/editchecks.h"
 #include "common/ui/enterkey.h"
 #include "common/ui/gridroutines.h"
 #include "common/ui/messages.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qf {
@@ -41,16 +43,28 @@ namespace qf {
 namespace {
 
 // The subject cell: an editable list of the subjects of table KeMu.
+// Choosing a subject from the list puts it into the cell and moves on to
+// the description (`chosen` with the row).
 class SubjectDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    SubjectDelegate(std::function<void(int row)> chosen, QObject* parent)
+        : QStyledItemDelegate(parent), m_chosen(std::move(chosen))
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* combo = new QComboBox(parent);
         combo->setObjectName(QStringLiteral("cboKMName"));
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         FillCombo(combo, QStringLiteral("KeMu"), QStringLiteral("KMName"), QStringLiteral(" Order by KMNo"));
+        auto* self = const_cast<SubjectDelegate*>(this);
+        const int row = index.row();
+        connect(combo, &QComboBox::activated, self, [self, combo, row] {
+            emit self->commitData(combo);
+            emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
+            self->m_chosen(row);
+        });
         return combo;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -61,6 +75,9 @@ public:
     {
         model->setData(index, static_cast<QComboBox*>(editor)->currentText().trimmed());
     }
+
+private:
+    std::function<void(int row)> m_chosen;
 };
 
 QString money(double v)
@@ -183,6 +200,7 @@ void TfrmZCOrder::build()
 
     connect(cboArea->lineEdit(), &QLineEdit::editingFinished, this, [this] { checkArea(); });
     connect(cboCompany->lineEdit(), &QLineEdit::editingFinished, this, [this] { checkCompany(); });
+    CheckOnAlt(cboCompany->lineEdit(), [this] { return checkCompany(); });
     connect(btnQryCompany, &QPushButton::clicked, this, &TfrmZCOrder::pickCompany);
 }
 
@@ -196,7 +214,14 @@ void TfrmZCOrder::buildGrid()
     sGrid->setColWidth(ColSummary, 586);
     sGrid->setColWidth(ColMoney, 108);
     sGrid->verticalHeader()->setDefaultSectionSize(25);
-    sGrid->setItemDelegateForColumn(ColSubject - 1, new SubjectDelegate(sGrid));
+    sGrid->setItemDelegateForColumn(ColSubject - 1, new SubjectDelegate(
+                                                         [this](int row) {
+                                                             // After the editor has gone.
+                                                             QTimer::singleShot(0, this, [this, row] {
+                                                                 FocusGridCell(sGrid, ColSummary, row + 1);
+                                                             });
+                                                         },
+                                                         sGrid));
     EnableTitleSort(sGrid);
     sGrid->installEventFilter(this);
     connect(sGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
@@ -207,6 +232,33 @@ void TfrmZCOrder::buildGrid()
         updateRowCount();
     });
     connect(sGrid, &QTableWidget::currentCellChanged, this, [this] { updateRowCount(); });
+    // Leaving the grid (not for one of its cell editors) drops the blank lines.
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto inGrid = [this](QWidget* w) { return w && (w == sGrid || sGrid->isAncestorOf(w)); };
+        if (inGrid(old) && now && !inGrid(now) && !sGrid->isReadOnly())
+            QTimer::singleShot(0, this, [this] {
+                if (!sGrid->isReadOnly())
+                    dropBlankLines();
+            });
+    });
+}
+
+TfrmZCOrder::~TfrmZCOrder()
+{
+    // Closing the window moves the focus while its parts are going: no
+    // field is checked and no line dropped then.
+    disconnect(m_focusWatch);
+    for (QComboBox* c : {cboArea, cboCompany})
+        c->lineEdit()->disconnect(this);
+}
+
+void TfrmZCOrder::dropBlankLines()
+{
+    m_filling = true;
+    PackGridRows(sGrid, {ColSubject, ColSummary, ColMoney});
+    m_filling = false;
+    updateTotal();
+    updateRowCount();
 }
 
 void TfrmZCOrder::showEvent(QShowEvent* e)
@@ -471,7 +523,7 @@ void TfrmZCOrder::btnSaveClick()
         return;
     if (QWidget* focus = QApplication::focusWidget(); focus && focus != sGrid && sGrid->isAncestorOf(focus))
         sGrid->setFocus();  // the open cell editor hands its text over
-    PackGridRows(sGrid, ColSubject, ColSummary);
+    dropBlankLines();
     ExpenseVoucher v = voucherFromForm();
     const bool adding = m_state == VoucherState::Adding;
     try {
@@ -485,6 +537,13 @@ void TfrmZCOrder::btnSaveClick()
         } else {
             ShowRefusal(r, this);
         }
+        if (!adding)
+            showStoredStatus();  // posted or deleted meanwhile
+        return;
+    } catch (const VoucherWriteError& e) {
+        ShowSqlError(e, this,
+                     e.part() == VoucherWriteError::Header ? QStringLiteral("请输入正确的单据信息！")
+                                                           : QStringLiteral("请输入正确的支出单明细！"));
         return;
     } catch (const SqlError& e) {
         ShowSqlError(e, this, QStringLiteral("无法保存此单,请重试！"));
@@ -533,13 +592,18 @@ bool TfrmZCOrder::changeStatus(const std::function<void(const VoucherStore&)>& c
     } catch (const SqlError& e) {
         ShowSqlError(e, this);
     }
+    showStoredStatus();
+    return false;
+}
+
+void TfrmZCOrder::showStoredStatus()
+{
     try {
         const int now = VoucherStore(DM().AdoConn).status(m_voucherNo);
         if (now != VoucherStatus::None)
             setStatus(now);
     } catch (const SqlError&) {
     }
-    return false;
 }
 
 void TfrmZCOrder::btnInClick()

@@ -40,6 +40,7 @@ class TfrmZCOrder : public QWidget {
 public:
     using CashDefault = std::function<int()>;
     explicit TfrmZCOrder(CashDefault cashDefault = {}, QWidget* parent = nullptr);
+    ~TfrmZCOrder() override;
 
     int editState() const { return m_state; }
     int status() const { return m_status; }
@@ -81,7 +82,12 @@ private:
     void amountEdited(int row);
     void updateTotal();
     void updateRowCount();
+    // Drops the lines with nothing in them (subject, description and
+    // amount blank), keeping one.
+    void dropBlankLines();
     bool gridKey(int key, Qt::KeyboardModifiers mods);
+    // Shows the status stored now (after a refusal).
+    void showStoredStatus();
     bool changeStatus(const std::function<void(const VoucherStore&)>& change);
 
     QLineEdit* edOrderNo;
@@ -113,6 +119,7 @@ private:
     QString m_maker;
     QString m_handleMan;
     bool m_filling = false;  // the form writes cells: no checks
+    QMetaObject::Connection m_focusWatch;
     TfrmZCOrderFind* m_finder = nullptr;
     bool m_shown = false;
 };

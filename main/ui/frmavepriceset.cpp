@@ -50,7 +50,7 @@ TfrmAvePriceSet::TfrmAvePriceSet(QWidget* parent) : QDialog(parent)
     chkAll->setObjectName(QStringLiteral("chkAll"));
     chkAll->hide();
 
-    chkModules = new QCheckBox(QStringLiteral("显示扩展功能（材料仓、生产通知单、产品价格、客户导入、工资、财务总表）"), this);
+    chkModules = new QCheckBox(QStringLiteral("显示扩展功能（材料仓、生产通知单、产品价格、客户导入、工资、财务总表、客户对账单）"), this);
     chkModules->setObjectName(QStringLiteral("chkModules"));
     chkModules->setVisible(currentOperator().ULevel == 0);
 

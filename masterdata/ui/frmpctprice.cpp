@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -168,6 +169,46 @@ TfrmpctPrice::TfrmpctPrice(QWidget* parent) : QWidget(parent)
     onLeave(edUD, &TfrmpctPrice::edUDExit);
     onLeave(edJPrice, &TfrmpctPrice::edJPriceExit);
     EnterMovesFocus(this);
+    // Enter in the panel's fields goes where the operator fills next, not
+    // down the tab order; leaving the field runs its check as Tab does.
+    for (TLabeledEdit* e : {edPNo, edPName, edType, edPrice, edUD, edJPrice}) {
+        KeepEnterKey(e->edit());
+        e->edit()->installEventFilter(this);
+    }
+    // Only the product number and the price type sort the list.
+    DBGrid1->setSortableFields({QStringLiteral("PNo"), QStringLiteral("pType")});
+}
+
+QWidget* TfrmpctPrice::nextAfter(const TLabeledEdit* e) const
+{
+    auto empty = [](const TLabeledEdit* f) { return f->edit()->text().trimmed().isEmpty(); };
+    auto open = [](const TLabeledEdit* f) { return f->isEnabled() ? f->edit() : nullptr; };
+    QWidget* next = nullptr;
+    if (e == edPNo)
+        next = empty(edType) ? open(edType) : empty(edPrice) ? open(edPrice) : nullptr;
+    else if (e == edPName || e == edJPrice)
+        next = open(edType);
+    else if (e == edType)
+        next = edPrice->isEnabled() ? open(edPrice) : open(edUD);
+    else if (e == edPrice)
+        next = edUD->isEnabled() && empty(edPrice) ? open(edUD) : nullptr;
+    return next ? next : btnFOK;
+}
+
+bool TfrmpctPrice::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            for (TLabeledEdit* f : {edPNo, edPName, edType, edPrice, edUD, edJPrice}) {
+                if (watched == f->edit()) {
+                    nextAfter(f)->setFocus(Qt::TabFocusReason);
+                    return true;
+                }
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void TfrmpctPrice::showEvent(QShowEvent* e)

@@ -78,8 +78,12 @@ public:
     report::ListPrint priceListPrint() const;
     ListExport priceExport() const;
 
+    // Enter in a field of the panel: the field the operator fills next.
+    QWidget* nextAfter(const TLabeledEdit* e) const;
+
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     bool save();

@@ -116,6 +116,8 @@ TRecordGrid::TRecordGrid(QWidget* parent) : QTableView(parent), m_model(new Reco
         if (section < 0 || section >= int(m_model->columns.size()) || isEmpty())
             return;
         const QString field = m_model->columns[section].field;
+        if (!m_sortable.isEmpty() && !m_sortable.contains(field, Qt::CaseInsensitive))
+            return;
         sortByField(field, field == m_sortField ? !m_sortDescending : false);
     });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -228,6 +230,11 @@ QString TRecordGrid::cellText(int row, const QString& field) const
     const int column = m_model->columnOf(field);
     const QSqlRecord& r = m_model->rows[row];
     return column < 0 ? displayText(r.value(field)) : RecordModel::text(r, m_model->columns[column]);
+}
+
+void TRecordGrid::setSortableFields(const QStringList& fields)
+{
+    m_sortable = fields;
 }
 
 void TRecordGrid::sortByField(const QString& field, bool descending)

@@ -7,7 +7,8 @@
 // How to configure: setColumns() with caption, field and pixel width per
 // column (width 0 or visible=false: hidden, yet still a field of the rows);
 // then setRecords() whenever the query is (re)opened and clear() when it is
-// closed.  Clicking a title sorts by that field (again: the other way);
+// closed.  Clicking a title sorts by that field (again: the other way;
+// setSortableFields() limits it to some fields);
 // a double click emits rowActivated(); the mouse wheel moves the current row
 // one row per notch.  setTextColour() colours single cells (stock limits).
 // visibleHeaders()/visibleRows() give the shown texts to the export and the
@@ -63,6 +64,9 @@ public:
     // The text a cell shows.
     QString cellText(int row, const QString& field) const;
     void sortByField(const QString& field, bool descending = false);
+    // Only these fields sort when their title is clicked (every field when
+    // none are named).
+    void setSortableFields(const QStringList& fields);
 
     using TextColour = std::function<QColor(const QSqlRecord& row, const QString& field)>;
     void setTextColour(TextColour colour);
@@ -86,6 +90,7 @@ private:
     RecordModel* m_model;
     QString m_sortField;
     bool m_sortDescending = false;
+    QStringList m_sortable;
 };
 
 }  // namespace qf

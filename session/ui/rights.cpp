@@ -16,9 +16,9 @@ bool HasRight(int rightNo, bool silent, QWidget* parent)
     return false;
 }
 
-bool ExportWithRight(QWidget* parent, const ExportSheet& sheet)
+bool ExportWithRight(QWidget* parent, const ExportSheet& sheet, const ExportMessages& messages)
 {
-    return HasRight(Right::ExportImport, false, parent) && ExportToExcel(parent, sheet);
+    return HasRight(Right::ExportImport, false, parent) && ExportToExcel(parent, sheet, messages);
 }
 
 }  // namespace qf

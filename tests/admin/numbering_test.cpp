@@ -153,6 +153,52 @@ TEST_P(NumberingTest, SavingUnderANumberTakenMeanwhileUsesTheNextFreeOne)
     second.close();
 }
 
+namespace {
+// Counts the warnings of Qt's PostgreSQL driver that a prepared statement
+// could not be freed (it then stays on the server for the session).
+int& unfreedStatements()
+{
+    static int n = 0;
+    return n;
+}
+void countUnfreed(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.contains(QLatin1String("Unable to free statement")))
+        ++unfreedStatements();
+    else
+        qt_message_output(type, context, text);
+}
+}  // namespace
+
+// A clash on the number is taken back to a savepoint and the next number
+// tried; the statement that clashed is freed, so a thousand clashes leave
+// the session with the prepared statements it had (PostgreSQL keeps them
+// per session until they are freed).
+TEST_P(NumberingTest, AThousandClashesLeaveNoStatementBehind)
+{
+    TestDb t(engine());
+    QF_REQUIRE_DB(t);
+    Db& db = t.db();
+    auto voucher = [&](const QString& no) {
+        db.execute(QStringLiteral("Insert into ZCOrder(OrderNo,OrderDate) values(?,?)"), {no, QDate(2026, 5, 1)});
+    };
+    const QString first = InsertWithOrderNo(db, Kind::ZCOrder, QString(), voucher);
+    const bool pg = db.engine() == Engine::PostgreSQL;
+    const QString prepared = QStringLiteral("select count(*) from pg_prepared_statements");
+    const int before = pg ? db.scalar(prepared).toInt() : 0;
+    unfreedStatements() = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(countUnfreed);
+    constexpr int kClashes = 1000;
+    for (int i = 0; i < kClashes; ++i)
+        InsertWithOrderNo(db, Kind::ZCOrder, first, voucher);  // always the taken first number
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(unfreedStatements(), 0);
+    if (pg)
+        EXPECT_EQ(db.scalar(prepared).toInt(), before);
+    EXPECT_EQ(db.scalar(QStringLiteral("Select count(distinct OrderNo) from ZCOrder")).toInt(), kClashes + 1);
+    EXPECT_FALSE(db.inTransaction());
+}
+
 TEST_P(NumberingTest, TwoWorkstationsSavingAtOnceStoreDifferentNumbers)
 {
     TestDb t(engine());

@@ -45,6 +45,20 @@ TEST_P(DbTest, TextWithANulCharacterIsRefusedAlikeBeforeAnyStatement)
         EXPECT_TRUE(e.sql().startsWith(QStringLiteral("Insert into Goods")));
     }
     EXPECT_EQ(db.scalar(QStringLiteral("Select count(*) from Goods")).toInt(), 0);
+    // A read with one finds nothing, as no stored text can hold a NUL, and
+    // has the columns of its statement.
+    db.execute(QStringLiteral("Insert into Goods(GNo,GName) values('N2','ab')"));
+    for (const QString& text : {withNul, QString(QChar(0)), QStringLiteral("%") + QChar(0)}) {
+        QSqlQuery q = db.exec(QStringLiteral("Select GNo, GName from Goods where ") + db.dialect().likeCondition("GName") +
+                                  QStringLiteral(" or GNo<>? order by GNo") + db.dialect().limit(5),
+                              {Dialect::containsPattern(text), text});
+        EXPECT_FALSE(q.next());
+        EXPECT_EQ(q.record().count(), 2);
+        EXPECT_EQ(q.record().fieldName(1).toLower(), QStringLiteral("gname"));
+    }
+    EXPECT_FALSE(db.scalar(QStringLiteral("Select count(*) from Goods where GNo=?"), {withNul}).isValid());
+    EXPECT_THROW(db.execute(QStringLiteral("Update Goods set GName=? where GNo='N2'"), {withNul}), SqlError);
+    EXPECT_EQ(db.scalar(QStringLiteral("Select GName from Goods where GNo='N2'")).toString(), QStringLiteral("ab"));
     // The connection is unharmed and a blob may still hold zero bytes.
     db.execute(QStringLiteral("Insert into CompInfo(CompName,Logo) values(?,?)"),
                {QStringLiteral("公司"), QByteArray("a\0b", 3)});

@@ -106,11 +106,11 @@ TEST(GridRoutines, RowsAreAddedDeletedInsertedClearedAndPacked)
     EXPECT_EQ(only->RowCount(), 2) << "the only data row is emptied, not removed";
     EXPECT_EQ(rowsOf(*only), QList<QStringList>{empty});
 
-    auto gaps = gridWith({empty, r1, {e, e, s("note")}, {e, s("b"), e}, empty});
-    PackGridRows(gaps.get(), 1, 2);
+    auto gaps = gridWith({empty, r1, {e, e, s("note")}, {e, s("b"), e}, {s("  "), s(" "), e}, empty});
+    PackGridRows(gaps.get(), {1, 2});
     EXPECT_EQ(rowsOf(*gaps), (QList<QStringList>{r1, {e, s("b"), e}}));
     auto none = gridWith({empty, empty});
-    PackGridRows(none.get(), 1, 2);
+    PackGridRows(none.get(), {1, 2});
     EXPECT_EQ(none->RowCount(), 2);
 
     g->setCell(0, 1, s("*"));

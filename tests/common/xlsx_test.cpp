@@ -233,7 +233,8 @@ TEST(Xlsx, TextsSurviveTheRoundTrip)
 }
 
 // A cell holds at most 32,767 characters: a longer text is cut there (never
-// inside a surrogate pair), and the notice names how many cells and the first.
+// inside a surrogate pair, nor inside a "_xHHHH_" of the text, which the file
+// holds six units longer), and the notice names how many cells and the first.
 TEST(Xlsx, OverlongCellsAreCutWithANotice)
 {
     QTemporaryDir dir;
@@ -248,10 +249,14 @@ TEST(Xlsx, OverlongCellsAreCutWithANotice)
         {"one over", QString(max + 1, QLatin1Char('b')), QString(max, QLatin1Char('b'))},
         {"a pair across the limit", QString(max - 1, QLatin1Char('c')) + QStringLiteral("😀"),
          QString(max - 1, QLatin1Char('c'))},
-        {"escapes count as written", QString(max - 10, QLatin1Char('d')) + escape + escape,
-         QString(max - 10, QLatin1Char('d')) + QStringLiteral("_x00")},
+        {"escapes count as written, whole or not at all", QString(max - 10, QLatin1Char('d')) + escape + escape,
+         QString(max - 10, QLatin1Char('d'))},
         {"an escape that still fits", QString(max - 14, QLatin1Char('e')) + escape + QStringLiteral("zz"),
          QString(max - 14, QLatin1Char('e')) + escape + QStringLiteral("z")},
+        {"exactly the limit, ending in an escape", QString(max - 7, QLatin1Char('f')) + escape,
+         QString(max - 7, QLatin1Char('f'))},
+        {"overlapping escapes across the limit", QString(max - 19, QLatin1Char('g')) + QStringLiteral("_x0041_x0042_"),
+         QString(max - 19, QLatin1Char('g'))},
     };
     ExportSheet s;
     s.layout = SheetLayout::ListWithoutTitle;
@@ -261,7 +266,7 @@ TEST(Xlsx, OverlongCellsAreCutWithANotice)
     const QString path = dir.filePath(QStringLiteral("long.xlsx"));
     QString error, notice;
     ASSERT_TRUE(WriteXlsx(path, s, &error, &notice)) << error.toStdString();
-    EXPECT_EQ(notice, QStringLiteral("有4个单元格超过32767个字符，超出部分未导出（第一个是A3单元格）。"));
+    EXPECT_EQ(notice, QStringLiteral("有6个单元格超过32767个字符，超出部分未导出（第一个是A3单元格）。"));
     const QList<SheetData> sheets = readBack(path);
     ASSERT_EQ(sheets.size(), 1);
     ASSERT_EQ(sheets[0].rows.size(), 1 + qsizetype(std::size(cases)));

@@ -299,6 +299,29 @@ TEST_F(DocumentForm, RefusedPostingShowsTheLineAndTheStoredStatus)
     EXPECT_EQ(form->editState(), 11);
 }
 
+// A save refused because the document was posted elsewhere meanwhile: the
+// status label shows the stored status (the receipt's "已入帐"), and the
+// lines typed stay on screen.
+TEST_F(DocumentForm, ARefusedSaveShowsTheStoredStatus)
+{
+    FormSession session(t.db(), {}, 0);
+    auto form = openForm(Kind::InOrderC);
+    click(form.get(), "btnAdd");
+    child<QComboBox>(form.get(), "cboCompany")->setEditText(QStringLiteral("S1"));
+    form->lines()->setLines({goodsLine("B001", 1, 2)});
+    click(form.get(), "btnSave");
+    EXPECT_EQ(text(form.get(), "labTag"), QStringLiteral("未入帐"));
+    click(form.get(), "btnEdit");
+    form->lines()->setLines({goodsLine("B001", 1, 2), goodsLine("B002", 2, 4)});
+    t.db().execute(QStringLiteral("Update InOrderC set Tag=1"));
+    FormSession::take();
+    click(form.get(), "btnSave");
+    EXPECT_EQ(FormSession::take(), QStringList{QStringLiteral("此单已入帐，不能修改！")});
+    EXPECT_EQ(text(form.get(), "labTag"), QStringLiteral("已入帐"));
+    EXPECT_EQ(form->status(), 1);
+    EXPECT_EQ(form->lines()->rowCount(), 2);
+}
+
 // Leaving the company box looks the company up by number or name and
 // presets the cash flag from its latest sales order; the customer return
 // also takes it from the sales orders.

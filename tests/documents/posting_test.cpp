@@ -183,29 +183,48 @@ TEST_P(Posting, RightsAndLevelTwoAreCheckedByTheService)
               QString());
 }
 
-TEST_P(Posting, AverageCostFollowsPostedReceiptsAndReversalRestoresPrice)
+// Withdrawing a receipt, by 冲销 or by 反入帐, gives the goods the price of
+// its latest posted receipt that is left, or none: a withdrawn price never
+// floors the sale price.
+TEST_P(Posting, AverageCostFollowsPostedReceiptsAndAWithdrawalRestoresPrice)
 {
-    const qint64 a = addGoods(QStringLiteral("A"), 0, 5);
-    const QString first = saveDocument(Kind::InOrderC, {{QStringLiteral("A"), 10, 2.00}});
-    const QString second = saveDocument(Kind::InOrderC, {{QStringLiteral("A"), 30, 3.00}});
-    post(Kind::InOrderC, first, PostAction::Post);
-    post(Kind::InOrderC, second, PostAction::Post);
-    auto goods = [&](const char* col) {
-        return db().scalar(QStringLiteral("Select %1 from Goods where GID=?").arg(QLatin1String(col)), {a}).toDouble();
-    };
-    EXPECT_DOUBLE_EQ(goods("AvePrice"), 2.75);
-    EXPECT_DOUBLE_EQ(goods("InPrice"), 3.00);
-    // A reversed receipt drops out of the average, and its price no longer
-    // stands as the purchase price.
-    post(Kind::InOrderC, second, PostAction::Reverse);
-    EXPECT_DOUBLE_EQ(goods("AvePrice"), 2.00);
-    EXPECT_DOUBLE_EQ(goods("InPrice"), 2.00);
-    // Un-posting keeps the price the posting wrote; with no posted receipt
-    // left the average stays as it was.
-    post(Kind::InOrderC, first, PostAction::Unpost);
-    EXPECT_DOUBLE_EQ(goods("InPrice"), 2.00);
-    EXPECT_DOUBLE_EQ(goods("AvePrice"), 2.00);
-    EXPECT_DOUBLE_EQ(stock(a).value_or(-1), 0.0);
+    for (const PostAction withdraw : {PostAction::Reverse, PostAction::Unpost}) {
+        SCOPED_TRACE(withdraw == PostAction::Reverse ? "冲销" : "反入帐");
+        const QString gno = withdraw == PostAction::Reverse ? QStringLiteral("A") : QStringLiteral("B");
+        const qint64 a = addGoods(gno, 0, 5);
+        const QString first = saveDocument(Kind::InOrderC, {{gno, 10, 2.00}});
+        const QString second = saveDocument(Kind::InOrderC, {{gno, 30, 3.00}});
+        post(Kind::InOrderC, first, PostAction::Post);
+        post(Kind::InOrderC, second, PostAction::Post);
+        auto goods = [&](const char* col) {
+            return db().scalar(QStringLiteral("Select %1 from Goods where GID=?").arg(QLatin1String(col)), {a}).toDouble();
+        };
+        EXPECT_DOUBLE_EQ(goods("AvePrice"), 2.75);
+        EXPECT_DOUBLE_EQ(goods("InPrice"), 3.00);
+        // A sale below the posted price needs right 108.
+        op.ULevel = 1;
+        op.rights = {};
+        EXPECT_EQ(refusalOf([&] { saveDocument(Kind::OutOrder, {{gno, 1, 2.50}}); }),
+                  QStringLiteral("单价不能低于进价，请检查！"));
+        // The withdrawn receipt drops out of the average, and its price no
+        // longer stands as the purchase price.
+        op.ULevel = 0;
+        post(Kind::InOrderC, second, withdraw);
+        EXPECT_DOUBLE_EQ(goods("AvePrice"), 2.00);
+        EXPECT_DOUBLE_EQ(goods("InPrice"), 2.00);
+        op.ULevel = 1;
+        EXPECT_EQ(refusalOf([&] { saveDocument(Kind::OutOrder, {{gno, 1, 2.50}}); }), QString());
+        // With no posted receipt left there is no purchase price; the average
+        // stays as it was.
+        op.ULevel = 0;
+        post(Kind::InOrderC, first, withdraw);
+        EXPECT_DOUBLE_EQ(goods("InPrice"), 0.00);
+        EXPECT_DOUBLE_EQ(goods("AvePrice"), 2.00);
+        op.ULevel = 1;
+        EXPECT_EQ(refusalOf([&] { saveDocument(Kind::OutOrder, {{gno, 1, 1.50}}); }), QString());
+        op.ULevel = 0;
+        EXPECT_DOUBLE_EQ(stock(a).value_or(-1), 0.0);
+    }
     expectJournalMatchesStock();
 }
 

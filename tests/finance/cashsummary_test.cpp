@@ -85,12 +85,15 @@ TEST_P(CashSummary, DailyColumnsCountPostedDocumentsCashSettledIncluded)
     EXPECT_EQ(march.days[1].amounts[CashColumn::Delivered], 12340);
 }
 
+// Every signed amount moves the cash: a refund (a negative receipt) takes
+// cash out and a negative voucher brings it back, before the month as in
+// it.  So every row adds up (the row before + 已收款 - 已付款) and each month
+// opens with the cash the previous one closed with.
 TEST_P(CashSummary, EachMonthOpensWithTheCashThePreviousClosedWith)
 {
     db().execute(QStringLiteral("Update CSJieCun set CSJieCun=1000"));
     receipt(kQuote, {3, 20}, 12.34, ReceiptFlag::Audited);
     voucher("S1", {3, 21}, 2.5, VoucherStatus::Posted, true);
-    // Below zero: shown in the day's column, never moving the cash, before the month or in it.
     negativeReceipt({3, 25}, -7);
     negativeReceipt({4, 25}, -5);
     negativeVoucher({4, 26}, -2);
@@ -101,19 +104,30 @@ TEST_P(CashSummary, EachMonthOpensWithTheCashThePreviousClosedWith)
     EXPECT_EQ(previous.opening, 100000);
     EXPECT_EQ(previous.closing, previous.opening);
     for (int m = 3; m <= 6; ++m) {
+        SCOPED_TRACE(m);
         const CashMonth current = month(m);
-        EXPECT_EQ(current.opening, previous.closing) << m;
+        EXPECT_EQ(current.opening, previous.closing);
+        qint64 cash = current.opening;
+        for (const CashDay& d : current.days) {
+            cash += d.amounts[CashColumn::Received] - d.amounts[CashColumn::Paid];
+            EXPECT_EQ(d.cash, cash) << d.date.toString().toStdString();
+        }
+        EXPECT_EQ(current.closing, cash);
+        EXPECT_EQ(current.closing,
+                  current.opening + current.totals[CashColumn::Received] - current.totals[CashColumn::Paid]);
         previous = current;
     }
     const CashMonth march = month(3);
-    EXPECT_EQ(march.closing, 100000 + 1234 - 250);
     EXPECT_EQ(day(march, 25)->amounts[CashColumn::Received], -700);
-    EXPECT_EQ(day(march, 25)->cash, 100000 + 1234 - 250);
+    EXPECT_EQ(day(march, 25)->cash, 100000 + 1234 - 250 - 700);
+    EXPECT_EQ(march.closing, 100000 + 1234 - 250 - 700);
     const CashMonth april = month(4);
-    EXPECT_EQ(april.opening, 100984);
+    EXPECT_EQ(april.opening, march.closing);
     EXPECT_EQ(april.totals[CashColumn::Received], 5435 - 500);
     EXPECT_EQ(april.totals[CashColumn::Paid], 3000 - 200);
-    EXPECT_EQ(april.closing, 100984 + 2435);
+    EXPECT_EQ(day(april, 25)->cash - day(april, 20)->cash, -500);  // the refund takes cash out
+    EXPECT_EQ(day(april, 26)->cash - day(april, 25)->cash, 200);   // the negative voucher brings it back
+    EXPECT_EQ(april.closing, march.closing + 2435 - 500 + 200);
     EXPECT_EQ(month(5).opening, april.closing);
     EXPECT_EQ(month(5).closing, april.closing + 100);
 

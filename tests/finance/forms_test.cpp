@@ -263,6 +263,189 @@ TEST_F(FinanceForms, TheVoucherGridKeysAddInsertAndDeleteLines)
     EXPECT_EQ(grid->RowCount(), 4);
 }
 
+// A save refused because another workstation changed the status meanwhile
+// leaves the screen showing the stored status, not the one it had.
+TEST_F(FinanceForms, ARefusedSaveShowsTheStatusStoredNow)
+{
+    {
+        const QString no = savedReceipt();
+        TfrmReceipt form;
+        form.show();
+        form.loadReceipt(*ReceiptStore(db()).load(no));
+        click(&form, "btnEdit");
+        elsewhere([&](const Db& other) { ReceiptStore(other).audit(no); });
+        messages();
+        click(&form, "btnSave");
+        EXPECT_TRUE(messages().contains(QStringLiteral("此单已审核，不能修改！")));
+        EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("labTag"))->text(), QStringLiteral("已审核"));
+        EXPECT_EQ(form.status(), ReceiptFlag::Audited);
+    }
+    {
+        const QString no = savedVoucher();
+        TfrmZCOrder form;
+        form.show();
+        form.loadVoucher(*VoucherStore(db()).load(no));
+        click(&form, "btnEdit");
+        elsewhere([&](const Db& other) { VoucherStore(other).post(no); });
+        messages();
+        click(&form, "btnSave");
+        EXPECT_TRUE(messages().contains(QStringLiteral("此单已入账，不能修改！")));
+        EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("labTag"))->text(), QStringLiteral("已入账"));
+        EXPECT_EQ(form.status(), VoucherStatus::Posted);
+    }
+}
+
+// Choosing a subject from its list moves on to 摘要.
+TEST_F(FinanceForms, ChoosingAVoucherSubjectMovesOnToTheDescription)
+{
+    db().execute(QStringLiteral("Insert into KeMu(KMNo,KMName) values('01','运费')"));
+    db().execute(QStringLiteral("Insert into KeMu(KMNo,KMName) values('02','办公费')"));
+    TfrmZCOrder form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    click(&form, "btnAdd");
+    TStringGrid* grid = form.grid();
+    grid->setFocus();
+    grid->MoveTo(TfrmZCOrder::ColSubject, 1);
+    grid->edit(grid->model()->index(0, TfrmZCOrder::ColSubject - 1));
+    QApplication::processEvents();
+    auto* combo = grid->findChild<QComboBox*>(QStringLiteral("cboKMName"));
+    ASSERT_TRUE(combo);
+    const int office = combo->findText(QStringLiteral("办公费"));
+    ASSERT_GE(office, 0);
+    combo->setCurrentIndex(office);
+    emit combo->activated(office);
+    QTest::qWait(5);
+    EXPECT_EQ(grid->Cells(TfrmZCOrder::ColSubject, 1), QStringLiteral("办公费"));
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->Col(), TfrmZCOrder::ColSummary);
+}
+
+// Lines with nothing in them go when the grid is left and on saving, and
+// never linger on screen; a line with an amount is no blank line.
+TEST_F(FinanceForms, BlankVoucherLinesAreDroppedAndALoneAmountIsAskedForItsSubject)
+{
+    TfrmZCOrder form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    click(&form, "btnAdd");
+    auto* payee = form.findChild<QComboBox*>(QStringLiteral("cboCompany"));
+    payee->setEditText(QStringLiteral("S1"));
+    TStringGrid* grid = form.grid();
+    grid->SetRowCount(6);
+    const char* lines[][3] = {{"运费", "三月", "10"}, {"  ", " ", ""}, {"", "", ""}, {"", "", "5"}, {"办公费", "纸", "2.5"}};
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c)
+            grid->setCell(c + 1, r + 1, QString::fromUtf8(lines[r][c]));
+    grid->setFocus();
+    QApplication::processEvents();
+    payee->setFocus();  // leaving the grid
+    QTest::qWait(5);
+    ASSERT_EQ(grid->RowCount(), 4);
+    EXPECT_EQ(grid->Cells(TfrmZCOrder::ColMoney, 2), QStringLiteral("5.00"));
+    EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("ledMoney"))->text(), QStringLiteral("17.50"));
+
+    messages();
+    click(&form, "btnSave");
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("科目不能为空！")});
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Col(), TfrmZCOrder::ColSubject);
+    EXPECT_EQ(form.editState(), VoucherState::Adding);
+
+    grid->setCell(TfrmZCOrder::ColSubject, 2, QStringLiteral("杂费"));
+    grid->setCell(TfrmZCOrder::ColSummary, 2, QStringLiteral("零星"));
+    grid->SetRowCount(5);  // and a blank line at the end again
+    click(&form, "btnSave");
+    const ExpenseVoucher saved = *VoucherStore(db()).load(form.voucherNo());
+    ASSERT_EQ(saved.lines.size(), 3u);
+    EXPECT_TRUE(sameMoney(saved.allMoney, 17.5));
+    EXPECT_EQ(grid->RowCount(), 4) << "the blank line lingers on screen";
+}
+
+// Alt in the payee runs its check at once, once.
+TEST_F(FinanceForms, AltInTheVoucherPayeeChecksIt)
+{
+    TfrmZCOrder form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    click(&form, "btnAdd");
+    auto* payee = form.findChild<QComboBox*>(QStringLiteral("cboCompany"));
+    payee->setFocus();  // typing in it
+    payee->setEditText(QStringLiteral("C1"));  // a customer
+    messages();
+    auto pressAlt = [&] {
+        QTest::keyPress(payee->lineEdit(), Qt::Key_Alt);
+        QTest::keyRelease(payee->lineEdit(), Qt::Key_Alt, Qt::AltModifier);
+    };
+    pressAlt();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("请输入正确的供应商编号或名称！")});
+    payee->setEditText(QStringLiteral("S1"));
+    pressAlt();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(payee->currentText(), QStringLiteral("华东供应"));
+
+    // The receipt's customer alike.
+    TfrmReceipt receipt;
+    receipt.show();
+    QApplication::setActiveWindow(&receipt);
+    click(&receipt, "btnAdd");
+    auto* customer = receipt.findChild<QComboBox*>(QStringLiteral("cboCustomer"));
+    customer->setEditText(QStringLiteral("S1"));  // a supplier
+    messages();
+    QTest::keyPress(customer->lineEdit(), Qt::Key_Alt);
+    QTest::keyRelease(customer->lineEdit(), Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("请输入正确的客户编号或名称！")});
+}
+
+// A statement the database refuses while saving says what it was writing:
+// the voucher's lines, whether the voucher is new or edited, or its header.
+TEST_F(FinanceForms, AVoucherTheDatabaseRefusesSaysWhatItWasWriting)
+{
+    const QString no = savedVoucher();
+    auto refuse = [&](const char* table) {
+        db().exec(QStringLiteral("DROP TRIGGER IF EXISTS qf_refuse"));
+        db().exec(QStringLiteral("CREATE TRIGGER qf_refuse BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                      .arg(QLatin1String(table) == QLatin1String("ZCOrder") ? QStringLiteral("UPDATE")
+                                                                            : QStringLiteral("INSERT"),
+                           QLatin1String(table)));
+    };
+    auto fill = [](TfrmZCOrder& form) {
+        form.findChild<QComboBox*>(QStringLiteral("cboCompany"))->setEditText(QStringLiteral("S1"));
+        form.grid()->setCell(TfrmZCOrder::ColSubject, 1, QStringLiteral("运费"));
+        form.grid()->setCell(TfrmZCOrder::ColSummary, 1, QStringLiteral("四月"));
+        form.grid()->setCell(TfrmZCOrder::ColMoney, 1, QStringLiteral("8"));
+    };
+    const struct {
+        const char* what;
+        const char* table;
+        bool edit;
+        const char* message;
+    } cases[] = {
+        {"new voucher, lines", "ZCOrderSub", false, "请输入正确的支出单明细！"},
+        {"edited voucher, lines", "ZCOrderSub", true, "请输入正确的支出单明细！"},
+        {"edited voucher, header", "ZCOrder", true, "请输入正确的单据信息！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        refuse(c.table);
+        TfrmZCOrder form;
+        form.show();
+        if (c.edit) {
+            form.loadVoucher(*VoucherStore(db()).load(no));
+            click(&form, "btnEdit");
+        } else {
+            click(&form, "btnAdd");
+            fill(form);
+        }
+        messages();
+        click(&form, "btnSave");
+        const QStringList said = messages();
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].startsWith(QString::fromUtf8(c.message))) << said[0].toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral("Select count(*) from ZCOrderSub")).toInt(), 1);
+    }
+}
+
 TEST_F(FinanceForms, EachFinderLoadsTheDocumentDoubleClicked)
 {
     // Dated today: the finders start with this month.

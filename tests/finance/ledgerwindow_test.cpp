@@ -20,12 +20,14 @@
 #include "report/renderer.h"
 #include "report/ui/reportpreview.h"
 #include "session/currentoperator.h"
+#include "session/rightnumbers.h"
 #include "support/uicapture.h"
 
 #include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,6 +75,15 @@ protected:
         for (const QStringList& row : r->shownRows())
             out << row.value(c);
         return out;
+    }
+    // The shop's statement of April 2026, run to its end.
+    static void runAprilStatement(TfrmYinSouKuan& w)
+    {
+        child<QComboBox>(&w, "cboCompany")->setEditText(kShop);
+        child<QComboBox>(&w, "cboYear")->setEditText(QStringLiteral("2026"));
+        child<QComboBox>(&w, "cboMonth")->setCurrentIndex(3);
+        w.btnFindClick();
+        w.results()->waitForRun();
     }
     // The text of the print the next preview shows.
     QString printed(const std::function<void()>& print)
@@ -178,6 +189,8 @@ TEST_P(LedgerWindows, ExportAndPrintTakeTheRowsShown)
     EXPECT_TRUE(text.contains(kQuote));
     EXPECT_TRUE(text.contains(QStringLiteral("150.37")));
     EXPECT_TRUE(text.contains(QStringLiteral("156.37")));  // the total of 应收款
+    EXPECT_TRUE(text.contains(QStringLiteral("合计金额"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("合计：")));
     EXPECT_LT(text.indexOf(kShop), text.indexOf(kQuote));
 }
 
@@ -433,11 +446,7 @@ TEST_P(LedgerWindows, TheStatementPrintsAndExportsItsOwnLayout)
     const QString firm = companyHeader().CompName;
     companyHeader().CompName = QStringLiteral("晨光五金厂");
     TfrmYinSouKuan w;
-    child<QComboBox>(&w, "cboCompany")->setEditText(kShop);
-    child<QComboBox>(&w, "cboYear")->setEditText(QStringLiteral("2026"));
-    child<QComboBox>(&w, "cboMonth")->setCurrentIndex(3);
-    w.btnFindClick();
-    w.results()->waitForRun();
+    runAprilStatement(w);
     ASSERT_EQ(w.results()->model()->rowCount(), 5);
 
     const QString text = printed([&] { w.btnPrintClick(); });
@@ -480,6 +489,34 @@ TEST_P(LedgerWindows, TheStatementPrintsAndExportsItsOwnLayout)
     EXPECT_EQ(cell(15, 4), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(cell(16, 4), "制表：系统管理员");
     companyHeader().CompName = firm;
+}
+
+// The statement's export needs right 109 as every export does, and says
+// its own messages.
+TEST_P(LedgerWindows, TheStatementExportNeedsItsRightAndSaysItsOwnMessages)
+{
+    TfrmYinSouKuan w;
+    runAprilStatement(w);
+    ASSERT_GT(w.results()->model()->rowCount(), 0);
+    QString path = m_dir.filePath(QStringLiteral("对账单.xlsx"));
+    setExportFileHook([&](QWidget*, const QString&) { return path; });
+
+    auto said = [] { return UiCapture::lastMessage().section(u'|', 1).trimmed(); };
+    currentOperator().ULevel = 1;
+    currentOperator().rights = {Right::CustomerStatement};
+    UiCapture::messages().clear();
+    w.SpeedButton1Click();
+    EXPECT_EQ(said(), QStringLiteral("对不起，你没有权限操作此项！"));
+    EXPECT_FALSE(QFile::exists(path));
+
+    currentOperator().rights << Right::ExportImport;
+    w.SpeedButton1Click();
+    EXPECT_EQ(said(), QStringLiteral("文件导出成功！"));
+    EXPECT_TRUE(QFile::exists(path));
+
+    path = m_dir.filePath(QStringLiteral("no/such/folder/对账单.xlsx"));
+    w.SpeedButton1Click();
+    EXPECT_EQ(said(), QStringLiteral("输出文件时出错，请确认文件：") + path + QStringLiteral("是否已被打开！"));
 }
 
 TEST_P(LedgerWindows, TheDetailLedgerPrintsItsMonthWithTheClosingBalance)

@@ -156,6 +156,34 @@ TEST_P(Payroll, SaveStopsAtTheFirstEmptyRequiredCell)
     EXPECT_EQ(rowsOf(kMarch), 0);
 }
 
+// A row's 工号 and 姓名 are those of one employee: a 工号 nobody has (or
+// t01's) is refused, and a 姓名 that is not the 工号's names the right one.
+TEST_P(Payroll, EachRowIsOneEmployeesNumberAndName)
+{
+    const QString t01Name = db().scalar(QStringLiteral("Select EName from Employee where ENo='t01'")).toString();
+    const struct {
+        QString eno, name;
+        QString message;
+        const char* column;
+    } cases[] = {
+        {QStringLiteral("E01"), QStringLiteral("李四"), QStringLiteral("工号“E01”是“张三”的，请输入正确的姓名！"), "EName"},
+        {QStringLiteral("E99"), QStringLiteral("张三"), QStringLiteral("请输入正确的工号！"), "ENo"},
+        {QStringLiteral("e01"), QStringLiteral("张三"), QStringLiteral("请输入正确的工号！"), "ENo"},
+        {QStringLiteral("t01"), t01Name, QStringLiteral("请输入正确的工号！"), "ENo"},
+    };
+    for (const auto& c : cases) {
+        PaySheet s = sheetOf(kMarch, {payRow("E02", "李四", 1), payRow("E01", "张三", 2)});
+        s.rows[1].ENo = c.eno;
+        s.rows[1].EName = c.name;
+        const auto refusal = RefusalOf([&] { PayrollStore(db()).save(s, false); });
+        ASSERT_TRUE(refusal) << c.eno.toStdString();
+        EXPECT_EQ(refusal->message(), c.message);
+        EXPECT_EQ(refusal->row(), 1);
+        EXPECT_EQ(refusal->column(), QLatin1String(c.column));
+    }
+    EXPECT_EQ(rowsOf(kMarch), 0);
+}
+
 TEST_P(Payroll, APostedMonthCannotBeChangedDeletedOrPostedAgain)
 {
     PayrollStore store(db());
@@ -236,7 +264,7 @@ TEST_P(Payroll, TwoOperatorsSavingOneMonthAtOnceLeaveOneWholeSheet)
 {
     // Both add March: one saves, the other is told the month now exists.
     EXPECT_EQ(race([&](const Db& d, int i) {
-                  PaySheet s = sheetOf(kMarch, {payRow(i ? "E02" : "E01", "某人", 1000 + i)});
+                  PaySheet s = sheetOf(kMarch, {i ? payRow("E02", "李四", 1000 + i) : payRow("E01", "张三", 1000 + i)});
                   PayrollStore(d).save(s, false);
               }),
               1);

@@ -20,7 +20,7 @@ TEST_P(Vouchers, TheTotalIsTheSumOfTheSavedLines)
     v.company = QStringLiteral("华东供应");
     v.allMoney = 999;  // whatever the screen showed
     v.lines = {{QStringLiteral("运费"), QStringLiteral("三月"), 10.005},
-               {QString(), QString(), 50},  // blank line: dropped, its amount with it
+               {QStringLiteral(" "), QString(), std::nullopt},  // a blank line: dropped
                {QStringLiteral("办公费"), QStringLiteral("纸"), -2.5}};
     EXPECT_EQ(store.save(v, op), "00000001");
     const ExpenseVoucher saved = *store.load("00000001");
@@ -53,6 +53,11 @@ TEST_P(Vouchers, SaveRefusesInTheFormsOrderAndWritesNothing)
          "请输入正确的供应商编号或名称！", "cboCompany", -1, ""},
         {[](ExpenseVoucher& v) { v.lines[1].subject.clear(); }, "科目不能为空！", "sGrid", 1, "KeMu"},
         {[](ExpenseVoucher& v) { v.lines[1].summary.clear(); }, "摘要不能为空！", "sGrid", 1, "Summary"},
+        {[](ExpenseVoucher& v) {  // an amount alone is no blank line: never dropped with it
+             v.lines[1].subject.clear();
+             v.lines[1].summary.clear();
+         },
+         "科目不能为空！", "sGrid", 1, "KeMu"},
         {[](ExpenseVoucher& v) { v.lines[0].amount.reset(); }, "金额不能为空！", "sGrid", 0, "KMoney"},
         {[](ExpenseVoucher& v) { v.lines[1].amount = 10000000; }, "金额太大，请重输！", "sGrid", 1, "KMoney"},
         {[](ExpenseVoucher& v) { v.lines.clear(); }, "科目不能为空！", "sGrid", 0, "KeMu"},

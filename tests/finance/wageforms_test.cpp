@@ -165,6 +165,40 @@ TEST_F(WageForms, PayrollRowsWithoutEmployeeAreRefusedNotDropped)
     EXPECT_TRUE(m->text(1, 6).isEmpty());
 }
 
+// 工号 and 姓名 always belong to one employee: a cell typed and left (no
+// Enter) is looked up as Enter would, an unknown one is refused, and a
+// pair of two employees is refused on saving.
+TEST_F(WageForms, PayrollNumberAndNameStayOneEmployees)
+{
+    TfrmGongZ form;
+    form.show();
+    chooseMarch(&form);
+    form.loadMonth();
+    SheetModel* m = form.sheet();
+    type(m, 0, 0, QStringLiteral("E01"));
+    QTest::qWait(5);
+    EXPECT_EQ(m->text(0, 1), "张三");
+    type(m, 0, 1, QStringLiteral("李"));  // a name typed over the first employee's
+    QTest::qWait(5);
+    EXPECT_EQ(m->text(0, 0), "E02");
+    EXPECT_EQ(m->text(0, 1), "李四");
+    qftest::UiCapture::messages().clear();
+    type(m, 0, 0, QStringLiteral("E77"));
+    QTest::qWait(5);
+    EXPECT_EQ(last(), "请输入正确的工号！");
+    EXPECT_EQ(form.grid()->currentRowIndex(), 0);
+    EXPECT_EQ(form.grid()->currentColumnIndex(), 0);
+
+    m->setText(0, 0, QStringLiteral("E01"));  // as a sheet stored before the rule
+    m->setText(0, 1, QStringLiteral("李四"));
+    for (int c : {2, 5, 6})
+        type(m, 0, c, QStringLiteral("100"));
+    click(&form, "btnSave");
+    EXPECT_EQ(last(), "工号“E01”是“张三”的，请输入正确的姓名！");
+    EXPECT_EQ(form.grid()->currentColumnIndex(), 1);
+    EXPECT_EQ(count("Select count(*) from GongZ"), 0);
+}
+
 TEST_F(WageForms, PieceworkLineLookedUpComputedSavedAndPostedForTheMonth)
 {
     TfrmGZOrder form;

@@ -153,7 +153,7 @@ TEST_F(FunctionPanelTest, KeepsItsSizeAndPlaceWhenAMaximisedScreenCloses)
 
 // The optional modules: off by default (a new database says so); turned on,
 // the material store's menu and group, the production notice, prices,
-// payroll and the financial summary appear, while the commands that stay
+// payroll, the financial summary and the customer statement appear, while the commands that stay
 // hidden (利润表, 成本表, 转仓管理) do not; rights still apply.
 TEST_F(FunctionPanelTest, OptionalModulesAppearWhenTurnedOnAndKeepTheirRights)
 {
@@ -163,7 +163,7 @@ TEST_F(FunctionPanelTest, OptionalModulesAppearWhenTurnedOnAndKeepTheirRights)
         const char* name;
         bool shownWhenOn;
     } commands[] = {{"N38", true},  {"mnuPrice", true}, {"N22", true},  {"N34", true}, {"N24", true},
-                    {"N33", true},  {"N26", false},     {"N27", false}, {"mnuChangeStock", false},
+                    {"N33", true},  {"N31", true},      {"N26", false}, {"N27", false}, {"mnuChangeStock", false},
                     {"N25", false}, {"mnuBackCount", false}};
     for (const bool on : {false, true, false}) {
         OptionalModulesShown() = on;

@@ -11,10 +11,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace qf;
@@ -227,4 +230,72 @@ TEST_F(FrmPctPriceTest, ModifiesFindsDeletesAndPrints)
     const QString text = pdfText(pdf);
     for (const char* s : {"产品价格报表", "产品编号", "价格类别", "销货价", "书架", "PC01", "100"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+}
+
+// Enter in the panel goes to the field the operator fills next: the type
+// after a number when it is empty, else the price; from the type to the
+// price (the factor when the price is closed); from an empty price to the
+// factor, else to 保存; from the factor to 保存.
+TEST_F(FrmPctPriceTest, EnterMovesThroughThePanelInTheOrderOfFilling)
+{
+    QApplication::setActiveWindow(&w);
+    auto enterIn = [&](TLabeledEdit* e) {
+        e->edit()->setFocus();
+        QTest::keyClick(e->edit(), Qt::Key_Return);
+        QApplication::processEvents();
+        return QApplication::focusWidget();
+    };
+    w.btnAddClick();
+    type(w.edPNo, "PC01");
+    EXPECT_EQ(enterIn(w.edPNo), w.edType->edit());
+    EXPECT_EQ(w.edPName->text(), QStringLiteral("电脑桌"));  // the number's check ran
+    type(w.edType, "A");
+    EXPECT_EQ(enterIn(w.edPNo), w.edPrice->edit());
+    EXPECT_EQ(enterIn(w.edType), w.edPrice->edit());
+    EXPECT_EQ(enterIn(w.edPrice), w.edUD->edit());  // no price yet: the factor
+    EXPECT_EQ(enterIn(w.edUD), w.btnFOK);
+    type(w.edPrice, "12");
+    EXPECT_EQ(enterIn(w.edPrice), w.btnFOK);
+    EXPECT_EQ(enterIn(w.edPNo), w.btnFOK);  // type and price filled
+    EXPECT_EQ(enterIn(w.edPName), w.edType->edit());
+    w.chkAllpct->setChecked(true);
+    w.chkAllpctClick();
+    EXPECT_EQ(enterIn(w.edType), w.edUD->edit());  // no price for all goods
+    w.btnFCancelClick();
+
+    w.btnFindClick();
+    type(w.edJPrice, "100");
+    EXPECT_EQ(enterIn(w.edJPrice), w.edType->edit());
+    w.btnFCancelClick();
+    UiSession::take();
+}
+
+// Only the product number and the price type sort the list.
+TEST_F(FrmPctPriceTest, OnlyTheNumberAndTheTypeSortTheList)
+{
+    w.btnAddClick();
+    w.chkAllpct->setChecked(true);
+    w.chkAllpctClick();
+    for (const char* type : {"B", "A"}) {
+        this->type(w.edType, type);
+        this->type(w.edUD, "0");
+        ASSERT_TRUE(w.btnFOKClick());
+    }
+    w.btnFCancelClick();
+    w.btnFindClick();
+    ASSERT_TRUE(w.btnFOKClick());  // every price ("您想查询所有产品价格吗？" answered Yes)
+    UiSession::take();
+    const QStringList byType{"P1 A 80.00", "PC01 A 100.00", "PC02 A 50.00", "P1 B 80.00", "PC01 B 100.00", "PC02 B 50.00"};
+    ASSERT_EQ(shown(), byType);
+    QHeaderView* titles = w.DBGrid1->horizontalHeader();
+    for (int section : {1, 2, 3, 5}) {  // 名称, 单位, 规格, 销货价
+        emit titles->sectionClicked(section);
+        EXPECT_EQ(shown(), byType) << section;
+    }
+    emit titles->sectionClicked(0);  // 产品编号
+    EXPECT_EQ(shown(), (QStringList{"P1 A 80.00", "P1 B 80.00", "PC01 A 100.00", "PC01 B 100.00", "PC02 A 50.00",
+                                    "PC02 B 50.00"}));
+    emit titles->sectionClicked(4);  // 价格类别
+    EXPECT_EQ(shown().first(), QStringLiteral("P1 A 80.00"));
+    EXPECT_EQ(shown().last().section(u' ', 1, 1), QStringLiteral("B"));
 }

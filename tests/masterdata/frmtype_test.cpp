@@ -281,6 +281,12 @@ TEST_F(FrmTypeTest, GoodsPickerFindsTypedWildcardsLiterallyAndReturnsTheRow)
     whenModal([](QWidget* dlg) {
         auto* p = static_cast<TfrmGoodsQry*>(dlg);
         EXPECT_EQ(p->grid()->rowCount(), 2);  // everything at first
+        // A text no stored text can hold finds nothing, with no SQL error.
+        UiSession::take();
+        p->textField()->setText(QStringLiteral("5") + QChar(0) + QStringLiteral("%"));
+        p->btnQryClick();
+        EXPECT_EQ(p->grid()->rowCount(), 0);
+        EXPECT_EQ(UiSession::take(), QStringList{QStringLiteral("没有找到记录！")});
         p->textField()->setText(QStringLiteral("5%"));
         p->btnQryClick();
         ASSERT_EQ(p->grid()->rowCount(), 1);

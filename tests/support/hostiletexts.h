@@ -1,9 +1,11 @@
 #pragma once
 // Hostile texts for every service that takes text: quotes, wildcards,
 // backslashes, SQL fragments, comments, emoji, bidirectional marks,
-// control characters, blanks around, a NUL and a text wider than a
-// column.  A service stores each exactly as its text rule leaves it, or
-// refuses it with a clear message and stores nothing.
+// control characters, blanks around, NULs and a text wider than a column.
+// A service stores each exactly as its text rule leaves it, or refuses it
+// with a clear message and stores nothing.  A search takes each literally:
+// it finds only what holds the text, and nothing for a text that no stored
+// text can hold (one with a NUL); it never fails with an SQL error.
 
 #include <QChar>
 #include <QString>
@@ -14,7 +16,7 @@ namespace qftest {
 struct Hostile {
     enum Rule {
         Stored,  // stored as typed (single-line texts trimmed)
-        Nul,     // holds a NUL: refused everywhere
+        Nul,     // holds a NUL: refused by every change, found by no search
         Wide,    // wider than the column: refused where the field has a width
     };
     const char* what;
@@ -34,6 +36,7 @@ inline std::vector<Hostile> HostileTexts(int width)
         {"lone percent", QStringLiteral("%")},
         {"lone underscore", QStringLiteral("_")},
         {"backslash", QStringLiteral("back\\slash")},
+        {"trailing backslash", QStringLiteral("路径\\")},
         {"escaped percent", QStringLiteral("\\%")},
         {"statement", QStringLiteral("'; DROP TABLE Company; --")},
         {"always true", QStringLiteral("x' OR '1'='1")},
@@ -42,8 +45,12 @@ inline std::vector<Hostile> HostileTexts(int width)
         {"right-to-left override", QStringLiteral("\u202Eevil\u202C 商店")},
         {"tab", QStringLiteral("tab\there")},
         {"control character", QStringLiteral("ctrl") + QChar(1) + QStringLiteral("char")},
+        {"escape sequence", QStringLiteral("esc") + QChar(0x1B) + QStringLiteral("[0m")},
+        {"delete character", QStringLiteral("del") + QChar(0x7F) + QStringLiteral("char")},
         {"spaces around", QStringLiteral("  留空  ")},
         {"NUL inside", QStringLiteral("NUL") + QChar(0) + QStringLiteral("inside"), Hostile::Nul},
+        {"NUL alone", QString(QChar(0)), Hostile::Nul},
+        {"NUL wildcard", QStringLiteral("%") + QChar(0) + QStringLiteral("%"), Hostile::Nul},
         {"over the width", QString(width + 1, QChar(u'长')), Hostile::Wide},
     };
 }
