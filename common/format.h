@@ -46,7 +46,8 @@ std::array<QString, 12>& DigitBoxes();
 // digits are written from position 11 (分) leftwards; positions 0 and 1 keep
 // their content unless the amount needs them.  Rounded to whole cents first.
 // An amount that is negative, not finite, or wider than the boxes from
-// `firstBox` to 9 hold (firstBox 2: up to 99,999,999.99; 3: 9,999,999.99)
+// `firstBox` to 11 hold (firstBox 2: up to 99,999,999.99; 3: 9,999,999.99;
+// 10: 0.99)
 // cannot be shown in boxes: every position is emptied and the result is
 // false, so the print shows empty boxes rather than a wrong amount.
 bool MoneyToDigitBoxes(double amount, int firstBox = 0);

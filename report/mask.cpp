@@ -1,9 +1,12 @@
 #include "report/mask.h"
 
+#include "common/format.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace qf::report {
@@ -163,6 +166,8 @@ QString formatDate(const QVariant& value, const QString& mask)
     return dt.toString(qtDateFormat(mask));
 }
 
+constexpr int kMaxPrecision = 30;
+
 QString plainNumber(double v)
 {
     return QString::number(v, 'g', 15);
@@ -173,10 +178,14 @@ QString plainNumber(double v)
 double RoundHalfAway(double value, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
-    // The tiny factor moves a value that is a half in decimal (2.675) but
-    // just below it in binary onto the half before rounding.
-    const double scaled = value * scale * (1.0 + 1e-12);
-    return std::round(scaled) / scale;
+    // Judged on the value's 15 significant digits, as the screens round: a
+    // value that is a half in decimal (2.675) but just below it in binary
+    // rounds up, and a large amount stays what it is.
+    qint64 scaled = 0;
+    if (ScaledRound(value, decimals, &scaled))
+        return double(scaled) / scale;
+    // Beyond a whole number of the last decimal: nothing left to round.
+    return std::isfinite(value * scale) ? std::round(value * scale) / scale : value;
 }
 
 bool NumberOf(const QVariant& value, double* out)
@@ -229,12 +238,17 @@ QString FormatPrintfMask(double value, const QString& mask)
         return mask;
     const QChar type = m.captured(5).at(0).toLower();
     const bool hasPrecision = !m.captured(4).isEmpty();
-    const int precision = hasPrecision ? m.captured(4).toInt() : 2;
+    // A double has no more than 17 significant digits; a longer precision
+    // only pads (and a mistyped one would ask for a text of gigabytes).
+    const int precision = hasPrecision ? std::min(m.captured(4).toInt(), kMaxPrecision) : 2;
     QString text;
     switch (type.unicode()) {
-    case u'd':
-        text = QString::number(qint64(RoundHalfAway(value, 0)));
+    case u'd': {
+        const double whole = RoundHalfAway(value, 0);
+        // Past the range of a whole number (and for NaN) as the number it is.
+        text = std::fabs(whole) < 9e18 ? QString::number(qint64(whole)) : QString::number(whole, 'f', 0);
         break;
+    }
     case u'f':
     case u'm':
         text = QString::number(RoundHalfAway(value, precision), 'f', precision);

@@ -26,7 +26,8 @@ QString FormatValue(const QVariant& value, const QString& mask = {});
 QString FormatFloatMask(double value, const QString& mask);
 // The number under a printf-style mask ("%12.2f").
 QString FormatPrintfMask(double value, const QString& mask);
-// value rounded half away from zero to the given decimals.
+// value rounded half away from zero to the given decimals, judged on its 15
+// significant digits as ScaledRound judges (2.675 gives 2.68).
 double RoundHalfAway(double value, int decimals);
 // The number in a value (numbers, numeric texts); false when there is none.
 bool NumberOf(const QVariant& value, double* out);

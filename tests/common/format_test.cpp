@@ -104,6 +104,8 @@ TEST(MoneyWords, DigitBoxes)
         {10000000, 3, false, "____________"},   // wider than the sales order's boxes
         {1e10, 0, false, "____________"},
         {-5, 0, false, "____________"},
+        {0.99, 10, true, "__零零零零零零零零玖玖"},  // 角 and 分 only
+        {1.5, 10, false, "____________"},
     };
     for (const Case& c : cases) {
         DigitBoxes().fill(QString());
