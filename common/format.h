@@ -9,6 +9,12 @@
 namespace qf {
 
 // ---- numbers
+// The value rounded half away from zero to exactly `decimals` decimals, as
+// text, judged on its 15 significant digits as ScaledRound judges:
+// FixedDecimals(2.675, 2) = "2.68", (3.5, 2) = "3.50", (-1e19, 0) =
+// "-10000000000000000000".  A value past a whole number of the last decimal
+// prints as it is (NaN as "nan").
+QString FixedDecimals(double value, int decimals);
 // The value with `decimals` decimals (rounded half away from zero, as the
 // amount was typed), trailing zeros dropped, then padded to at least
 // `minDecimals` decimals; the point only when a fraction remains.

@@ -95,7 +95,7 @@ QString formatSection(double absValue, const QString& section)
     const int maxFrac = int(fracMask.count(u'0') + fracMask.count(u'#'));
     const int minFrac = fracMask.lastIndexOf(u'0') + 1;  // zeros up to the last '0' are kept
 
-    const QString fixed = QString::number(RoundHalfAway(absValue, maxFrac), 'f', maxFrac);
+    const QString fixed = FixedDecimals(absValue, maxFrac);
     const qsizetype point = fixed.indexOf(u'.');
     QString intDigits = point < 0 ? fixed : fixed.left(point);
     QString fracDigits = point < 0 ? QString() : fixed.mid(point + 1);
@@ -175,19 +175,6 @@ QString plainNumber(double v)
 
 }  // namespace
 
-double RoundHalfAway(double value, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    // Judged on the value's 15 significant digits, as the screens round: a
-    // value that is a half in decimal (2.675) but just below it in binary
-    // rounds up, and a large amount stays what it is.
-    qint64 scaled = 0;
-    if (ScaledRound(value, decimals, &scaled))
-        return double(scaled) / scale;
-    // Beyond a whole number of the last decimal: nothing left to round.
-    return std::isfinite(value * scale) ? std::round(value * scale) / scale : value;
-}
-
 bool NumberOf(const QVariant& value, double* out)
 {
     switch (value.typeId()) {
@@ -243,23 +230,19 @@ QString FormatPrintfMask(double value, const QString& mask)
     const int precision = hasPrecision ? std::min(m.captured(4).toInt(), kMaxPrecision) : 2;
     QString text;
     switch (type.unicode()) {
-    case u'd': {
-        const double whole = RoundHalfAway(value, 0);
-        // Past the range of a whole number (and for NaN) as the number it is.
-        text = std::fabs(whole) < 9e18 ? QString::number(qint64(whole)) : QString::number(whole, 'f', 0);
+    case u'd':
+        text = FixedDecimals(value, 0);
         break;
-    }
     case u'f':
     case u'm':
-        text = QString::number(RoundHalfAway(value, precision), 'f', precision);
+        text = FixedDecimals(value, precision);
         break;
     case u'n': {
-        const double r = RoundHalfAway(std::fabs(value), precision);
-        const QString fixed = QString::number(r, 'f', precision);
+        const QString fixed = FixedDecimals(std::fabs(value), precision);
         const qsizetype point = fixed.indexOf(u'.');
         text = withThousands(point < 0 ? fixed : fixed.left(point)) + (point < 0 ? QString() : fixed.mid(point));
-        if (value < 0 && r != 0)
-            text.prepend(u'-');
+        if (value < 0)
+            text.prepend(u'-');  // dropped below when nothing but zeros remain
         break;
     }
     case u'e':

@@ -115,7 +115,6 @@ QF_FUZZ_TARGET(expression, seeds)
     SummedFields(expression);
     FormatFloatMask(number, mask);
     FormatPrintfMask(number, mask);
-    RoundHalfAway(number, in.pick(-400, 400));
     for (const QVariant& v : row) {
         FormatValue(v, mask);
         double d;
