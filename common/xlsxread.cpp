@@ -753,11 +753,14 @@ bool readXls(const QString& path, QList<SheetData>* sheets, QString* error)
     }
     if (child == 0) {
         // A fault in the child ends the child, quietly: no handler of the
-        // program's (nor a sanitizer's report hook) takes it for its own.
+        // program's (nor a sanitizer's report hook) takes it for its own,
+        // and nothing it says reaches the program's output.
         for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGPIPE})
             ::signal(sig, SIG_DFL);
         if (__sanitizer_set_death_callback)
             __sanitizer_set_death_callback(nullptr);
+        if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0)
+            ::dup2(quiet, STDERR_FILENO);
         ::close(fds[0]);
         ::_exit(sendXls(file.constData(), fds[1]));
     }

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <map>
 
 namespace qffuzz {
 
@@ -115,16 +115,16 @@ void EnsureApplication()
     new QGuiApplication(argc, argv);  // lives as long as the program
 }
 
-const qf::Db& ScratchDb()
+const qf::Db& ScratchDb(const QString& name)
 {
-    static std::unique_ptr<QTemporaryDir> dir;
-    static qf::Db db;
+    static QTemporaryDir dir;
+    static std::map<QString, qf::Db> dbs;
+    qf::Db& db = dbs[name];
     if (db.isOpen())
         return db;
     EnsureApplication();
-    dir = std::make_unique<QTemporaryDir>();
     QString error;
-    db = qf::Db::openSqlite(dir->filePath(QStringLiteral("fuzz.db")), QStringLiteral("fuzz"), &error);
+    db = qf::Db::openSqlite(dir.filePath(name + QStringLiteral(".db")), QStringLiteral("fuzz-") + name, &error);
     if (!db.isOpen())
         Fail("scratch database", error);
     QString message;

@@ -81,9 +81,10 @@ QByteArray DoubleBytes(double v);
 // made once, offscreen, unless the program already has one.
 void EnsureApplication();
 
-// A SQLite database with the schema, made once per program in a temporary
-// folder; targets put back what they change.
-const qf::Db& ScratchDb();
+// A SQLite database with the schema, made on first use for each name in a
+// temporary folder; targets put back what they change.  Targets use their
+// own, as the test suite runs them all in one program.
+const qf::Db& ScratchDb(const QString& name);
 
 }  // namespace qffuzz
 

@@ -92,7 +92,7 @@ void putBaseline(const Db& db, bool withImportArea)
 
 QF_FUZZ_TARGET(companyimport, seeds)
 {
-    const Db& db = qffuzz::ScratchDb();
+    const Db& db = qffuzz::ScratchDb(QStringLiteral("companyimport"));
     qffuzz::Input in(data, size);
     const uint8_t options = in.byte();
     const CompanyKind kind = (options & 1) ? CompanyKind::Supplier : CompanyKind::Customer;

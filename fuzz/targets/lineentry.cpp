@@ -128,7 +128,7 @@ QList<QByteArray> seeds()
 
 QF_FUZZ_TARGET(lineentry, seeds)
 {
-    const Db& db = qffuzz::ScratchDb();
+    const Db& db = qffuzz::ScratchDb(QStringLiteral("lineentry"));
     putBaseline(db);
     Input in(data, size);
     const auto& kinds = documentKinds();
