@@ -72,6 +72,11 @@ IniSettings ReadIniSettings(const QString& path)
 
 bool WriteIniValues(const QString& path, const QList<QPair<QString, QString>>& values)
 {
+    // A line break would make the rest of a value a line of its own
+    // (another key, another section) when the file is read again.
+    for (const auto& [key, value] : values)
+        if (value.contains(u'\n') || value.contains(u'\r'))
+            return false;
     QString text;
     {
         QFile in(path);
@@ -87,42 +92,57 @@ bool WriteIniValues(const QString& path, const QList<QPair<QString, QString>>& v
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
 
+    // Every line of every [ODBC] section that sets a key, as ReadIniSettings
+    // sees them: a key set twice is replaced both times, so the value read
+    // back is the one written.
+    auto keyOf = [](const QString& line) {
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            return QString();
+        const qsizetype eq = line.indexOf(u'=');
+        return eq > 0 ? line.left(eq).trimmed() : QString();
+    };
     qsizetype sectionStart = -1;
-    qsizetype sectionEnd = lines.size();
+    qsizetype sectionEnd = -1;  // of the first [ODBC] section
+    bool inOdbc = false;
+    QList<qsizetype> keyLines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString l = lines.at(i).trimmed();
-        if (!l.startsWith(u'['))
-            continue;
-        if (sectionStart >= 0) {
-            sectionEnd = i;
-            break;
+        if (l.startsWith(u'[')) {
+            if (inOdbc && sectionEnd < 0)
+                sectionEnd = i;
+            inOdbc = l.compare(QStringLiteral("[ODBC]"), Qt::CaseInsensitive) == 0;
+            if (inOdbc && sectionStart < 0)
+                sectionStart = i;
+        } else if (inOdbc && !keyOf(l).isEmpty()) {
+            keyLines << i;
         }
-        if (l.compare(QStringLiteral("[ODBC]"), Qt::CaseInsensitive) == 0)
-            sectionStart = i;
     }
-    if (sectionStart < 0) {
-        lines << QStringLiteral("[ODBC]");
-        sectionStart = lines.size() - 1;
+    if (sectionStart >= 0 && sectionEnd < 0)
         sectionEnd = lines.size();
-    }
+
+    QStringList missing;
     for (const auto& [key, value] : values) {
         bool replaced = false;
-        for (qsizetype i = sectionStart + 1; i < sectionEnd; ++i) {
-            const QString l = lines.at(i).trimmed();
-            const qsizetype eq = l.indexOf(u'=');
-            if (eq > 0 && l.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+        for (const qsizetype i : keyLines) {
+            if (keyOf(lines.at(i).trimmed()).compare(key, Qt::CaseInsensitive) == 0) {
                 lines[i] = key + u'=' + value;
                 replaced = true;
-                break;
             }
         }
-        if (!replaced) {
-            qsizetype at = sectionEnd;
-            while (at > sectionStart + 1 && lines.at(at - 1).trimmed().isEmpty())
-                --at;
-            lines.insert(at, key + u'=' + value);
-            ++sectionEnd;
+        if (!replaced)
+            missing << key + u'=' + value;
+    }
+    if (!missing.isEmpty()) {
+        if (sectionStart < 0) {
+            lines << QStringLiteral("[ODBC]");
+            sectionStart = lines.size() - 1;
+            sectionEnd = lines.size();
         }
+        qsizetype at = sectionEnd;
+        while (at > sectionStart + 1 && lines.at(at - 1).trimmed().isEmpty())
+            --at;
+        for (const QString& line : missing)
+            lines.insert(at++, line);
     }
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))

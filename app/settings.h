@@ -35,9 +35,10 @@ constexpr const char* kDefaultDatabaseFile = "data/qingfeng.db";
 // Reads the [ODBC] section of the file; missing keys stay empty.  The file is
 // UTF-8; a file that is not valid UTF-8 is read as GBK (GB18030).
 IniSettings ReadIniSettings(const QString& path);
-// Replaces the values of keys of the [ODBC] section (adding keys and the
-// section when missing), keeping every other line.  False when the file
-// cannot be written.
+// Replaces the values of keys of the [ODBC] section, wherever the file sets
+// them (adding keys and the section when missing), keeping every other
+// line.  False when the file cannot be written or a value holds a line
+// break; the file is unchanged then.
 bool WriteIniValues(const QString& path, const QList<QPair<QString, QString>>& values);
 // Process-wide settings, as read at start-up.
 IniSettings& iniSettings();

@@ -32,14 +32,15 @@ QString fixedText(qint64 scaled, int decimals)
     return negative ? QLatin1Char('-') + digits : digits;
 }
 
-QString fixedDecimals(double value, int decimals)
+}  // namespace
+
+QString FixedDecimals(double value, int decimals)
 {
     qint64 scaled = 0;
     if (!ScaledRound(value, decimals, &scaled))
         return QString::number(value, 'f', decimals);
     return fixedText(scaled, decimals);
 }
-}  // namespace
 
 bool ScaledRound(double value, int decimals, qint64* result)
 {
@@ -72,7 +73,7 @@ bool ScaledRound(double value, int decimals, qint64* result)
 
 QString FormatNumber(int decimals, int minDecimals, double value)
 {
-    QString text = fixedDecimals(value, decimals);
+    QString text = FixedDecimals(value, decimals);
     if (text.contains(QLatin1Char('.'))) {
         while (text.endsWith(QLatin1Char('0')))
             text.chop(1);

@@ -9,6 +9,12 @@
 namespace qf {
 
 // ---- numbers
+// The value rounded half away from zero to exactly `decimals` decimals, as
+// text, judged on its 15 significant digits as ScaledRound judges:
+// FixedDecimals(2.675, 2) = "2.68", (3.5, 2) = "3.50", (-1e19, 0) =
+// "-10000000000000000000".  A value past a whole number of the last decimal
+// prints as it is (NaN as "nan").
+QString FixedDecimals(double value, int decimals);
 // The value with `decimals` decimals (rounded half away from zero, as the
 // amount was typed), trailing zeros dropped, then padded to at least
 // `minDecimals` decimals; the point only when a fraction remains.
@@ -46,7 +52,8 @@ std::array<QString, 12>& DigitBoxes();
 // digits are written from position 11 (分) leftwards; positions 0 and 1 keep
 // their content unless the amount needs them.  Rounded to whole cents first.
 // An amount that is negative, not finite, or wider than the boxes from
-// `firstBox` to 9 hold (firstBox 2: up to 99,999,999.99; 3: 9,999,999.99)
+// `firstBox` to 11 hold (firstBox 2: up to 99,999,999.99; 3: 9,999,999.99;
+// 10: 0.99)
 // cannot be shown in boxes: every position is emptied and the result is
 // false, so the print shows empty boxes rather than a wrong amount.
 bool MoneyToDigitBoxes(double amount, int firstBox = 0);

@@ -100,14 +100,12 @@ std::array<QString, 12>& DigitBoxes()
 bool MoneyToDigitBoxes(double amount, int firstBox)
 {
     std::array<QString, 12>& boxes = DigitBoxes();
-    firstBox = qBound(0, firstBox, 9);
+    // Boxes firstBox..11 hold 12 - firstBox digits of cents.
+    firstBox = qBound(0, firstBox, 11);
     qint64 cents = 0;
-    const qint64 capacity = 100 * [&] {
-        qint64 p = 1;
-        for (int i = firstBox; i <= 9; ++i)
-            p *= 10;
-        return p;
-    }();
+    qint64 capacity = 1;
+    for (int i = firstBox; i < 12; ++i)
+        capacity *= 10;
     if (!ScaledRound(amount, 2, &cents) || cents < 0 || cents >= capacity) {
         boxes.fill(QString());
         return false;

@@ -69,6 +69,8 @@ struct SheetData {
 // content, not the suffix).  False with a reason for the operator when the
 // file is missing, damaged or of another kind.
 bool ReadWorkbook(const QString& path, QList<SheetData>* sheets, QString* error = nullptr);
+// The same for a workbook's bytes already in memory.
+bool ReadWorkbookData(const QByteArray& data, QList<SheetData>* sheets, QString* error = nullptr);
 // The sheet of that name, nullptr when there is none.
 const SheetData* FindSheet(const QList<SheetData>& sheets, const QString& name);
 

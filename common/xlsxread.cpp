@@ -4,12 +4,27 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
+#include <QTemporaryFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <zip.h>
 
 #ifdef QF_HAVE_FREEXL
+#include <fcntl.h>
 #include <freexl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <cerrno>
+#include <cstring>
+#include <unordered_map>
+
+// Set by a sanitizer runtime (test and fuzz builds), absent otherwise.
+extern "C" void __sanitizer_set_death_callback(void (*)(void)) __attribute__((weak));
 #endif
 
 namespace qf {
@@ -18,7 +33,7 @@ namespace {
 // Limits that keep a hostile or mistaken file from taking all memory: the
 // file itself, one part of a workbook once unpacked, and the cells of one
 // sheet (the product of its rows and columns, as every row gets every
-// column).
+// column) and of all sheets together.
 constexpr qint64 kMaxFileMB = 50;
 constexpr qint64 kMaxPartMB = 100;
 constexpr qint64 kMaxCells = 5000000;
@@ -39,6 +54,12 @@ QString numberText(double v)
 QString tooManyCells(const QString& sheet)
 {
     return QStringLiteral("工作表“%1”超过%2个单元格，不能读取").arg(sheet).arg(kMaxCells);
+}
+
+// The limit holds for all sheets together too.
+QString tooManyCellsInWorkbook(const QString& lastSheet)
+{
+    return QStringLiteral("工作簿的工作表（到“%1”为止）共超过%2个单元格，不能读取").arg(lastSheet).arg(kMaxCells);
 }
 
 // Grows the sheet to hold (row, col), both 0-based; false when the sheet,
@@ -79,6 +100,18 @@ public:
     {
         int err = 0;
         m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    }
+    // A workbook in memory; `bytes` must outlive the zip.
+    explicit Zip(const QByteArray& bytes)
+    {
+        zip_error_t err;
+        zip_error_init(&err);
+        if (zip_source_t* src = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &err)) {
+            m_zip = zip_open_from_source(src, ZIP_RDONLY, &err);
+            if (!m_zip)
+                zip_source_free(src);
+        }
+        zip_error_fini(&err);
     }
     ~Zip()
     {
@@ -369,9 +402,11 @@ bool readSheet(const Zip& zip, const QString& path, const QStringList& shared, Q
 
 bool readXlsxParts(const Zip& zip, QList<SheetData>* sheets, QString* error);
 
-bool readXlsx(const QString& path, QList<SheetData>* sheets, QString* error)
+// `source` is the file's path or its bytes.
+template <typename Source>
+bool readXlsx(const Source& source, QList<SheetData>* sheets, QString* error)
 {
-    const Zip zip(path);
+    const Zip zip(source);
     if (!zip.isOpen())
         return fail(error, QStringLiteral("文件不是有效的Excel工作簿"));
     const bool ok = readXlsxParts(zip, sheets, error);
@@ -400,6 +435,8 @@ bool readXlsxParts(const Zip& zip, QList<SheetData>* sheets, QString* error)
             shared = readSharedStrings(zip, r.target);
 
     QXmlStreamReader x(zip.read(workbook));
+    QSet<QString> sheetParts;
+    qint64 cells = 0;
     while (!x.atEnd()) {
         x.readNext();
         if (!x.isStartElement() || x.name() != QLatin1String("sheet"))
@@ -407,9 +444,16 @@ bool readXlsxParts(const Zip& zip, QList<SheetData>* sheets, QString* error)
         SheetData sheet;
         sheet.name = x.attributes().value(QLatin1String("name")).toString();
         const auto rel = rels.constFind(relationId(x.attributes()));
+        // Each sheet has a part of its own: one part named by many sheets
+        // would be read again and again.
         bool tooLarge = false;
-        if (rel == rels.constEnd() || !readSheet(zip, rel->target, shared, &sheet.rows, &tooLarge))
+        if (rel == rels.constEnd() || sheetParts.contains(rel->target)
+            || !readSheet(zip, rel->target, shared, &sheet.rows, &tooLarge))
             return fail(error, tooLarge ? tooManyCells(sheet.name) : QStringLiteral("工作表“%1”无法读取").arg(sheet.name));
+        sheetParts.insert(rel->target);
+        cells += qint64(sheet.rows.size()) * (sheet.rows.isEmpty() ? 0 : sheet.rows.front().size());
+        if (cells > kMaxCells)
+            return fail(error, tooManyCellsInWorkbook(sheet.name));
         sheets->append(sheet);
     }
     if (x.hasError())
@@ -419,61 +463,350 @@ bool readXlsxParts(const Zip& zip, QList<SheetData>* sheets, QString* error)
 
 // ------------------------------------------------------------------ .xls
 
-bool readXls(const QString& path, QList<SheetData>* sheets, QString* error)
-{
 #ifdef QF_HAVE_FREEXL
-    const void* handle = nullptr;
-    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
-        if (handle)
-            freexl_close(handle);
-        return fail(error, QStringLiteral("文件不是有效的Excel工作簿"));
+// FreeXL 1.0 reads some damaged files out of bounds, so a damaged or hostile
+// .xls must not reach it in the program's own process: a child process
+// reads the workbook and sends its cells through a pipe.  A child that
+// dies, sends nonsense or takes too long means a file that cannot be read.
+//
+// The stream: per sheet 'S', the name (u32 length, UTF-8), the rows and
+// columns (u32 each), then the cells row by row, each a tag and its value:
+// 0 empty, 1 an int (i32), 2 a double, 3 a text (u32 length, UTF-8) and 4
+// a text sent before (u32 its number), as FreeXL hands one shared text to
+// many cells.  It ends with 'Z', or with 'E', a reason (1 not a workbook,
+// 2 too many cells in the sheet, 3 in the workbook) and the sheet's name.
+constexpr int kXlsSeconds = 60;
+enum XlsCell : char { XlsEmpty, XlsInt, XlsDouble, XlsText, XlsTextAgain };
+enum XlsEnd : char { XlsNotAWorkbook = 1, XlsTooManyCells = 2, XlsTooManyCellsInWorkbook = 3 };
+
+class PipeWriter {
+public:
+    explicit PipeWriter(int fd) : m_fd(fd) {}
+    ~PipeWriter() { flush(); }
+    void put(const void* data, size_t n)
+    {
+        const char* p = static_cast<const char*>(data);
+        m_buf.insert(m_buf.end(), p, p + n);
+        if (m_buf.size() >= 1 << 16)
+            flush();
     }
+    void tag(char t) { put(&t, 1); }
+    void u32(quint32 v) { put(&v, sizeof v); }
+    void text(const char* t)
+    {
+        const size_t n = t ? std::strlen(t) : 0;
+        u32(quint32(n));
+        put(t, n);
+    }
+    void flush()
+    {
+        size_t done = 0;
+        while (done < m_buf.size()) {
+            const ssize_t n = ::write(m_fd, m_buf.data() + done, m_buf.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                ::_exit(3);  // the program stopped listening
+            done += size_t(n);
+        }
+        m_buf.clear();
+    }
+
+private:
+    int m_fd;
+    std::vector<char> m_buf;
+};
+
+// The child's work: no Qt, only FreeXL and the pipe.
+int sendXls(const char* path, int fd)
+{
+    PipeWriter out(fd);
+    const void* handle = nullptr;
+    auto end = [&](char reason, const char* sheet) {
+        out.tag('E');
+        out.tag(reason);
+        out.text(sheet);
+        return 0;
+    };
+    if (freexl_open(path, &handle) != FREEXL_OK)
+        return end(XlsNotAWorkbook, "");
     unsigned int count = 0;
     freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count);
     // Sheets are numbered by unsigned short: a count past that is no
     // workbook (and would never end the loop).
-    bool ok = count <= 0xFFFF;
-    QString why = QStringLiteral("文件不是有效的Excel工作簿");
-    for (unsigned int s = 0; ok && s < count; ++s) {
-        SheetData sheet;
+    if (count > 0xFFFF)
+        return end(XlsNotAWorkbook, "");
+    std::unordered_map<const char*, quint32> sent;
+    qint64 cells = 0;
+    for (unsigned int s = 0; s < count; ++s) {
         const char* name = nullptr;
         unsigned int rowCount = 0;
         unsigned short colCount = 0;
-        ok = freexl_get_worksheet_name(handle, static_cast<unsigned short>(s), &name) == FREEXL_OK
-             && freexl_select_active_worksheet(handle, static_cast<unsigned short>(s)) == FREEXL_OK
-             && freexl_worksheet_dimensions(handle, &rowCount, &colCount) == FREEXL_OK;
-        sheet.name = QString::fromUtf8(name);
-        if (ok && qint64(rowCount) * colCount > kMaxCells) {
-            ok = false;
-            why = tooManyCells(sheet.name);
-        }
-        for (unsigned int r = 0; ok && r < rowCount; ++r) {
-            QStringList row;
-            for (unsigned short c = 0; ok && c < colCount; ++c) {
+        if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(s), &name) != FREEXL_OK
+            || freexl_select_active_worksheet(handle, static_cast<unsigned short>(s)) != FREEXL_OK
+            || freexl_worksheet_dimensions(handle, &rowCount, &colCount) != FREEXL_OK)
+            return end(XlsNotAWorkbook, "");
+        if (qint64(rowCount) * colCount > kMaxCells)
+            return end(XlsTooManyCells, name);
+        cells += qint64(rowCount) * colCount;
+        if (cells > kMaxCells)
+            return end(XlsTooManyCellsInWorkbook, name);
+        out.tag('S');
+        out.text(name);
+        out.u32(rowCount);
+        out.u32(colCount);
+        for (unsigned int r = 0; r < rowCount; ++r) {
+            for (unsigned short c = 0; c < colCount; ++c) {
                 FreeXL_CellValue v;
-                ok = freexl_get_cell_value(handle, r, c, &v) == FREEXL_OK;
+                if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK)
+                    return end(XlsNotAWorkbook, "");
+                if (v.type == FREEXL_CELL_NULL) {
+                    out.tag(XlsEmpty);
+                } else if (v.type == FREEXL_CELL_INT) {
+                    out.tag(XlsInt);
+                    const qint32 i = v.value.int_value;
+                    out.put(&i, sizeof i);
+                } else if (v.type == FREEXL_CELL_DOUBLE) {
+                    out.tag(XlsDouble);
+                    out.put(&v.value.double_value, sizeof(double));
+                } else if (const auto seen = sent.find(v.value.text_value); seen != sent.end()) {
+                    out.tag(XlsTextAgain);
+                    out.u32(seen->second);
+                } else {
+                    out.tag(XlsText);
+                    out.text(v.value.text_value);
+                    const quint32 number = quint32(sent.size());
+                    sent.emplace(v.value.text_value, number);
+                }
+            }
+        }
+    }
+    freexl_close(handle);
+    out.tag('Z');
+    return 0;
+}
+
+// The program's end of the pipe: reads what is there, waiting until the
+// deadline at most; false once the stream ends, breaks or is late.
+class PipeReader {
+public:
+    PipeReader(int fd, qint64 deadlineMs) : m_fd(fd), m_deadline(deadlineMs) {}
+    bool late() const { return m_late; }
+    bool get(void* data, size_t n)
+    {
+        char* p = static_cast<char*>(data);
+        while (n > 0) {
+            if (m_pos == m_len && !fill())
+                return false;
+            const size_t take = std::min(n, m_len - m_pos);
+            std::memcpy(p, m_buf + m_pos, take);
+            m_pos += take;
+            p += take;
+            n -= take;
+        }
+        return true;
+    }
+    bool tag(char* t) { return get(t, 1); }
+    bool u32(quint32* v) { return get(v, sizeof *v); }
+    // A text of at most `limit` bytes.
+    bool text(QString* t, quint32 limit = kMaxTextBytes)
+    {
+        quint32 n = 0;
+        if (!u32(&n) || n > limit)
+            return false;
+        QByteArray bytes(qsizetype(n), Qt::Uninitialized);
+        if (!get(bytes.data(), n))
+            return false;
+        *t = QString::fromUtf8(bytes);
+        return true;
+    }
+
+private:
+    // A cell holds at most 32,767 characters, of up to 4 bytes each.
+    static constexpr quint32 kMaxTextBytes = 4 * 32767 + 4;
+    bool fill()
+    {
+        for (;;) {
+            const qint64 left = m_deadline - QDateTime::currentMSecsSinceEpoch();
+            if (left <= 0) {
+                m_late = true;
+                return false;
+            }
+            pollfd p{m_fd, POLLIN, 0};
+            const int ready = ::poll(&p, 1, int(std::min<qint64>(left, 1000)));
+            if (ready < 0 && errno != EINTR)
+                return false;
+            if (ready <= 0)
+                continue;
+            const ssize_t n = ::read(m_fd, m_buf, sizeof m_buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            m_pos = 0;
+            m_len = size_t(n);
+            return true;
+        }
+    }
+    int m_fd;
+    qint64 m_deadline;
+    bool m_late = false;
+    char m_buf[1 << 16];
+    size_t m_pos = 0, m_len = 0;
+};
+
+// Reads the child's stream into the sheets; the reason for the operator
+// when it cannot.
+bool receiveXls(PipeReader& in, QList<SheetData>* sheets, QString* error)
+{
+    // A stream that ends early: the child died (a damaged file) or is late.
+    auto broken = [&] {
+        return fail(error, in.late() ? QStringLiteral("读取Excel文件超时（%1秒），文件可能已损坏").arg(kXlsSeconds)
+                                     : QStringLiteral("文件不是有效的Excel工作簿"));
+    };
+    QList<QString> texts;
+    qint64 cells = 0;
+    for (;;) {
+        char t = 0;
+        if (!in.tag(&t))
+            return broken();
+        if (t == 'Z')
+            return true;
+        if (t == 'E') {
+            char reason = 0;
+            QString name;
+            if (!in.tag(&reason) || !in.text(&name))
+                return broken();
+            if (reason == XlsTooManyCells)
+                return fail(error, tooManyCells(name));
+            if (reason == XlsTooManyCellsInWorkbook)
+                return fail(error, tooManyCellsInWorkbook(name));
+            return broken();
+        }
+        SheetData sheet;
+        quint32 rowCount = 0, colCount = 0;
+        if (t != 'S' || !in.text(&sheet.name) || !in.u32(&rowCount) || !in.u32(&colCount))
+            return broken();
+        cells += qint64(rowCount) * colCount;
+        if (cells > kMaxCells)
+            return broken();  // the child counts the same
+        sheet.rows.reserve(rowCount);
+        for (quint32 r = 0; r < rowCount; ++r) {
+            QStringList row;
+            row.reserve(colCount);
+            for (quint32 c = 0; c < colCount; ++c) {
+                char type = 0;
+                if (!in.tag(&type))
+                    return broken();
                 QString text;
-                if (!ok || v.type == FREEXL_CELL_NULL)
-                    text.clear();
-                else if (v.type == FREEXL_CELL_INT)
-                    text = QString::number(v.value.int_value);
-                else if (v.type == FREEXL_CELL_DOUBLE)
-                    text = numberText(v.value.double_value);
-                else
-                    text = QString::fromUtf8(v.value.text_value);
+                switch (type) {
+                case XlsEmpty: break;
+                case XlsInt: {
+                    qint32 i = 0;
+                    if (!in.get(&i, sizeof i))
+                        return broken();
+                    text = QString::number(i);
+                    break;
+                }
+                case XlsDouble: {
+                    double d = 0;
+                    if (!in.get(&d, sizeof d))
+                        return broken();
+                    text = numberText(d);
+                    break;
+                }
+                case XlsText:
+                    if (!in.text(&text))
+                        return broken();
+                    texts.append(text);
+                    break;
+                case XlsTextAgain: {
+                    quint32 number = 0;
+                    if (!in.u32(&number) || number >= quint32(texts.size()))
+                        return broken();
+                    text = texts[number];  // shared, not copied
+                    break;
+                }
+                default: return broken();
+                }
                 row.append(text);
             }
             sheet.rows.append(row);
         }
         sheets->append(sheet);
     }
-    freexl_close(handle);
-    return ok || fail(error, why);
+}
+#endif
+
+bool readXls(const QString& path, QList<SheetData>* sheets, QString* error)
+{
+#ifdef QF_HAVE_FREEXL
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return fail(error, QStringLiteral("无法读取Excel文件：%1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    const QByteArray file = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return fail(error, QStringLiteral("无法读取Excel文件：%1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (child == 0) {
+        // A fault in the child ends the child, quietly: no handler of the
+        // program's (nor a sanitizer's report hook) takes it for its own,
+        // and nothing it says reaches the program's output.
+        for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGPIPE})
+            ::signal(sig, SIG_DFL);
+        if (__sanitizer_set_death_callback)
+            __sanitizer_set_death_callback(nullptr);
+        if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0)
+            ::dup2(quiet, STDERR_FILENO);
+        ::close(fds[0]);
+        ::_exit(sendXls(file.constData(), fds[1]));
+    }
+    ::close(fds[1]);
+    PipeReader in(fds[0], QDateTime::currentMSecsSinceEpoch() + kXlsSeconds * 1000);
+    bool ok = receiveXls(in, sheets, error);
+    ::close(fds[0]);
+    if (!ok)
+        ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (ok && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        ok = fail(error, QStringLiteral("文件不是有效的Excel工作簿"));
+    return ok;
 #else
     Q_UNUSED(path);
     Q_UNUSED(sheets);
     return fail(error, QStringLiteral("不能读取.xls文件，请在Excel中另存为.xlsx后再导入"));
 #endif
+}
+}  // namespace
+
+namespace {
+enum class Format { Xlsx, Xls, Other };
+
+// The format is told by the first bytes, not the file name.
+Format formatOf(const QByteArray& head)
+{
+    if (head.startsWith("PK\x03\x04"))
+        return Format::Xlsx;
+    if (head.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
+        return Format::Xls;
+    return Format::Other;
+}
+
+bool tooLargeFile(QString* error, qint64 size)
+{
+    return fail(error, QStringLiteral("文件太大（%1 MB），不能读取超过%2 MB的Excel文件")
+                           .arg((size + 1024 * 1024 - 1) / (1024 * 1024))
+                           .arg(kMaxFileMB));
+}
+
+bool notAWorkbook(QString* error)
+{
+    return fail(error, QStringLiteral("文件不是有效的Excel工作簿"));
 }
 }  // namespace
 
@@ -484,18 +817,38 @@ bool ReadWorkbook(const QString& path, QList<SheetData>* sheets, QString* error)
     if (!f.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("文件") + path + QStringLiteral("无法打开"));
     if (f.size() > kMaxFileMB * 1024 * 1024)
-        return fail(error, QStringLiteral("文件太大（%1 MB），不能读取超过%2 MB的Excel文件")
-                               .arg((f.size() + 1024 * 1024 - 1) / (1024 * 1024))
-                               .arg(kMaxFileMB));
+        return tooLargeFile(error, f.size());
     const QByteArray magic = f.read(8);
     f.close();
     bool ok = false;
-    if (magic.startsWith("PK\x03\x04"))
-        ok = readXlsx(path, sheets, error);
-    else if (magic == QByteArray::fromHex("D0CF11E0A1B11AE1"))
-        ok = readXls(path, sheets, error);
-    else
-        return fail(error, QStringLiteral("文件不是有效的Excel工作簿"));
+    switch (formatOf(magic)) {
+    case Format::Xlsx: ok = readXlsx(path, sheets, error); break;
+    case Format::Xls: ok = readXls(path, sheets, error); break;
+    case Format::Other: return notAWorkbook(error);
+    }
+    if (!ok)
+        sheets->clear();
+    return ok;
+}
+
+bool ReadWorkbookData(const QByteArray& data, QList<SheetData>* sheets, QString* error)
+{
+    sheets->clear();
+    if (data.size() > kMaxFileMB * 1024 * 1024)
+        return tooLargeFile(error, data.size());
+    bool ok = false;
+    switch (formatOf(data.left(8))) {
+    case Format::Xlsx: ok = readXlsx(data, sheets, error); break;
+    case Format::Xls: {
+        // FreeXL reads files only.
+        QTemporaryFile file;
+        if (!file.open() || file.write(data) != data.size() || !file.flush())
+            return fail(error, QStringLiteral("临时文件无法写入：%1").arg(file.errorString()));
+        ok = readXls(file.fileName(), sheets, error);
+        break;
+    }
+    case Format::Other: return notAWorkbook(error);
+    }
     if (!ok)
         sheets->clear();
     return ok;

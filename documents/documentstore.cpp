@@ -8,6 +8,7 @@
 #include "session/rightnumbers.h"
 
 #include <QSet>
+#include <cmath>
 
 namespace qf {
 
@@ -221,6 +222,12 @@ void DocumentStore::checkLines(const std::vector<DocumentLine>& lines, const Cur
         if (allowed.isEmpty())
             throw Refusal(m_kind.noValidGoods);
     }
+    auto columnTitle = [&](const QString& field) {
+        for (const LineColumn& c : m_kind.lineColumns)
+            if (c.field == field)
+                return c.title;
+        return field;
+    };
     for (int i = 0; i < int(lines.size()); ++i) {
         const DocumentLine& l = lines[size_t(i)];
         auto refuse = [&](const QString& message, const char* column) {
@@ -233,6 +240,12 @@ void DocumentStore::checkLines(const std::vector<DocumentLine>& lines, const Cur
             refuse(m_kind.emptyName, "GName");
         if (!l.count)
             refuse(m_kind.emptyCount, countColumn);
+        // The cell editor takes numbers only; what comes otherwise must be one.
+        const std::pair<std::optional<double>, const char*> numbers[] = {
+            {l.count, countColumn}, {l.price, "GPrice"}, {l.bookStock, "OldStock"}};
+        for (const auto& [value, column] : numbers)
+            if (value && !std::isfinite(*value))
+                refuse(QStringLiteral("请输入正确的%1！").arg(columnTitle(QLatin1String(column))), column);
         if (!m_kind.zeroCountAllowed && roundQty(*l.count) == 0.0)
             refuse(QStringLiteral("数量不能为0！"), countColumn);
         if (m_kind.needsPrice && !l.price)

@@ -4,9 +4,18 @@
 
 namespace qf {
 
+namespace {
+// No goods holds a NUL in its number or name (the stores refuse one), so
+// typed text with one finds nothing; the engines would not take it.
+bool findsNothing(const QString& text)
+{
+    return text.isEmpty() || text.contains(QChar(0));
+}
+}  // namespace
+
 std::vector<QSqlRecord> SearchGoodsForLine(const Db& db, GoodsMatch match, const QString& text)
 {
-    if (text.isEmpty())
+    if (findsNothing(text))
         return {};
     const bool byNumber = match == GoodsMatch::NumberPrefix;
     const QString condition = db.dialect().likeCondition(byNumber ? QStringLiteral("a.GNo") : QStringLiteral("a.GName"));
@@ -23,7 +32,7 @@ std::vector<QSqlRecord> SearchGoodsForLine(const Db& db, GoodsMatch match, const
 std::vector<QSqlRecord> FindGoodsExactly(const Db& db, LineGoods among, GoodsKey key, const QString& text)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty())
+    if (findsNothing(t))
         return {};
     const bool stocked = among == LineGoods::Stocked || among == LineGoods::StockedMaterials;
     const bool materials = among == LineGoods::Materials || among == LineGoods::StockedMaterials;
@@ -62,7 +71,7 @@ DocumentLine GoodsForLine(const QSqlRecord& goods, GoodsPrice price)
 std::vector<QSqlRecord> RecentLinesOfGoods(const Db& db, const DocumentKind& kind, const QString& gno,
                                            const QString& exceptOrderNo, int limit)
 {
-    if (!kind.tables || kind.tables->lines.isEmpty() || gno.isEmpty())
+    if (!kind.tables || kind.tables->lines.isEmpty() || findsNothing(gno) || exceptOrderNo.contains(QChar(0)))
         return {};
     const QString company = kind.tables->companyColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("a.") + kind.tables->companyColumn;
     QVariantList params{DocStatus::Posted, gno};

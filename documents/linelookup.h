@@ -2,7 +2,8 @@
 // The two look-ups behind a document form's line entry: the goods that match
 // what the operator types into 编号 or 品名规格 (with their stock), and the
 // latest posted lines of one goods in other documents of the same kind.
-// Text typed by the operator is taken literally ('%' and '_' included).
+// Text typed by the operator is taken literally ('%' and '_' included); a
+// text holding a NUL finds nothing.
 
 #include "app/db.h"
 #include "documents/document.h"

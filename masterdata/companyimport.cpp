@@ -30,6 +30,7 @@ std::vector<SheetRow> readRows(CompanyKind kind, const SheetData& sheet, int* sk
 {
     if (sheet.rows.isEmpty() || sheet.rows.front().size() != qsizetype(CompanySheetColumns().size()))
         throw Refusal(QStringLiteral("Excel文件中的列数不对！"));
+    const qsizetype width = qsizetype(CompanySheetColumns().size());
     std::vector<SheetRow> out;
     QHash<QString, int> numbers;
     QHash<QString, int> names;
@@ -43,6 +44,12 @@ std::vector<SheetRow> readRows(CompanyKind kind, const SheetData& sheet, int* sk
         }
         if (empty)
             continue;
+        // A row read from a workbook is as wide as the headers; one made
+        // otherwise may end early (the rest is empty) but not run past them.
+        for (qsizetype c = width; c < cells.size(); ++c)
+            if (!cells[c].isEmpty())
+                throw rowRefusal(row, QStringLiteral("Excel文件中的列数不对！"));
+        cells.resize(width);
         if (cells[1].isEmpty()) {
             ++*skipped;
             continue;

@@ -1,9 +1,12 @@
 #include "report/mask.h"
 
+#include "common/format.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace qf::report {
@@ -92,7 +95,7 @@ QString formatSection(double absValue, const QString& section)
     const int maxFrac = int(fracMask.count(u'0') + fracMask.count(u'#'));
     const int minFrac = fracMask.lastIndexOf(u'0') + 1;  // zeros up to the last '0' are kept
 
-    const QString fixed = QString::number(RoundHalfAway(absValue, maxFrac), 'f', maxFrac);
+    const QString fixed = FixedDecimals(absValue, maxFrac);
     const qsizetype point = fixed.indexOf(u'.');
     QString intDigits = point < 0 ? fixed : fixed.left(point);
     QString fracDigits = point < 0 ? QString() : fixed.mid(point + 1);
@@ -163,21 +166,14 @@ QString formatDate(const QVariant& value, const QString& mask)
     return dt.toString(qtDateFormat(mask));
 }
 
+constexpr int kMaxPrecision = 30;
+
 QString plainNumber(double v)
 {
     return QString::number(v, 'g', 15);
 }
 
 }  // namespace
-
-double RoundHalfAway(double value, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    // The tiny factor moves a value that is a half in decimal (2.675) but
-    // just below it in binary onto the half before rounding.
-    const double scaled = value * scale * (1.0 + 1e-12);
-    return std::round(scaled) / scale;
-}
 
 bool NumberOf(const QVariant& value, double* out)
 {
@@ -229,23 +225,24 @@ QString FormatPrintfMask(double value, const QString& mask)
         return mask;
     const QChar type = m.captured(5).at(0).toLower();
     const bool hasPrecision = !m.captured(4).isEmpty();
-    const int precision = hasPrecision ? m.captured(4).toInt() : 2;
+    // A double has no more than 17 significant digits; a longer precision
+    // only pads (and a mistyped one would ask for a text of gigabytes).
+    const int precision = hasPrecision ? std::min(m.captured(4).toInt(), kMaxPrecision) : 2;
     QString text;
     switch (type.unicode()) {
     case u'd':
-        text = QString::number(qint64(RoundHalfAway(value, 0)));
+        text = FixedDecimals(value, 0);
         break;
     case u'f':
     case u'm':
-        text = QString::number(RoundHalfAway(value, precision), 'f', precision);
+        text = FixedDecimals(value, precision);
         break;
     case u'n': {
-        const double r = RoundHalfAway(std::fabs(value), precision);
-        const QString fixed = QString::number(r, 'f', precision);
+        const QString fixed = FixedDecimals(std::fabs(value), precision);
         const qsizetype point = fixed.indexOf(u'.');
         text = withThousands(point < 0 ? fixed : fixed.left(point)) + (point < 0 ? QString() : fixed.mid(point));
-        if (value < 0 && r != 0)
-            text.prepend(u'-');
+        if (value < 0)
+            text.prepend(u'-');  // dropped below when nothing but zeros remain
         break;
     }
     case u'e':

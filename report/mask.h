@@ -13,7 +13,8 @@
 //  * Dates take "yyyy-mm-dd"-style masks (m month, n minute, as the layouts
 //    write them); without a mask a date prints as yyyy-MM-dd and a time
 //    stamp as yyyy-MM-dd hh:mm:ss.
-// Rounding is half away from zero.  Empty and null values print empty; a
+// Rounding is half away from zero, judged on the value's 15 significant
+// digits (common/format.h: FixedDecimals).  Empty and null values print empty; a
 // text that is not a number prints as it stands.
 
 #include <QString>
@@ -26,8 +27,6 @@ QString FormatValue(const QVariant& value, const QString& mask = {});
 QString FormatFloatMask(double value, const QString& mask);
 // The number under a printf-style mask ("%12.2f").
 QString FormatPrintfMask(double value, const QString& mask);
-// value rounded half away from zero to the given decimals.
-double RoundHalfAway(double value, int decimals);
 // The number in a value (numbers, numeric texts); false when there is none.
 bool NumberOf(const QVariant& value, double* out);
 

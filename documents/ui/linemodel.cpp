@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <algorithm>
+#include <cmath>
 
 namespace qf {
 
@@ -172,7 +173,7 @@ bool DocumentLineModel::setData(const QModelIndex& index, const QVariant& value,
         } else if (value.isValid() && value.typeId() != QMetaType::QString) {
             bool ok = false;
             v = value.toDouble(&ok);
-            if (!ok)
+            if (!ok || !std::isfinite(*v))
                 return false;
         }
         if (v)

@@ -51,8 +51,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    // Text columns take text; 数量 and 单价 a number or nothing (an empty
-    // text); anything else is refused (false).
+    // Text columns take text; 数量 and 单价 a finite number or nothing (an
+    // empty text); anything else is refused (false).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;

@@ -55,6 +55,48 @@ TEST(IniSettingsFile, ReadsOdbcSectionInUtf8AndGbk)
     EXPECT_TRUE(missing.Title.isEmpty());
 }
 
+// The login written back reads back as written, however the file sets the
+// keys (twice in a section, in a second [ODBC] section, in other case), and
+// nothing else changes; a value that would break into lines of its own is
+// not written.
+TEST(IniSettingsFile, WrittenLoginReadsBackWhereverTheFileSetsIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SystemSet.INI"));
+    const QByteArray files[] = {
+        "[ODBC]\nUID=\nServer=db:5432/qf\nUID=\n",
+        "[ODBC]\nUID=a\n[Other]\nUID=x\n[odbc]\nuid = b\nPWD=QQ\n",
+        "; UID=comment\n[ODBC]\r\nTitle=晴枫\r\n",
+    };
+    for (const QByteArray& before : files) {
+        SCOPED_TRACE(before.toStdString());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(before);
+        f.close();
+        const IniSettings old = ReadIniSettings(path);
+        ASSERT_TRUE(WriteIniValues(path, {{QStringLiteral("UID"), QStringLiteral("qf")},
+                                          {QStringLiteral("PWD"), EncodeIniPassword(QStringLiteral("密码"))}}));
+        const IniSettings now = ReadIniSettings(path);
+        EXPECT_EQ(now.UID, QStringLiteral("qf"));
+        EXPECT_EQ(now.PWD, QStringLiteral("密码"));
+        EXPECT_EQ(now.Server, old.Server);
+        EXPECT_EQ(now.Title, old.Title);
+    }
+
+    const QByteArray before = "[ODBC]\nUID=qf\n";
+    for (const QString& uid : {QStringLiteral("x\n[ODBC]\nServer=evil:1/db"), QStringLiteral("x\rServer=evil:1/db")}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(before);
+        f.close();
+        EXPECT_FALSE(WriteIniValues(path, {{QStringLiteral("UID"), uid}}));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        f.close();
+    }
+}
+
 TEST(IniSettingsFile, ServerNamesAPostgresDatabase)
 {
     struct Case {

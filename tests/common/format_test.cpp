@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace qf;
@@ -27,6 +28,25 @@ TEST(FormatNumber, RoundsTrimsAndPads)
     EXPECT_EQ(FormatMoney(12.3), QStringLiteral("12.30"));
     EXPECT_EQ(FormatPrice(1.23456), QStringLiteral("1.2346"));
     EXPECT_EQ(FormatPrice(2), QStringLiteral("2.0000"));
+}
+
+// Exact decimals as the prints' masks use them, for any double.
+TEST(FormatNumber, FixedDecimalsForAnyDouble)
+{
+    struct Case {
+        double value;
+        int decimals;
+        const char* expected;
+    } cases[] = {
+        {2.675, 2, "2.68"}, {3.5, 2, "3.50"}, {-0.004, 2, "0.00"}, {2.5, 0, "3"},
+        {562949942893608.94, 2, "562949942893609.00"},  // 15 significant digits, as the screens show it
+        {1e12, 2, "1000000000000.00"},
+        {-1e19, 0, "-10000000000000000000"},  // past a whole number of the unit: as it is
+        {1.5, 25, "1.5000000000000000000000000"},
+        {std::nan(""), 2, "nan"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FixedDecimals(c.value, c.decimals), QString::fromLatin1(c.expected)) << c.value;
 }
 
 TEST(FormatNumber, ParsesTypedNumbers)
@@ -104,6 +124,8 @@ TEST(MoneyWords, DigitBoxes)
         {10000000, 3, false, "____________"},   // wider than the sales order's boxes
         {1e10, 0, false, "____________"},
         {-5, 0, false, "____________"},
+        {0.99, 10, true, "__零零零零零零零零玖玖"},  // 角 and 分 only
+        {1.5, 10, false, "____________"},
     };
     for (const Case& c : cases) {
         DigitBoxes().fill(QString());

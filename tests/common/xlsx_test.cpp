@@ -329,6 +329,57 @@ TEST(Xlsx, ReadsLegacyXlsWorkbooks)
 #endif
 }
 
+// A damaged legacy workbook on which FreeXL reads memory it does not own
+// (found by fuzzing) is refused as damaged; the program reads on.
+TEST(Xlsx, LegacyWorkbookThatBreaksItsReaderIsRefused)
+{
+#ifdef QF_HAVE_FREEXL
+    QList<SheetData> sheets{SheetData{}};
+    QString error;
+    EXPECT_FALSE(ReadWorkbook(QStringLiteral(QF_TEST_DATA_DIR "/../../fuzz/data/xls/freexl-stack-overread"), &sheets, &error));
+    EXPECT_EQ(error, QStringLiteral("文件不是有效的Excel工作簿"));
+    EXPECT_TRUE(sheets.isEmpty());
+    EXPECT_FALSE(readBack(QStringLiteral(QF_TEST_DATA_DIR "/sample.xls")).isEmpty());
+#else
+    GTEST_SKIP() << "built without FreeXL: legacy .xls workbooks cannot be read";
+#endif
+}
+
+// A workbook's bytes in memory read as its file does, both formats.
+TEST(Xlsx, WorkbookInMemoryReadsAsItsFile)
+{
+    QTemporaryDir dir;
+    ExportSheet s;
+    s.title = QStringLiteral("货物");
+    s.headers = QStringList{QStringLiteral("编号"), QStringLiteral("单价")};
+    s.rows << QStringList{QStringLiteral("0012"), QStringLiteral("12.5")};
+    s.textColumns = {1};
+    const QString xlsx = dir.filePath(QStringLiteral("a.xlsx"));
+    ASSERT_TRUE(WriteXlsx(xlsx, s));
+    QStringList files{xlsx};
+#ifdef QF_HAVE_FREEXL
+    files << QStringLiteral(QF_TEST_DATA_DIR "/sample.xls");
+#endif
+    for (const QString& path : files) {
+        SCOPED_TRACE(path.toStdString());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QList<SheetData> sheets;
+        QString error;
+        ASSERT_TRUE(ReadWorkbookData(f.readAll(), &sheets, &error)) << error.toStdString();
+        const QList<SheetData> fromFile = readBack(path);
+        ASSERT_EQ(sheets.size(), fromFile.size());
+        for (qsizetype i = 0; i < sheets.size(); ++i) {
+            EXPECT_EQ(sheets[i].name, fromFile[i].name);
+            EXPECT_EQ(sheets[i].rows, fromFile[i].rows);
+        }
+    }
+    QList<SheetData> sheets;
+    QString error;
+    EXPECT_FALSE(ReadWorkbookData("just text", &sheets, &error));
+    EXPECT_EQ(error, QStringLiteral("文件不是有效的Excel工作簿"));
+}
+
 // A workbook as other programs write it: inline strings, rich text, phonetic
 // runs, cells without references, booleans, formula results and "_xHHHH_"
 // escapes (a carriage return arrives as "_x000D_").
@@ -421,6 +472,23 @@ TEST(Xlsx, OversizedAndHostileWorkbooksAreRefusedWithTheReason)
         {"row number overflowing a number",
          [&](const QString& p) { return qftest::WriteZipParts(p, sheet(R"(<row r="99999999999999999999999"><c><v>1</v></c></row>)")); },
          QStringLiteral("工作表“Sheet1”无法读取")},
+        {"many sheets naming one part",
+         [](const QString& p) {
+             auto parts = qftest::OneSheetWorkbook("一", R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>)");
+             parts[1].second.replace("</sheets>", R"(<sheet name="二" sheetId="2" r:id="rId1"/></sheets>)");
+             return qftest::WriteZipParts(p, parts);
+         },
+         QStringLiteral("工作表“二”无法读取")},
+        {"sheets past the limit together",
+         [](const QString& p) {
+             const QByteArray sheet = R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1"><v>1</v></c></row><row r="3000000"><c r="A3000000"><v>1</v></c></row></sheetData></worksheet>)";
+             auto parts = qftest::OneSheetWorkbook("一", sheet);
+             parts[1].second.replace("</sheets>", R"(<sheet name="二" sheetId="2" r:id="rId9"/></sheets>)");
+             parts[2].second.replace("</Relationships>", R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet2.xml"/></Relationships>)");
+             parts.push_back({"xl/worksheets/sheet2.xml", sheet});
+             return qftest::WriteZipParts(p, parts);
+         },
+         QStringLiteral("工作簿的工作表（到“二”为止）共超过5000000个单元格，不能读取")},
         {"entities expanding a billion times",
          [](const QString& p) {
              QByteArray xml = R"(<?xml version="1.0"?><!DOCTYPE lolz [<!ENTITY a "aaaaaaaaaa">)";

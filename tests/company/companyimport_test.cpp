@@ -144,6 +144,12 @@ TEST_P(CompanyImportTest, BadWorkbookChangesNothingAndNamesTheRow)
         r.removeLast();
     EXPECT_EQ(refusal([&] { ImportCompanySheet(db(), CompanyKind::Customer, seven, true); }),
               QStringLiteral("Excel文件中的列数不对！"));
+    // Rows of other widths than the headers' (a sheet not made by the
+    // reader): a row running past them is refused by its number.
+    SheetData wide = sheetOf({eastern, eastern + QStringList{QStringLiteral("多出")}});
+    EXPECT_EQ(refusal([&] { ImportCompanySheet(db(), CompanyKind::Customer, wide, true); }),
+              QStringLiteral("第3行：Excel文件中的列数不对！"));
+    EXPECT_EQ(snapshot(db(), CompanyKind::Customer), before);
 
     // Files that cannot be read, or lack the sheet.
     const QString text = dir.filePath(QStringLiteral("plain.xlsx"));
@@ -262,15 +268,17 @@ TEST_P(CompanyImportTest, RowsWithoutANameAreLeftOutAndCounted)
         {{}, {}, {}, {}, {}, {}, {}, {}},
         {QStringLiteral("N2"), QStringLiteral("  "), {}, {}, {}, {}, {}, {}},
         {QStringLiteral("N3"), QStringLiteral("新客户"), {}, {}, {}, {}, {}, {}},
+        {QStringLiteral("N4"), QStringLiteral("短行")},  // rows ending early end in empty cells
+        {QStringLiteral("N5")},
     };
     const CompanyImportResult r = ImportCompanySheet(db(), CompanyKind::Customer, sheetOf(rows), true);
-    EXPECT_EQ(r.imported, 2);
-    EXPECT_EQ(r.skipped, 2);  // the empty row is no row at all
+    EXPECT_EQ(r.imported, 3);
+    EXPECT_EQ(r.skipped, 3);  // the empty row is no row at all
     QStringList names;
     for (const Company& c : CompaniesFromRecords(CompaniesOfArea(db(), CompanyKind::Customer, QString())))
         names << c.CName;
     names.sort();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("东方商行"), QStringLiteral("新客户")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("东方商行"), QStringLiteral("新客户"), QStringLiteral("短行")}));
 }
 
 TEST_P(CompanyImportTest, OpeningBalancesFollowRight111)

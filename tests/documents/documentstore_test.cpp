@@ -2,6 +2,8 @@
 
 #include "common/numbering.h"
 
+#include <cmath>
+
 using namespace qf;
 using namespace doctest;
 
@@ -70,6 +72,8 @@ TEST_P(Store, CheckLinesRefusesTheFirstFailingCell)
         {Kind::BackOrder, {line("B", 1, 1, "")}, "品名规格不能为空！", 0, "GName"},
         {Kind::OutOrder, {line("A", std::nullopt, 9)}, "数量不能为空！", 0, "GCount"},
         {Kind::OutOrder, {line("A", 0.00001, 9)}, "数量不能为0！", 0, "GCount"},
+        {Kind::OutOrder, {line("A", std::nan(""), 9)}, "请输入正确的数量！", 0, "GCount"},
+        {Kind::OutOrder, {line("A", 1, HUGE_VAL)}, "请输入正确的单价！", 0, "GPrice"},
         {Kind::BackOrder, {line("A", 1, std::nullopt)}, "单价不能为空！", 0, "GPrice"},
         {Kind::OutOrder, {line("A", 1, 4.9999)}, "单价不能低于进价，请检查！", 0, "GPrice"},
         {Kind::OutOrder, {line("Z", 1, 1), line("A", 1, 9), line("Z", 2, 1)}, "同一单中不能有相同的编号！", 0, "GNo"},

@@ -55,6 +55,16 @@ TEST_P(LineLookup, GoodsByNumberPrefixOrNameTakeTheTextLiterally)
         EXPECT_EQ(numbers(SearchGoodsForLine(db(), c.match, QString::fromUtf8(c.text))), c.found) << c.text;
 }
 
+// A typed text holding a NUL (pasted) finds nothing: no goods can hold one.
+TEST_P(LineLookup, TextWithANulFindsNothing)
+{
+    const QString nul = QStringLiteral("B00") + QChar(0);
+    EXPECT_TRUE(SearchGoodsForLine(db(), GoodsMatch::NumberPrefix, nul).empty());
+    EXPECT_TRUE(SearchGoodsForLine(db(), GoodsMatch::NameContains, nul).empty());
+    EXPECT_TRUE(FindGoodsExactly(db(), LineGoods::Materials, GoodsKey::Name, nul).empty());
+    EXPECT_TRUE(RecentLinesOfGoods(db(), *documentKind(Kind::OutOrder), nul, QString()).empty());
+}
+
 // The material forms look the typed text up exactly, among the materials
 // or among the materials with a stock row; a shared name finds them all.
 TEST_P(LineLookup, ExactLookupAmongMaterials)

@@ -2,6 +2,7 @@
 #include "documents/ui/linemodel.h"
 
 #include <QSignalSpy>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace qf;
@@ -67,6 +68,14 @@ TEST(LineModel, NumbersAreTypedValues)
     EXPECT_FALSE(m->line(0).count);
     EXPECT_FALSE(m->data(m->index(0, M::GCount), Qt::EditRole).isValid());
     EXPECT_FALSE(m->setData(m->index(0, M::GMoney), 5.0));  // computed
+    // A number that is none (NaN, infinities) is refused like text.
+    EXPECT_TRUE(m->setData(m->index(0, M::GPrice), 3.0));
+    for (double none : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        EXPECT_FALSE(m->setData(m->index(0, M::GCount), none));
+        EXPECT_FALSE(m->setData(m->index(0, M::GPrice), none));
+    }
+    EXPECT_FALSE(m->line(0).count);
+    EXPECT_EQ(m->line(0).price, 3.0);
 }
 
 // 金额合计 is the sum of the amounts to cents; lines without an amount count 0.

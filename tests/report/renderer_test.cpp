@@ -246,6 +246,10 @@ TEST(ReportRender, DigitBoxesShowTheAmountFromItsFirstDigit)
         {2345678.9, 9, true, "贰|叁|肆|伍|陆|柒|捌|玖|零"},
         {10000000, 9, false, "||||||||"},  // too wide: empty boxes, never a wrong amount
         {-1, 10, false, "|||||||||"},
+        {0.38, 2, true, "叁|捌"},  // only 角 and 分
+        {2.38, 2, false, "|"},     // not 0.38
+        {0.08, 1, true, "捌"},
+        {0.18, 1, false, ""},
     };
     for (const Case& c : cases) {
         QStringList digits;
