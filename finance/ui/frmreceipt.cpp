@@ -73,7 +73,7 @@ private:
 
 }  // namespace
 
-TfrmReceipt::TfrmReceipt(QWidget* parent) : QWidget(parent)
+TfrmReceipt::TfrmReceipt(QWidget* parent) : QWidget(parent), UnsavedWork(this)
 {
     setObjectName(QStringLiteral("TfrmReceipt"));
     setWindowTitle(QStringLiteral("收据管理"));
@@ -365,6 +365,7 @@ void TfrmReceipt::btnAddClick()
     m_operatorName = currentOperator().EName;
     cboHandleMan->setEditText(currentOperator().EName);
     cboCustomer->setFocus();
+    markClean();
 }
 
 void TfrmReceipt::btnEditClick()
@@ -378,6 +379,23 @@ void TfrmReceipt::btnEditClick()
     setEditState(ReceiptState::Editing);
     m_operatorName = currentOperator().EName;
     edSummary1->setFocus();
+    markClean();
+}
+
+bool TfrmReceipt::isEditing() const
+{
+    return m_state == ReceiptState::Adding || m_state == ReceiptState::Editing;
+}
+
+QVariantList TfrmReceipt::workValues() const
+{
+    return FieldValues({Panel1});
+}
+
+bool TfrmReceipt::saveWork()
+{
+    btnSaveClick();
+    return m_state == ReceiptState::Browsing;
 }
 
 void TfrmReceipt::btnSaveClick()
@@ -500,6 +518,8 @@ void TfrmReceipt::SpeedButton8Click()
 
 void TfrmReceipt::btnFindClick()
 {
+    if (!resolveUnsaved())
+        return;
     setEditState(ReceiptState::Browsing);
     if (!m_finder) {
         m_finder = new TfrmReceiptFind(this);
