@@ -115,10 +115,16 @@ TDocumentForm::TypedGoods TDocumentForm::resolveTypedGoods(int row, int col)
     const QString text = m_lines->text(row, col).trimmed();
     // Typing empties the row, goods id included: a row that still has its
     // goods shows what was looked up before.
-    if (text.isEmpty() || m_lines->line(row).gid != 0)
+    const DocumentLine& line = m_lines->line(row);
+    if (text.isEmpty() || line.gid != 0)
+        return TypedGoods::Nothing;
+    const bool byNumber = m_lines->fieldAt(col) == M::GNo;
+    // Typing a number or name empties the rest of the line; a line that
+    // shows more (one read from a document stored without its goods ids)
+    // keeps what it shows, and 保存 finds its goods or refuses it.
+    if (!(byNumber ? line.gname : line.gno).trimmed().isEmpty())
         return TypedGoods::Nothing;
     m_lines->clearRowExcept(row, col);
-    const bool byNumber = m_lines->fieldAt(col) == M::GNo;
     std::vector<QSqlRecord> found;
     try {
         found = FindGoodsExactly(DM().AdoConn, m_kind.exactLookup, byNumber ? GoodsKey::Number : GoodsKey::Name, text);

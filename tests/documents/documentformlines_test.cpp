@@ -125,11 +125,6 @@ TEST_F(DocumentLines, GridKeys)
             lines = {goodsLine("B001", 1, 3), DocumentLine{}, goodsLine("B002", 1, 6)};
         for (int i = 0; i < c.rows; ++i)
             lines.push_back(goodsLine(i == 0 ? "B001" : i == 1 ? "B002" : "B003", i + 1, 3));
-        // Lines that have their goods (a number typed and not yet looked
-        // up is looked up by Enter or on leaving the cell).
-        for (DocumentLine& l : lines)
-            if (!l.gno.isEmpty())
-                l.gid = gidOf(t.db(), l.gno);
         form->lines()->setLines(lines);
         TLineGrid* grid = gridOf(form.get());
         grid->focusCell(c.from.first, c.from.second);
