@@ -139,6 +139,32 @@ TEST_F(DocumentForm, DocumentWithoutLinesIsRefusedOnSave)
     }
 }
 
+// A quantity of 0 is refused on its cell for the kinds where it means
+// nothing; a stocktake's counted 0 is saved.
+TEST_F(DocumentForm, QuantityZeroIsRefusedExceptACountedZero)
+{
+    FormSession session(t.db(), {}, 0);
+    for (int kind : {Kind::OutOrder, Kind::InvOrder}) {
+        SCOPED_TRACE(kind);
+        auto form = openForm(kind);
+        click(form.get(), "btnAdd");
+        if (form->kind().tradeHeader)
+            child<QComboBox>(form.get(), "cboCompany")->setEditText(QStringLiteral("C1"));
+        DocumentLine l = goodsLine("B001", 0, 3);
+        l.gid = gidOf(t.db(), QStringLiteral("B001"));
+        form->lines()->setLines({l});
+        FormSession::take();
+        click(form.get(), "btnSave");
+        if (kind == Kind::InvOrder) {
+            EXPECT_EQ(FormSession::take(), QStringList{QStringLiteral("此单已保存！")});
+            continue;
+        }
+        EXPECT_EQ(FormSession::take(), QStringList{QStringLiteral("数量不能为0！")});
+        EXPECT_EQ(currentCell(gridOf(form.get())), std::make_pair(0, int(M::GCount)));
+        EXPECT_EQ(form->editState(), 1);
+    }
+}
+
 // 删除 of a document never saved clears the form and touches no stored row,
 // even one of the number the form proposed; 删除 of a loaded document
 // removes it only while nobody changed it since.
