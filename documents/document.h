@@ -29,9 +29,11 @@ struct DocumentLine {
     std::optional<double> differenceValue() const;
     // Both 编号 and 品名规格 empty: the grid drops such rows.
     bool isEmpty() const { return gno.trimmed().isEmpty() && gname.trimmed().isEmpty(); }
+    bool operator==(const DocumentLine&) const = default;
 };
 
 struct Document {
+    qint64 rid = 0;        // the header row's id; 0 while not stored
     QString orderNo;
     QDate orderDate;
     QString company;       // the company's name (CName)
@@ -47,6 +49,9 @@ struct Document {
     int status = -1;       // Tag; -1 while not stored
     double allMoney = 0;   // sum of the line amounts, two decimals
     std::vector<DocumentLine> lines;
+    // Everything the store reads is the same (a document unchanged since it
+    // was read).
+    bool operator==(const Document&) const = default;
 };
 
 // Sum of the line amounts, rounded to cents.

@@ -163,7 +163,7 @@ struct DocumentKind {
     QString emptyName;
     bool priceFloor = false;                 // price below InPrice refused without right 110
     QString emptyCount = QStringLiteral("数量不能为空！");
-    bool zeroCountAllowed = false;           // requisitions and stocktakes
+    bool zeroCountAllowed = false;           // stocktakes: a counted 0
     bool needsPrice = true;                  // 单价不能为空
     LineGoods validGoods = LineGoods::Any;
     QString noValidGoods;                    // none of the allowed goods exists at all

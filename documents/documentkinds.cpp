@@ -399,7 +399,6 @@ void stockOnly(DocumentKind& k)
     k.showsMaker = true;
     k.canDelete = true;
     k.needsPrice = false;
-    k.zeroCountAllowed = true;
     k.emptyNumber = QStringLiteral("编号不能为空！");
     k.emptyName = QStringLiteral("名称不能为空！");
     setLabels(k, QStringLiteral("帐"));
@@ -482,6 +481,7 @@ DocumentKind goodsStocktake()
     k.emptyNumber = QStringLiteral("编号不能为空！");
     k.emptyCount = QStringLiteral("盘点数量不能为空！");
     k.stockRule = StockRule::SetCounted;
+    k.zeroCountAllowed = true;  // a counted 0 is a count
     k.zerosWhenPicked = true;
     k.totals = DocumentKind::Totals::Counted;
     k.post = stocktakePost(Right::Stocktake);
@@ -509,6 +509,7 @@ DocumentKind materialStocktake()
     k.enterWrapColumn = 7;
     k.emptyCount = QStringLiteral("盘点数量不能为空！");
     k.validGoods = LineGoods::Stocked;
+    k.zeroCountAllowed = true;  // a counted 0 is a count
     k.noValidGoods = QStringLiteral("仓库中还没有产品！");
     k.exactLookup = LineGoods::StockedMaterials;
     k.picksMaterials = true;

@@ -105,12 +105,18 @@ void setLineValue(DocumentLine& l, const QString& column, const QVariant& v)
 
 std::optional<Document> DocumentStore::load(const QString& orderNo) const
 {
+    return loadWhere(QStringLiteral("OrderNo"), orderNo);
+}
+
+std::optional<Document> DocumentStore::loadWhere(const QString& column, const QVariant& value) const
+{
     const DocumentTables& t = *m_kind.tables;
-    const auto rows = m_db.records(QStringLiteral("Select * from %1 where OrderNo=?").arg(t.header), {orderNo});
+    const auto rows = m_db.records(QStringLiteral("Select * from %1 where %2=?").arg(t.header, column), {value});
     if (rows.empty())
         return std::nullopt;
     const QSqlRecord& r = rows.front();
     Document d;
+    d.rid = r.value(QStringLiteral("rid")).toLongLong();
     d.orderNo = r.value(QStringLiteral("OrderNo")).toString();
     d.orderDate = toDate(r.value(QStringLiteral("OrderDate")));
     d.maker = r.value(QStringLiteral("Operator")).toString();
@@ -133,7 +139,7 @@ std::optional<Document> DocumentStore::load(const QString& orderNo) const
             d.orderType = r.value(QStringLiteral("OrderType")).toString();
     }
     QSqlQuery q = m_db.exec(
-        QStringLiteral("Select %1 from %2 where OrderNo=? order by rid").arg(m_kind.lineStore.join(u','), t.lines), {orderNo});
+        QStringLiteral("Select %1 from %2 where OrderNo=? order by rid").arg(m_kind.lineStore.join(u','), t.lines), {d.orderNo});
     while (q.next()) {
         DocumentLine l;
         for (int c = 0; c < m_kind.lineStore.size(); ++c)
@@ -287,6 +293,8 @@ QString DocumentStore::save(Document& doc, const CurrentOperator& op, const QStr
             throw Refusal(kUnknownEmployee, QStringLiteral("cboLingLiao"));
         doc.requisitioner = *name;
     }
+    if (doc.lines.empty())
+        throw Refusal(kNoLines, kGrid).onCell(0, QStringLiteral("GNo"));
     checkLines(doc.lines, op);
     resolveGoodsIds(doc.lines);
     doc.allMoney = m_kind.tradeHeader ? LinesTotal(doc.lines) : 0.0;
@@ -346,10 +354,10 @@ void DocumentStore::resolveGoodsIds(std::vector<DocumentLine>& lines) const
         if (l.gid != 0)
             continue;
         const QVariant gid = m_db.scalar(QStringLiteral("Select GID from Goods where GNo=?"), {l.gno.trimmed()});
-        if (gid.isValid())
-            l.gid = gid.toLongLong();
-        else if (m_kind.postsByStoredId)
+        // A number that names no goods would store a line of nothing.
+        if (!gid.isValid())
             throw Refusal(QStringLiteral("编号:%1不存在，请检查！").arg(l.gno), kGrid).onCell(i, QStringLiteral("GNo"));
+        l.gid = gid.toLongLong();
     }
 }
 
@@ -366,13 +374,23 @@ void DocumentStore::writeLines(const QString& orderNo, const std::vector<Documen
     InsertRows(m_db, m_kind.tables->lines, QStringList{QStringLiteral("OrderNo")} + m_kind.lineStore, rows);
 }
 
-void DocumentStore::remove(const QString& orderNo) const
+void DocumentStore::remove(const Document& loaded) const
 {
     const DocumentTables& t = *m_kind.tables;
+    if (loaded.rid == 0)
+        throw Refusal(QStringLiteral("此单还没有保存，不能删除！"));
     Transaction tx(m_db);
-    if (m_db.execute(QStringLiteral("Delete from %1 where OrderNo=? and Tag=0").arg(t.header), {orderNo}) != 1)
-        throw Refusal(status(orderNo) == DocStatus::None ? QStringLiteral("此单已被删除！") : m_kind.notDeletable);
-    m_db.execute(QStringLiteral("Delete from %1 where OrderNo=?").arg(t.lines), {orderNo});
+    // Holds the row until the commit: nobody changes or posts it between the
+    // comparison and the delete.
+    if (m_db.execute(QStringLiteral("Update %1 set Tag=Tag where rid=? and Tag=0").arg(t.header), {loaded.rid}) != 1) {
+        const QVariant now = m_db.scalar(QStringLiteral("Select Tag from %1 where rid=?").arg(t.header), {loaded.rid});
+        throw Refusal(now.isValid() ? m_kind.notDeletable : QStringLiteral("此单已被删除！"));
+    }
+    const std::optional<Document> stored = loadWhere(QStringLiteral("rid"), loaded.rid);
+    if (!stored || *stored != loaded)
+        throw Refusal(QStringLiteral("此单已被其他用户修改，不能删除！请重新查询后再操作。"));
+    m_db.execute(QStringLiteral("Delete from %1 where rid=?").arg(t.header), {loaded.rid});
+    m_db.execute(QStringLiteral("Delete from %1 where OrderNo=?").arg(t.lines), {stored->orderNo});
     tx.commit();
 }
 

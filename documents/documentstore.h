@@ -17,6 +17,8 @@ struct CurrentOperator;
 
 // The requisitioner named is no employee.
 inline const QString kUnknownEmployee = QStringLiteral("请输入正确的员工编号或姓名！");
+// A document without lines.
+inline const QString kNoLines = QStringLiteral("此单没有货物明细，请至少输入一行货物再保存！");
 
 class DocumentStore {
 public:
@@ -28,8 +30,10 @@ public:
 
     // 保存: checks the header and the lines as the form's save does, throws
     // Refusal (field = the control's objectName; lines: "sGrid" with the
-    // cell) or SqlError.  Empty rows are dropped first; a line without a
-    // goods id gets the id of the goods its number names.  `originalNo` empty:
+    // cell) or SqlError.  Empty rows are dropped first, and a document
+    // without lines is refused (kNoLines); a line without a goods id gets
+    // the id of the goods its number names, and a number naming no goods is
+    // refused.  `originalNo` empty:
     // a new document, numbered with doc.orderNo or the next free number when
     // that is taken; otherwise the stored document of that number, which must
     // still be unposted.  The maker becomes `op`'s name; the company the
@@ -38,8 +42,10 @@ public:
     // doc.orderNo, doc.company, doc.allMoney, doc.status.
     QString save(Document& doc, const CurrentOperator& op, const QString& originalNo = {}) const;
 
-    // 删除: only an unposted document; Refusal otherwise.
-    void remove(const QString& orderNo) const;
+    // 删除: exactly the document that was read (its row id), only while it
+    // is still unposted and stored as it was read (same header, same lines);
+    // Refusal otherwise, saying why.
+    void remove(const Document& loaded) const;
 
     // CheckLines: the first failing line as a Refusal on "sGrid".
     void checkLines(const std::vector<DocumentLine>& lines, const CurrentOperator& op) const;
@@ -55,6 +61,7 @@ public:
     const DocumentKind& kind() const { return m_kind; }
 
 private:
+    std::optional<Document> loadWhere(const QString& column, const QVariant& value) const;
     // A text holding a NUL character: Refusal on its control or cell.
     void refuseNul(const Document& doc) const;
     // A line typed by number and never looked up gets the id of the goods of

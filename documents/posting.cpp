@@ -171,6 +171,10 @@ PostOutcome PostDocument(const Db& db, const DocumentKind& kind, const QString& 
     }
 
     const std::vector<PostLine> lines = readLines(db, kind, orderNo);
+    // A document stored without lines before they were refused: posting it
+    // would change nothing and hide it from the finder for good.
+    if (lines.empty() && action == PostAction::Post)
+        throw Refusal(QStringLiteral("此单没有货物明细，不能%1！").arg(rule.word));
     holdGoods(db, lines);
     const QDateTime now = QDateTime::currentDateTime();
     // The journal rows of the lines (GID, StockNo, Kind, OrderNo, Action,

@@ -6,11 +6,13 @@
 #include "common/refusal.h"
 #include "common/ui/placement.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace qf {
@@ -34,13 +36,24 @@ protected:
 };
 
 QMessageBox::StandardButton show(QMessageBox::Icon icon, const char* suffix, const QString& text,
-                                 QMessageBox::StandardButtons buttons, QWidget* parent)
+                                 QMessageBox::StandardButtons buttons, QWidget* parent, int closeAfterSeconds = 0)
 {
     const QString caption = iniSettings().Title + QString::fromUtf8(suffix);
     const QString body = text + QStringLiteral("\r\n\r\n");
     if (g_hook)
         return g_hook(icon, caption, body);
     MessageBox box(icon, caption, body, buttons, parent ? parent : QApplication::activeWindow());
+    // The three answers of the question about unsaved work, in Chinese
+    // whatever translation is loaded.
+    const std::pair<QMessageBox::StandardButton, const char*> texts[] = {
+        {QMessageBox::Save, "保存"}, {QMessageBox::Discard, "不保存"}, {QMessageBox::Cancel, "取消"}};
+    for (const auto& [button, text] : texts)
+        if (QAbstractButton* b = box.button(button))
+            b->setText(QString::fromUtf8(text));
+    if (buttons & QMessageBox::Save)
+        box.setDefaultButton(QMessageBox::Save);
+    if (closeAfterSeconds > 0)
+        QTimer::singleShot(closeAfterSeconds * 1000, &box, [&box] { box.done(QMessageBox::Ok); });
     return QMessageBox::StandardButton(box.exec());
 }
 }  // namespace
@@ -51,9 +64,9 @@ void setMessageHook(MessageHook hook)
 }
 
 namespace {
-void showErrorBox(const QString& text, QWidget* parent)
+void showErrorBox(const QString& text, QWidget* parent, int closeAfterSeconds = 0)
 {
-    show(QMessageBox::Critical, "--出错提示", text, QMessageBox::Ok, parent);
+    show(QMessageBox::Critical, "--出错提示", text, QMessageBox::Ok, parent, closeAfterSeconds);
 }
 
 // The control a refusal names, focused with its text selected.
@@ -71,15 +84,15 @@ void focusField(QWidget* parent, const QString& field)
 }
 }  // namespace
 
-void ShowError(const QString& text, QWidget* parent)
+void ShowError(const QString& text, QWidget* parent, int closeAfterSeconds)
 {
     qCWarning(lcApp).noquote() << text;
-    showErrorBox(text, parent);
+    showErrorBox(text, parent, closeAfterSeconds);
 }
 
-void ShowInfo(const QString& text, QWidget* parent)
+void ShowInfo(const QString& text, QWidget* parent, int closeAfterSeconds)
 {
-    show(QMessageBox::Information, "--提示信息", text, QMessageBox::Ok, parent);
+    show(QMessageBox::Information, "--提示信息", text, QMessageBox::Ok, parent, closeAfterSeconds);
 }
 
 void ShowWarning(const QString& text, QWidget* parent)
@@ -90,6 +103,19 @@ void ShowWarning(const QString& text, QWidget* parent)
 QMessageBox::StandardButton AskYesNo(const QString& text, QWidget* parent)
 {
     return show(QMessageBox::Question, "--提示信息", text, QMessageBox::Yes | QMessageBox::No, parent);
+}
+
+SaveAnswer AskSaveChanges(const QString& text, QWidget* parent)
+{
+    switch (show(QMessageBox::Question, "--提示信息", text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                 parent)) {
+    case QMessageBox::Save:
+        return SaveAnswer::Save;
+    case QMessageBox::Cancel:
+        return SaveAnswer::Cancel;
+    default:
+        return SaveAnswer::Discard;
+    }
 }
 
 void ShowRefusal(const Refusal& r, QWidget* parent)

@@ -11,8 +11,10 @@ class QWidget;
 
 namespace qf {
 
-void ShowError(const QString& text, QWidget* parent = nullptr);
-void ShowInfo(const QString& text, QWidget* parent = nullptr);
+// With closeAfterSeconds the box closes itself after that long (a message
+// the program must not wait on forever, e.g. before it ends).
+void ShowError(const QString& text, QWidget* parent = nullptr, int closeAfterSeconds = 0);
+void ShowInfo(const QString& text, QWidget* parent = nullptr, int closeAfterSeconds = 0);
 void ShowWarning(const QString& text, QWidget* parent = nullptr);
 // Returns QMessageBox::Yes or QMessageBox::No.
 QMessageBox::StandardButton AskYesNo(const QString& text, QWidget* parent = nullptr);
@@ -20,6 +22,14 @@ inline bool Confirm(const QString& text, QWidget* parent = nullptr)
 {
     return AskYesNo(text, parent) == QMessageBox::Yes;
 }
+
+// The question asked before typed work would go (kUnsavedQuestion, or a
+// text that names the window): 保存, 不保存 or 取消.  Esc answers 取消.  A
+// message hook answers it with QMessageBox::Save, Discard or Cancel; any
+// other button counts as 不保存.
+inline const QString kUnsavedQuestion = QStringLiteral("数据已修改，是否保存？");
+enum class SaveAnswer { Save, Discard, Cancel };
+SaveAnswer AskSaveChanges(const QString& text = kUnsavedQuestion, QWidget* parent = nullptr);
 
 // Tests answer the boxes without showing them: the hook gets the icon,
 // caption and text and returns the button pressed.

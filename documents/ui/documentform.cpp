@@ -92,7 +92,7 @@ void showCountedTotals(const DocumentLineModel* lines, TLabeledEdit* difference,
 }  // namespace
 
 TDocumentForm::TDocumentForm(int kindCode, CashDefault cashDefault, QWidget* parent)
-    : QWidget(parent), m_kind(kindOf(kindCode)), m_cashDefault(std::move(cashDefault))
+    : QWidget(parent), UnsavedWork(this), m_kind(kindOf(kindCode)), m_cashDefault(std::move(cashDefault))
 {
     setObjectName(m_kind.formName);
     setWindowTitle(m_kind.caption);
@@ -299,8 +299,10 @@ void TDocumentForm::buildButtons()
     connect(btnUnpost, &QPushButton::clicked, this, &TDocumentForm::btnUnpostClick);
     connect(btnPrint, &QPushButton::clicked, this, &TDocumentForm::btnPrintClick);
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
-    connect(btnFind, &QPushButton::clicked, this,
-            [this] { OpenFinder(this, m_kind, [this](const Document& d) { loadDocument(d); }); });
+    connect(btnFind, &QPushButton::clicked, this, [this] {
+        if (resolveUnsaved())
+            OpenFinder(this, m_kind, [this](const Document& d) { loadDocument(d); });
+    });
     if (btnCommand)
         connect(btnCommand, &QPushButton::clicked, this, &TDocumentForm::runMenuCommand);
 }
@@ -411,7 +413,26 @@ void TDocumentForm::loadDocument(const Document& doc)
     labRow->setText(m_lines->rowCountText());
     setStatus(doc.status);
     m_originalNo = doc.orderNo;
+    m_loaded = doc;
     setEditState(EditState::Loaded);
+}
+
+bool TDocumentForm::isEditing() const
+{
+    return m_state == EditState::Adding || m_state == EditState::Editing;
+}
+
+QVariantList TDocumentForm::workValues() const
+{
+    // The area only narrows the company list; the number is not typed.
+    return FieldValues({dtDate, cboCompany, cboLingLiao, edRemark, cboISXJ, cboOrderType, ledYunFei, ledShuiJin, ledHuiKou,
+                        ledQiTa, sGrid});
+}
+
+bool TDocumentForm::saveWork()
+{
+    btnSaveClick();
+    return m_state == EditState::Saved;
 }
 
 void TDocumentForm::updateTotals()

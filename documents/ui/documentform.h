@@ -17,17 +17,25 @@
 // control (or line cell) gets the focus.  查询 opens the kind's finder and
 // shows the document chosen there; 打印预览 previews the document shown
 // (documentformprint.cpp).
+//
+// Typed work is guarded (common/ui/unsavedwork.h): while adding or editing,
+// closing the form, 增加 and 查询 ask first.  删除 acts on the document as
+// it was loaded or saved here (its row id, unchanged since), and on a
+// document never saved only clears the form.
 
+#include "common/ui/unsavedwork.h"
 #include "documents/document.h"
 #include "documents/documentkind.h"
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
 class QToolButton;
 
@@ -45,7 +53,7 @@ namespace EditState {
 enum : int { Idle = 0, Adding = 1, Editing = 2, Loaded = 3, Saved = 11 };
 }
 
-class TDocumentForm : public QWidget {
+class TDocumentForm : public QWidget, public UnsavedWork {
     Q_OBJECT
 public:
     // The session's cash-settlement default of new documents (SysSet.XJTag):
@@ -78,6 +86,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool isEditing() const override;
+    QVariantList workValues() const override;
+    bool saveWork() override;
 
 private:
     // documentform.cpp: building and filling
@@ -105,12 +116,19 @@ private:
     void connectLines();
     void goodsTyped(int row, int col, const QString& text);
     bool takeFromPopup(int row);
-    // Enter in 编号 or 品名规格 of the material forms: the goods of exactly
-    // that number or name, or a refusal.
+    // Enter in 编号 or 品名规格 (after the pop-up's choice, if any): the goods
+    // of exactly that number or name, or a refusal.
     bool lookUpExactly(int row);
+    enum class TypedGoods { Nothing, Taken, Refused };
+    TypedGoods resolveTypedGoods(int row, int col);
     void popupActivated();
     void showRecentLines(const QString& gno);
-    void pickGoods(int row);
+    // The goods picker for the row, opened on `text`.
+    void pickGoods(int row, const QString& text = {});
+    // A goods cell left with text that names no goods: marked, the message,
+    // and the goods picker on the typed text.
+    void refuseGoods(int row, int col, const QString& message);
+    void goodsCellLeft(const QModelIndex& cell);
     void showGoodsDetail(int row);
 
     // documentformactions.cpp
@@ -119,6 +137,8 @@ private:
     void reloadFromStore();
     // The status stored now on the status label (after a refused save).
     void showStoredStatus(const DocumentStore& store);
+    // The document as stored now is what 删除 acts on.
+    void rememberStored(const QString& orderNo);
 
     const DocumentKind& m_kind;
     CashDefault m_cashDefault;
@@ -126,6 +146,7 @@ private:
     int m_status = DocStatus::None;
     QString m_originalNo;   // the number the document had when 修改 was pressed
     QString m_maker;
+    std::optional<Document> m_loaded;  // as stored when loaded or saved here
     bool m_shown = false;
 
     QDateEdit* dtDate;

@@ -27,6 +27,8 @@ namespace qf {
 
 void TDocumentForm::btnAddClick()
 {
+    if (!resolveUnsaved())
+        return;
     m_maker = currentOperator().EName;
     labZhiBiao->setText(QStringLiteral("制单：") + m_maker);
     setEditState(EditState::Adding);
@@ -39,10 +41,12 @@ void TDocumentForm::btnAddClick()
         ShowSqlError(e, this);
     }
     m_originalNo.clear();
+    m_loaded.reset();
     if (m_kind.focusNumberOnAdd)
         edOrderNo->setFocus();
     else
         dtDate->setFocus();
+    markClean();
 }
 
 void TDocumentForm::btnEditClick()
@@ -56,6 +60,7 @@ void TDocumentForm::btnEditClick()
     SetEditMode(true, false);
     m_originalNo = edOrderNo->text().trimmed();
     setEditState(EditState::Editing);
+    markClean();
 }
 
 void TDocumentForm::btnSaveClick()
@@ -92,6 +97,7 @@ void TDocumentForm::btnSaveClick()
     m_maker = currentOperator().EName;
     labZhiBiao->setText(QStringLiteral("制单：") + m_maker);
     m_originalNo = edOrderNo->text();
+    rememberStored(m_originalNo);
     setEditState(EditState::Saved);
     SetEditMode(false, false);
     btnFocus->setFocus();
@@ -104,14 +110,21 @@ void TDocumentForm::btnCancelClick()
     SetEditMode(false, true);
     setEditState(EditState::Idle);
     setStatus(DocStatus::None);
+    m_loaded.reset();
 }
 
 void TDocumentForm::btnDelClick()
 {
-    const QString no = edOrderNo->text().trimmed();
-    if (no.isEmpty())
+    if (m_state == EditState::Idle)
         return;
-    if ((m_state == EditState::Loaded || m_state == EditState::Saved) && m_status > DocStatus::Saved) {
+    // A document never saved is only cleared away: no stored row is its own,
+    // whatever number the form shows.
+    if (!m_loaded) {
+        if (Confirm(QStringLiteral("确定要删除此单吗？"), this))
+            btnCancelClick();
+        return;
+    }
+    if (m_status > DocStatus::Saved) {
         ShowInfo(m_kind.notDeletable, this);
         return;
     }
@@ -119,7 +132,7 @@ void TDocumentForm::btnDelClick()
         return;
     try {
         BusyCursor busy;
-        DocumentStore(DM().AdoConn, m_kind).remove(no);
+        DocumentStore(DM().AdoConn, m_kind).remove(*m_loaded);
     } catch (const Refusal& r) {
         ShowRefusal(r, this);
         return;
@@ -176,6 +189,7 @@ void TDocumentForm::runAction(PostAction action)
         ShowInfo(done.message, this);
         setStatus(done.status);
         labTag->setText(done.label);
+        rememberStored(no);
     } catch (const Refusal& r) {
         reloadFromStore();
         showRefusal(r);
@@ -212,6 +226,16 @@ void TDocumentForm::reloadFromStore()
         }
     } catch (const SqlError& e) {
         qCWarning(lcSql).noquote() << "reloading" << no << e.engineMessage();
+    }
+}
+
+void TDocumentForm::rememberStored(const QString& orderNo)
+{
+    try {
+        m_loaded = DocumentStore(DM().AdoConn, m_kind).load(orderNo);
+    } catch (const SqlError& e) {
+        // 删除 then finds the document changed and says so.
+        qCWarning(lcSql).noquote() << "reading" << orderNo << "back" << e.engineMessage();
     }
 }
 

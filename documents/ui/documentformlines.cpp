@@ -14,7 +14,9 @@
 #include "masterdata/ui/frmgoods2.h"
 #include "masterdata/ui/frmgoodsqry.h"
 
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QTimer>
 #include <algorithm>
 
 namespace qf {
@@ -27,10 +29,13 @@ void TDocumentForm::connectLines()
 {
     connect(m_lines, &DocumentLineModel::linesChanged, this, &TDocumentForm::updateTotals);
     connect(sGrid, &TLineGrid::goodsTextEdited, this, &TDocumentForm::goodsTyped);
-    connect(sGrid, &TLineGrid::pickGoods, this, &TDocumentForm::pickGoods);
+    connect(sGrid, &TLineGrid::pickGoods, this, [this](int row) { pickGoods(row); });
     connect(sGrid, &TLineGrid::rowDoubleClicked, this, &TDocumentForm::showGoodsDetail);
-    sGrid->setGoodsEnterHandler(
-        [this](int row) { return m_kind.exactLookup == LineGoods::Any ? takeFromPopup(row) : lookUpExactly(row); });
+    // Enter takes the pop-up's choice, or else the goods of exactly the text
+    // typed; text that names no goods is refused there and then.
+    sGrid->setGoodsEnterHandler([this](int row) { return takeFromPopup(row) || lookUpExactly(row); });
+    connect(sGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex&, const QModelIndex& previous) { goodsCellLeft(previous); });
     connect(panProduct, &TGoodsPopup::goodsSelected, this, &TDocumentForm::showRecentLines);
     connect(panProduct, &TGoodsPopup::goodsActivated, this, &TDocumentForm::popupActivated);
 }
@@ -93,34 +98,83 @@ bool TDocumentForm::lookUpExactly(int row)
     const int col = sGrid->currentIndex().column();
     if (!sGrid->commitEditor())
         return true;
+    switch (resolveTypedGoods(row, col)) {
+    case TypedGoods::Nothing:
+        return false;
+    case TypedGoods::Taken:
+        sGrid->focusCell(row, m_lines->col(M::GCount));
+        return true;
+    case TypedGoods::Refused:
+        break;
+    }
+    return true;
+}
+
+TDocumentForm::TypedGoods TDocumentForm::resolveTypedGoods(int row, int col)
+{
     const QString text = m_lines->text(row, col).trimmed();
     // Typing empties the row, goods id included: a row that still has its
-    // goods shows what was looked up before, and Enter just moves on.
-    if (text.isEmpty() || m_lines->line(row).gid != 0)
-        return false;
-    m_lines->clearRowExcept(row, col);
+    // goods shows what was looked up before.
+    const DocumentLine& line = m_lines->line(row);
+    if (text.isEmpty() || line.gid != 0)
+        return TypedGoods::Nothing;
     const bool byNumber = m_lines->fieldAt(col) == M::GNo;
+    // Typing a number or name empties the rest of the line; a line that
+    // shows more (one read from a document stored without its goods ids)
+    // keeps what it shows, and 保存 finds its goods or refuses it.
+    if (!(byNumber ? line.gname : line.gno).trimmed().isEmpty())
+        return TypedGoods::Nothing;
+    m_lines->clearRowExcept(row, col);
     std::vector<QSqlRecord> found;
     try {
         found = FindGoodsExactly(DM().AdoConn, m_kind.exactLookup, byNumber ? GoodsKey::Number : GoodsKey::Name, text);
     } catch (const SqlError& e) {
         ShowSqlError(e, this);
-        return true;
+        return TypedGoods::Refused;
     }
     if (found.size() != 1) {
-        // Several materials of one name: the number tells them apart.
-        ShowInfo(found.empty() ? QStringLiteral("请输入正确的%1！").arg(m_lines->title(col))
-                               : QStringLiteral("名称为“%1”的有%2个，请输入%3！")
-                                     .arg(text)
-                                     .arg(found.size())
-                                     .arg(m_lines->title(m_lines->col(M::GNo))),
-                 this);
-        sGrid->focusCell(row, col);
-        return true;
+        // Several goods of one name: the number tells them apart.
+        refuseGoods(row, col,
+                    found.empty() ? QStringLiteral("请输入正确的%1！\n没有找到“%2”，请在货物列表中选择。").arg(m_lines->title(col), text)
+                                  : QStringLiteral("名称为“%1”的有%2个，请输入%3！")
+                                        .arg(text)
+                                        .arg(found.size())
+                                        .arg(m_lines->title(m_lines->col(M::GNo))));
+        return TypedGoods::Refused;
     }
-    m_lines->takeGoods(row, GoodsForLine(found.front(), m_kind.popupPrice), true);
-    sGrid->focusCell(row, m_lines->col(M::GCount));
-    return true;
+    m_lines->takeGoods(row, GoodsForLine(found.front(), m_kind.popupPrice),
+                       m_kind.exactLookup != LineGoods::Any || m_kind.zerosWhenPicked);
+    return TypedGoods::Taken;
+}
+
+void TDocumentForm::refuseGoods(int row, int col, const QString& message)
+{
+    panProduct->hide();
+    m_lines->markRefusedCell(row, col);
+    ShowInfo(message, this);
+    sGrid->focusCell(row, col);
+    pickGoods(row, m_lines->text(row, col).trimmed());
+}
+
+// Leaving a goods cell for another cell by any way but Enter (an arrow key,
+// a click, Tab) checks it as Enter would.  A cell refused before waits for
+// the operator (or for 保存, which refuses it again).
+void TDocumentForm::goodsCellLeft(const QModelIndex& cell)
+{
+    if (!cell.isValid() || !m_lines->isEditable() || cell.row() >= m_lines->rowCount() ||
+        m_lines->isRefusedCell(cell.row(), cell.column()))
+        return;
+    const int field = m_lines->fieldAt(cell.column());
+    if ((field != M::GNo && field != M::GName) || m_lines->line(cell.row()).gid != 0 ||
+        m_lines->text(cell.row(), cell.column()).trimmed().isEmpty())
+        return;
+    // The pop-up offered goods for that cell only.
+    panProduct->hide();
+    // Once the grid has finished moving.
+    QTimer::singleShot(0, this, [this, at = QPersistentModelIndex(cell)] {
+        if (at.isValid() && m_lines->isEditable())
+            resolveTypedGoods(at.row(), at.column());
+    });
 }
 
 void TDocumentForm::popupActivated()
@@ -137,10 +191,11 @@ void TDocumentForm::popupActivated()
     sGrid->focusCell(row + 1, m_lines->col(M::GNo));
 }
 
-void TDocumentForm::pickGoods(int row)
+void TDocumentForm::pickGoods(int row, const QString& text)
 {
     TfrmGoodsQry picker(this);
     picker.setMaterialsOnly(m_kind.picksMaterials);
+    picker.setSearchText(text);
     if (picker.exec() != QDialog::Accepted || !m_lines->isEditable())
         return;
     sGrid->discardEditor();

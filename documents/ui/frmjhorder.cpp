@@ -83,7 +83,7 @@ QSqlRecord recordOf(const ProductionNotice& n)
 
 }  // namespace
 
-TfrmJHOrder::TfrmJHOrder(QWidget* parent) : QWidget(parent)
+TfrmJHOrder::TfrmJHOrder(QWidget* parent) : QWidget(parent), UnsavedWork(this)
 {
     setObjectName(QStringLiteral("TfrmJHOrder"));
     setWindowTitle(QStringLiteral("生产通知单"));
@@ -291,6 +291,13 @@ void TfrmJHOrder::rowChosen()
     const QSqlRecord r = sGrid->currentRecord();
     if (r.isEmpty())
         return;
+    if (!resolveUnsaved()) {
+        // The list keeps showing which notice is being edited.
+        const QSignalBlocker quiet(sGrid);
+        if (m_rid == 0 || !sGrid->selectWhere(QStringLiteral("rid"), m_rid))
+            sGrid->clearSelection();
+        return;
+    }
     try {
         const std::optional<ProductionNotice> n = LoadNotice(db(), r.value(QStringLiteral("rid")).toLongLong());
         if (!n)
@@ -304,6 +311,7 @@ void TfrmJHOrder::rowChosen()
         ledRemark->setText(n->remark);
         ledPic->setText(n->picture);
         m_tag = 0;
+        markClean();
     } catch (const SqlError& e) {
         ShowSqlError(e, this);
     }
@@ -311,6 +319,8 @@ void TfrmJHOrder::rowChosen()
 
 void TfrmJHOrder::btnAddClick()
 {
+    if (!resolveUnsaved())
+        return;
     m_tag = 1;
     clearFields();
     try {
@@ -321,6 +331,23 @@ void TfrmJHOrder::btnAddClick()
     }
     fillLists();
     cboZuB->setFocus();
+    markClean();
+}
+
+bool TfrmJHOrder::isEditing() const
+{
+    return m_tag == 1 || m_rid != 0;
+}
+
+QVariantList TfrmJHOrder::workValues() const
+{
+    return FieldValues({dtBDate, dtEDate, cboZuB, cboGongZ, ledRemark, ledPic});
+}
+
+bool TfrmJHOrder::saveWork()
+{
+    btnSaveClick();
+    return !isModified();
 }
 
 ProductionNotice TfrmJHOrder::fromFields() const
@@ -358,6 +385,7 @@ void TfrmJHOrder::btnSaveClick()
     }
     if (!saved)
         return;
+    markClean();
     if (adding) {
         ShowInfo(QStringLiteral("   保存成功！   "), this);
         btnRefreshClick();
@@ -370,6 +398,7 @@ void TfrmJHOrder::btnSaveClick()
         cboGongZ->setEditText(n.work);
         ledRemark->setText(n.remark);
         ledPic->setText(n.picture);
+        markClean();
     } else {
         ShowInfo(QStringLiteral(" 修改成功！     "), this);
         btnRefreshClick();
@@ -404,7 +433,7 @@ void TfrmJHOrder::btnDelClick()
 
 void TfrmJHOrder::btnFinishClick()
 {
-    if (edOrderNo->text().trimmed().isEmpty() || m_rid == 0 || m_tag == 1)
+    if (edOrderNo->text().trimmed().isEmpty() || m_rid == 0 || m_tag == 1 || !resolveUnsaved())
         return;
     if (!Confirm(QStringLiteral("确定此单已完成吗？"), this))
         return;
@@ -431,6 +460,8 @@ void TfrmJHOrder::btnFindClick()
 
 void TfrmJHOrder::btnFindOkClick()
 {
+    if (!resolveUnsaved())
+        return;
     NoticeSearch s;
     s.from = dtFBDate->date();
     s.to = dtFEDate->date();

@@ -7,6 +7,7 @@
 // notice chosen from the list, or nothing).  Saving a new notice prepares
 // the next one at once (增加 runs again).
 
+#include "common/ui/unsavedwork.h"
 #include "documents/productionnotice.h"
 
 #include <QWidget>
@@ -25,7 +26,7 @@ namespace qf {
 class TLabeledEdit;
 class TRecordGrid;
 
-class TfrmJHOrder : public QWidget {
+class TfrmJHOrder : public QWidget, public UnsavedWork {
     Q_OBJECT
 public:
     explicit TfrmJHOrder(QWidget* parent = nullptr);
@@ -48,6 +49,10 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Typed work (common/ui/unsavedwork.h): a new notice, or the one chosen.
+    bool isEditing() const override;
+    QVariantList workValues() const override;
+    bool saveWork() override;
 
 private:
     void buildFields();

@@ -147,6 +147,10 @@ QVariant DocumentLineModel::data(const QModelIndex& index, int role) const
     }
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
+    case Qt::BackgroundRole:
+        if (m_refused.isValid() && m_refused == index)
+            return QColor(255, 205, 205);
+        return {};
     case Qt::ForegroundRole:
         if (f == GMoney)
             return QColor(Qt::darkMagenta);
@@ -220,8 +224,23 @@ void DocumentLineModel::setEditable(bool on)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {});
 }
 
+void DocumentLineModel::markRefusedCell(int row, int col)
+{
+    const QModelIndex before = m_refused;
+    m_refused = index(row, col);
+    if (before.isValid())
+        emit dataChanged(before, before, {Qt::BackgroundRole});
+    emit dataChanged(m_refused, m_refused, {Qt::BackgroundRole});
+}
+
+bool DocumentLineModel::isRefusedCell(int row, int col) const
+{
+    return m_refused.isValid() && m_refused.row() == row && m_refused.column() == col;
+}
+
 void DocumentLineModel::setLines(std::vector<DocumentLine> lines)
 {
+    m_refused = QPersistentModelIndex();
     beginResetModel();
     m_lines = std::move(lines);
     if (m_lines.empty())
@@ -277,6 +296,8 @@ void DocumentLineModel::clearRowExcept(int row, int keep)
 {
     if (row < 0 || row >= rowCount())
         return;
+    if (m_refused.isValid() && m_refused.row() == row)
+        m_refused = QPersistentModelIndex();
     DocumentLine& l = m_lines[size_t(row)];
     DocumentLine cleared;
     const int f = fieldAt(keep);
@@ -297,6 +318,8 @@ void DocumentLineModel::takeGoods(int row, const DocumentLine& goods, bool zeros
 {
     if (row < 0 || row >= rowCount())
         return;
+    if (m_refused.isValid() && m_refused.row() == row)
+        m_refused = QPersistentModelIndex();
     DocumentLine& l = m_lines[size_t(row)];
     l.gid = goods.gid;
     l.gno = goods.gno;

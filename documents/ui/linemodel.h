@@ -17,6 +17,7 @@
 #include "documents/documentkind.h"
 
 #include <QAbstractTableModel>
+#include <QPersistentModelIndex>
 #include <QStringList>
 #include <vector>
 
@@ -83,6 +84,11 @@ public:
     // Quantity and remark stay.
     void takeGoods(int row, const DocumentLine& goods, bool zeros = false);
 
+    // A goods cell whose text named no goods: drawn marked until the row
+    // gets goods, is typed into again or the lines are replaced.
+    void markRefusedCell(int row, int col);
+    bool isRefusedCell(int row, int col) const;
+
     // Sum of the amounts, to cents.
     double total() const;
     // Sum of a computed column's filled cells (盘盈/盘亏, 盘点金额).
@@ -115,6 +121,7 @@ private:
     bool m_editable = false;
     int m_sortColumn = -1;
     bool m_sortDescending = false;
+    QPersistentModelIndex m_refused;
 };
 
 }  // namespace qf

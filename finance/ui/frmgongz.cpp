@@ -72,7 +72,7 @@ QPushButton* button(QWidget* parent, const char* name, const char* text)
 
 }  // namespace
 
-TfrmGongZ::TfrmGongZ(QWidget* parent) : QWidget(parent)
+TfrmGongZ::TfrmGongZ(QWidget* parent) : QWidget(parent), UnsavedWork(this)
 {
     setObjectName(QStringLiteral("frmGongZ"));
     setWindowTitle(QStringLiteral("工资管理"));
@@ -287,6 +287,12 @@ void TfrmGongZ::showSheet(const PaySheet& s)
 
 void TfrmGongZ::loadMonth()
 {
+    if (!resolveUnsaved()) {
+        // The boxes show the month still being edited.
+        cboYear->setCurrentText(QString::number(m_month.year()));
+        cboMonth->setCurrentIndex(m_month.month() - 1);
+        return;
+    }
     const QDate month = WageMonth(cboYear->currentText(), cboMonth->currentText());
     if (!month.isValid()) {
         ShowInfo(QStringLiteral("请输入正确的年月！"), this);
@@ -306,6 +312,7 @@ void TfrmGongZ::loadMonth()
         labTag->clear();
         ShowInfo(QStringLiteral("此月工资记录还未输入！"), this);
         setState(1);
+        markClean();
         return;
     }
     showSheet(*s);
@@ -336,6 +343,23 @@ void TfrmGongZ::btnEditClick()
     }
     setState(2);
     sGrid->focusCell(0, 0);
+    markClean();
+}
+
+bool TfrmGongZ::isEditing() const
+{
+    return m_state == 1 || m_state == 2;
+}
+
+QVariantList TfrmGongZ::workValues() const
+{
+    return FieldValues({FaFDate, edChuQDay, sGrid});
+}
+
+bool TfrmGongZ::saveWork()
+{
+    btnSaveClick();
+    return m_state == 0;
 }
 
 void TfrmGongZ::btnSaveClick()

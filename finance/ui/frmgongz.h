@@ -6,6 +6,7 @@
 // 2 editing the loaded month.  Every command acts on the month that was
 // loaded, whatever the year and month boxes show by then.
 
+#include "common/ui/unsavedwork.h"
 #include "finance/payroll.h"
 
 #include <QWidget>
@@ -24,7 +25,7 @@ namespace qf {
 class SheetModel;
 class TSheetGrid;
 
-class TfrmGongZ : public QWidget {
+class TfrmGongZ : public QWidget, public UnsavedWork {
     Q_OBJECT
 public:
     explicit TfrmGongZ(QWidget* parent = nullptr);
@@ -51,6 +52,10 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Typed work (common/ui/unsavedwork.h): a month being added or edited.
+    bool isEditing() const override;
+    QVariantList workValues() const override;
+    bool saveWork() override;
 
 private:
     void build();

@@ -61,7 +61,7 @@ QPushButton* button(QWidget* parent, const char* name, const char* text)
 
 }  // namespace
 
-TfrmGZOrder::TfrmGZOrder(QWidget* parent) : QWidget(parent)
+TfrmGZOrder::TfrmGZOrder(QWidget* parent) : QWidget(parent), UnsavedWork(this)
 {
     setObjectName(QStringLiteral("frmGZOrder"));
     setWindowTitle(QStringLiteral("计件工资流水帐"));
@@ -263,6 +263,14 @@ void TfrmGZOrder::showSheet(const WageSheet& s)
 
 void TfrmGZOrder::loadSheet()
 {
+    if (!resolveUnsaved()) {
+        // The boxes show the sheet still being edited.
+        cboYear->setCurrentText(QString::number(m_month.year()));
+        cboMonth->setCurrentIndex(m_month.month() - 1);
+        cboEmployee->setEditText(m_sheetEName);
+        m_eno = m_sheetEno;
+        return;
+    }
     const QDate month = WageMonth(cboYear->currentText(), cboMonth->currentText());
     if (!month.isValid()) {
         ShowInfo(QStringLiteral("请输入正确的年月！"), this);
@@ -286,6 +294,7 @@ void TfrmGZOrder::loadSheet()
         labTag->clear();
         ShowInfo(QStringLiteral("此月工计件工资流水账还未输入！"), this);
         setState(1);
+        markClean();
         return;
     }
     showSheet(*s);
@@ -316,6 +325,23 @@ void TfrmGZOrder::btnEditClick()
     }
     setState(2);
     sGrid->focusCell(0, 0);
+    markClean();
+}
+
+bool TfrmGZOrder::isEditing() const
+{
+    return m_state == 1 || m_state == 2;
+}
+
+QVariantList TfrmGZOrder::workValues() const
+{
+    return FieldValues({sGrid});
+}
+
+bool TfrmGZOrder::saveWork()
+{
+    btnSaveClick();
+    return m_state == 0;
 }
 
 void TfrmGZOrder::btnSaveClick()

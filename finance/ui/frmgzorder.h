@@ -8,6 +8,7 @@
 // command acts on the month and employee that were loaded, whatever the
 // boxes show by then.
 
+#include "common/ui/unsavedwork.h"
 #include "finance/piecework.h"
 
 #include <QWidget>
@@ -21,7 +22,7 @@ namespace qf {
 class SheetModel;
 class TSheetGrid;
 
-class TfrmGZOrder : public QWidget {
+class TfrmGZOrder : public QWidget, public UnsavedWork {
     Q_OBJECT
 public:
     explicit TfrmGZOrder(QWidget* parent = nullptr);
@@ -47,6 +48,10 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Typed work (common/ui/unsavedwork.h): a sheet being added or edited.
+    bool isEditing() const override;
+    QVariantList workValues() const override;
+    bool saveWork() override;
 
 private:
     void build();

@@ -55,7 +55,7 @@ void onLeave(QWidget* form, QComboBox* combo, std::function<bool()> check)
 
 }  // namespace
 
-TfrmReceipt::TfrmReceipt(QWidget* parent) : QWidget(parent)
+TfrmReceipt::TfrmReceipt(QWidget* parent) : QWidget(parent), UnsavedWork(this)
 {
     setObjectName(QStringLiteral("TfrmReceipt"));
     setWindowTitle(QStringLiteral("收据管理"));
@@ -356,6 +356,7 @@ void TfrmReceipt::btnAddClick()
     m_operatorName = currentOperator().EName;
     cboHandleMan->setEditText(currentOperator().EName);
     cboCustomer->setFocus();
+    markClean();
 }
 
 void TfrmReceipt::btnEditClick()
@@ -369,6 +370,23 @@ void TfrmReceipt::btnEditClick()
     setEditState(ReceiptState::Editing);
     m_operatorName = currentOperator().EName;
     edSummary1->setFocus();
+    markClean();
+}
+
+bool TfrmReceipt::isEditing() const
+{
+    return m_state == ReceiptState::Adding || m_state == ReceiptState::Editing;
+}
+
+QVariantList TfrmReceipt::workValues() const
+{
+    return FieldValues({Panel1});
+}
+
+bool TfrmReceipt::saveWork()
+{
+    btnSaveClick();
+    return m_state == ReceiptState::Browsing;
 }
 
 void TfrmReceipt::btnSaveClick()
@@ -498,6 +516,8 @@ void TfrmReceipt::SpeedButton8Click()
 
 void TfrmReceipt::btnFindClick()
 {
+    if (!resolveUnsaved())
+        return;
     setEditState(ReceiptState::Browsing);
     if (!m_finder) {
         m_finder = new TfrmReceiptFind(this);

@@ -9,6 +9,7 @@
 // apart from the number shown while adding), and every change is guarded by
 // the status shown (ReceiptStore), so a stale screen is refused, not obeyed.
 
+#include "common/ui/unsavedwork.h"
 #include "finance/receipt.h"
 
 #include <QWidget>
@@ -28,7 +29,7 @@ namespace ReceiptState {
 enum : int { Browsing = 0, Adding = 1, Editing = 2 };
 }
 
-class TfrmReceipt : public QWidget {
+class TfrmReceipt : public QWidget, public UnsavedWork {
     Q_OBJECT
 public:
     explicit TfrmReceipt(QWidget* parent = nullptr);
@@ -55,6 +56,10 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Typed work (common/ui/unsavedwork.h): adding or editing.
+    bool isEditing() const override;
+    QVariantList workValues() const override;
+    bool saveWork() override;
 
 private:
     void build();

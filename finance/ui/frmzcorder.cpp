@@ -88,7 +88,7 @@ QString money(double v)
 }  // namespace
 
 TfrmZCOrder::TfrmZCOrder(CashDefault cashDefault, QWidget* parent)
-    : QWidget(parent), m_cashDefault(std::move(cashDefault))
+    : QWidget(parent), UnsavedWork(this), m_cashDefault(std::move(cashDefault))
 {
     setObjectName(QStringLiteral("TfrmZCOrder"));
     setWindowTitle(QStringLiteral("支出单管理"));
@@ -487,6 +487,8 @@ void TfrmZCOrder::loadVoucher(const ExpenseVoucher& v)
 
 void TfrmZCOrder::btnAddClick()
 {
+    if (!resolveUnsaved())
+        return;
     QString next;
     try {
         next = GetOrderNo(DM().AdoConn, Kind::ZCOrder).value_or(QString());
@@ -503,6 +505,7 @@ void TfrmZCOrder::btnAddClick()
     m_handleMan = currentOperator().EName;
     edOrderNo->setText(next);
     dtDate->setFocus();
+    markClean();
 }
 
 void TfrmZCOrder::btnEditClick()
@@ -515,6 +518,24 @@ void TfrmZCOrder::btnEditClick()
     }
     enableHeader(true);
     setEditState(VoucherState::Editing);
+    markClean();
+}
+
+bool TfrmZCOrder::isEditing() const
+{
+    return m_state == VoucherState::Adding || m_state == VoucherState::Editing;
+}
+
+QVariantList TfrmZCOrder::workValues() const
+{
+    // The area only narrows the payee list.
+    return FieldValues({dtDate, cboCompany, cboISXJ, edRemark, sGrid});
+}
+
+bool TfrmZCOrder::saveWork()
+{
+    btnSaveClick();
+    return m_state == VoucherState::Saved;
 }
 
 void TfrmZCOrder::btnSaveClick()
@@ -650,6 +671,8 @@ void TfrmZCOrder::SpeedButton8Click()
 
 void TfrmZCOrder::btnFindClick()
 {
+    if (!resolveUnsaved())
+        return;
     if (!m_finder) {
         m_finder = new TfrmZCOrderFind(windowTitle() + QStringLiteral("查询"), this);
         m_finder->setOnChosen([this](const QString& no) {

@@ -15,6 +15,7 @@
 // Down on the last line, Ctrl+A add a line, Ctrl+I inserts one, Ctrl+D
 // deletes the current one; a title click sorts by that column.
 
+#include "common/ui/unsavedwork.h"
 #include "finance/expensevoucher.h"
 
 #include <QWidget>
@@ -35,7 +36,7 @@ namespace VoucherState {
 enum : int { Idle = 0, Adding = 1, Editing = 2, Loaded = 3, Saved = 11 };
 }
 
-class TfrmZCOrder : public QWidget {
+class TfrmZCOrder : public QWidget, public UnsavedWork {
     Q_OBJECT
 public:
     using CashDefault = std::function<int()>;
@@ -66,6 +67,10 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    // Typed work (common/ui/unsavedwork.h): adding or editing.
+    bool isEditing() const override;
+    QVariantList workValues() const override;
+    bool saveWork() override;
 
 private:
     void build();

@@ -21,7 +21,7 @@
 
 namespace qf {
 
-TfrmAvePriceSet::TfrmAvePriceSet(QWidget* parent) : QDialog(parent)
+TfrmAvePriceSet::TfrmAvePriceSet(QWidget* parent) : QDialog(parent), UnsavedWork(this)
 {
     setObjectName(QStringLiteral("frmAvePriceSet"));
     setWindowTitle(QStringLiteral("系统设置"));
@@ -90,6 +90,17 @@ TfrmAvePriceSet::TfrmAvePriceSet(QWidget* parent) : QDialog(parent)
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     EnterMovesFocus(this);
     FormShow();
+    markClean();
+}
+
+QVariantList TfrmAvePriceSet::workValues() const
+{
+    return FieldValues({edAvePriceDays, cboISXJ, chkModules});
+}
+
+bool TfrmAvePriceSet::saveWork()
+{
+    return BitBtn1Click();
 }
 
 void TfrmAvePriceSet::FormShow()
@@ -105,19 +116,19 @@ void TfrmAvePriceSet::FormShow()
     }
 }
 
-void TfrmAvePriceSet::BitBtn1Click()
+bool TfrmAvePriceSet::BitBtn1Click()
 {
     if (edAvePriceDays->text().trimmed().isEmpty()) {
         ShowInfo(QStringLiteral("请输入天数！"), this);
         edAvePriceDays->setFocus();
-        return;
+        return false;
     }
     // Leaving the edit has told the operator what is wrong with it.
     bool isNumber = false;
     const int days = edAvePriceDays->text().trimmed().toInt(&isNumber);
     if (!isNumber || days < 0) {
         edAvePriceDays->setFocus();
-        return;
+        return false;
     }
     SysSettings s{days, cboISXJ->currentIndex(), std::nullopt};
     if (currentOperator().ULevel == 0)
@@ -128,7 +139,7 @@ void TfrmAvePriceSet::BitBtn1Click()
     } catch (const SqlError& e) {
         busy.restore();
         ShowSqlError(e, this);
-        return;
+        return false;
     }
     CashDefault() = s.xjTag;
     if (s.showModules)
@@ -136,6 +147,7 @@ void TfrmAvePriceSet::BitBtn1Click()
     busy.restore();
     ShowInfo(QStringLiteral("设置成功！"), this);
     accept();
+    return true;
 }
 
 }  // namespace qf

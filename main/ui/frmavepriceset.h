@@ -1,6 +1,10 @@
 #pragma once
 // "系统设置": the day window of the average cost price and the default of
-// the cash-settlement flag of new documents.
+// the cash-settlement flag of new documents.  Changes are guarded
+// (common/ui/unsavedwork.h): Esc and the close button ask first; 取消
+// gives them up.
+
+#include "common/ui/unsavedwork.h"
 
 #include <QDialog>
 
@@ -12,7 +16,7 @@ class QPushButton;
 
 namespace qf {
 
-class TfrmAvePriceSet : public QDialog {
+class TfrmAvePriceSet : public QDialog, public UnsavedWork {
     Q_OBJECT
 public:
     explicit TfrmAvePriceSet(QWidget* parent = nullptr);
@@ -28,9 +32,15 @@ public:
     // Full-rights operators only: shows the optional modules.
     QCheckBox* chkModules;
 
+protected:
+    bool isEditing() const override { return true; }
+    QVariantList workValues() const override;
+    bool saveWork() override;
+
 private:
     void FormShow();
-    void BitBtn1Click();
+    // True when the settings were stored (the dialog then closes).
+    bool BitBtn1Click();
 
     int m_oldDays = 0;
 };

@@ -47,7 +47,7 @@ void TfrmCompInfoSet::setFileChooser(FileChooser chooser)
     fileChooser() = std::move(chooser);
 }
 
-TfrmCompInfoSet::TfrmCompInfoSet(QWidget* parent) : QDialog(parent)
+TfrmCompInfoSet::TfrmCompInfoSet(QWidget* parent) : QDialog(parent), UnsavedWork(this)
 {
     setObjectName(QStringLiteral("frmCompInfoSet"));
     setWindowTitle(QStringLiteral("单据抬头设置"));
@@ -123,6 +123,18 @@ TfrmCompInfoSet::TfrmCompInfoSet(QWidget* parent) : QDialog(parent)
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     EnterMovesFocus(this);
     FormShow();
+    markClean();
+}
+
+QVariantList TfrmCompInfoSet::workValues() const
+{
+    // A logo chosen counts as a change too.
+    return FieldValues({edCName, edJianName, edTell, edFax, edEMail, edAddress, CheckBox1}) << m_newLogo;
+}
+
+bool TfrmCompInfoSet::saveWork()
+{
+    return btnOKClick();
 }
 
 void TfrmCompInfoSet::showLogo(const QImage& logo)
@@ -178,12 +190,12 @@ void TfrmCompInfoSet::BitBtn3Click()
         chooseLogoFile(path);
 }
 
-void TfrmCompInfoSet::btnOKClick()
+bool TfrmCompInfoSet::btnOKClick()
 {
     if (edCName->text().trimmed().isEmpty()) {
         ShowInfo(QStringLiteral("公司名称不能为空！"), this);
         edCName->setFocus();
-        return;
+        return false;
     }
     const CompanyFields f{edCName->text(), edJianName->text(), edTell->text(),
                           edFax->text(),   edEMail->text(),    edAddress->text()};
@@ -198,11 +210,12 @@ void TfrmCompInfoSet::btnOKClick()
     } catch (const SqlError& e) {
         busy.restore();
         ShowSqlError(e, this);
-        return;
+        return false;
     }
     busy.restore();
     ShowInfo(QStringLiteral("设置成功！"), this);
     accept();
+    return true;
 }
 
 }  // namespace qf

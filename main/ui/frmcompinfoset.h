@@ -1,5 +1,9 @@
 #pragma once
 // "单据抬头设置": the company header printed at the top of documents.
+// Changes are guarded (common/ui/unsavedwork.h): Esc and the close button
+// ask first; 取消 gives them up.
+
+#include "common/ui/unsavedwork.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -13,7 +17,7 @@ class QPushButton;
 
 namespace qf {
 
-class TfrmCompInfoSet : public QDialog {
+class TfrmCompInfoSet : public QDialog, public UnsavedWork {
     Q_OBJECT
 public:
     explicit TfrmCompInfoSet(QWidget* parent = nullptr);
@@ -40,10 +44,16 @@ public:
     using FileChooser = std::function<QString(QWidget* parent)>;
     static void setFileChooser(FileChooser chooser);
 
+protected:
+    bool isEditing() const override { return true; }
+    QVariantList workValues() const override;
+    bool saveWork() override;
+
 private:
     void FormShow();
     void BitBtn3Click();
-    void btnOKClick();
+    // True when the header was stored (the dialog then closes).
+    bool btnOKClick();
     void showLogo(const QImage& logo);
 
     QByteArray m_newLogo;  // JPEG data of the chosen file

@@ -5,6 +5,7 @@
 #include "app/log.h"
 #include "app/settings.h"
 #include "common/ui/messages.h"
+#include "common/ui/unsavedwork.h"
 #include "common/optionalmodules.h"
 #include "main/cashdefault.h"
 #include "main/menutree.h"
@@ -40,6 +41,8 @@ TfrmMain* g_main = nullptr;
 const char* const kSupportLine = " 晴枫进销存系统 技术支持：请与本公司系统管理员联系";
 constexpr int kExitForcedOut = 2;
 constexpr int kExitConnectionLost = 3;
+// The program ends after the message, read or not.
+constexpr int kEndMessageSeconds = 60;
 }  // namespace
 
 TfrmMain* frmMain()
@@ -278,7 +281,7 @@ void TfrmMain::Timer2Timer()
     case OnlineState::Displaced:
         stopChecking();
         qCWarning(lcApp).noquote() << "operator" << currentOperator().UNo << "logged in elsewhere: forced out";
-        ShowError(QStringLiteral("有其他用户登录你的账号，你将被迫退出！"), this);
+        ShowError(QStringLiteral("有其他用户登录你的账号，你将被迫退出！") + discardedWork(), this, kEndMessageSeconds);
         EndProgram(kExitForcedOut);
         break;
     case OnlineState::Unreachable:
@@ -286,7 +289,7 @@ void TfrmMain::Timer2Timer()
         if (!DM().ConnectDatabase()) {
             stopChecking();
             qCWarning(lcApp) << "reconnecting failed: the program ends";
-            ShowInfo(QStringLiteral("连结数据库失败，请检查网络是否正常！"), this);
+            ShowInfo(QStringLiteral("连结数据库失败，请检查网络是否正常！") + discardedWork(), this, kEndMessageSeconds);
             EndProgram(kExitConnectionLost);
         }
         break;
@@ -297,8 +300,25 @@ void TfrmMain::Timer2Timer()
     m_checking = false;
 }
 
+QString TfrmMain::discardedWork()
+{
+    // Nothing can be saved for an operator who is out: no question, the
+    // work is given up and named, so the operator knows what to type again.
+    const QStringList titles = UnsavedWorkTitles();
+    if (titles.isEmpty())
+        return {};
+    qCWarning(lcApp).noquote() << "unsaved work discarded in" << titles.join(QStringLiteral(", "));
+    for (UnsavedWork* w : UnsavedWork::all())
+        w->discardWork();
+    return QStringLiteral("\n\n以下窗口中未保存的数据已放弃：\n") + titles.join(u'\n');
+}
+
 void TfrmMain::SwitchOperator()
 {
+    // What the operator typed is saved (or given up) as the operator who
+    // typed it; 取消 keeps everything and the operator.
+    if (!ResolveAllUnsavedWork(true))
+        return;
     if (!m_switchDialog)
         m_switchDialog = new TfrmLogin(TfrmLogin::Mode::Switch, this);
     if (m_switchDialog->exec() == QDialog::Accepted)
@@ -338,7 +358,7 @@ void TfrmMain::closeEvent(QCloseEvent* e)
         e->accept();
         return;
     }
-    if (!Confirm(QStringLiteral("确定要退出系统吗？"), this) || !m_host->closeAll()) {
+    if (!Confirm(QStringLiteral("确定要退出系统吗？"), this) || !ResolveAllUnsavedWork(false) || !m_host->closeAll()) {
         e->ignore();
         return;
     }

@@ -47,7 +47,8 @@ public:
     void Timer2Timer();
     QTimer* Timer2() const { return m_timer2; }
 
-    // "转换操作员": the login dialog in switch mode.
+    // "转换操作员": first the windows holding unsaved work, each in turn (保存,
+    // 不保存 closes it, 取消 stops), then the login dialog in switch mode.
     void SwitchOperator();
     // The help commands: the user guide beside the program, the web page of HelpUrl.
     void openHelpDocument();
@@ -67,6 +68,9 @@ private:
     // Normal state and its own size; centred in the area when asked.
     void placeFunctionPanel(bool centre);
     void stopChecking();
+    // Forced out: the work of every window holding unsaved changes is given
+    // up; the text naming those windows for the message (empty: none).
+    QString discardedWork();
 
     ScreenRegistry& m_registry;
     TBackgroundArea* m_area = nullptr;

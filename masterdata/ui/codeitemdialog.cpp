@@ -21,7 +21,7 @@
 
 namespace qf {
 
-TCodeItemDialog::TCodeItemDialog(QWidget* parent) : QDialog(parent)
+TCodeItemDialog::TCodeItemDialog(QWidget* parent) : QDialog(parent), UnsavedWork(this)
 {
     auto* layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
@@ -36,7 +36,11 @@ TCodeItemDialog::TCodeItemDialog(QWidget* parent) : QDialog(parent)
     m_cancel = buttons.cancel;
     setMinimumWidth(400);
     EnterMovesFocus(this);
-    connect(m_save, &QPushButton::clicked, this, [this] { btnSaveClick(); });
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        // The add mode stays open for the next one: what it shows now is new.
+        if (btnSaveClick())
+            markClean();
+    });
     connect(m_cancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
 }
 
@@ -81,24 +85,34 @@ void TCodeItemDialog::btnCancelClick()
 
 void TCodeItemDialog::openAdd(const QString& nodeCode, const QString& nodeName)
 {
-    clearFields();
-    setMode(Add);
-    fillLists();
-    if (!nodeCode.isEmpty())
-        setNode(nodeCode, nodeName);
+    prepareAdd(nodeCode, nodeName);
     exec();
 }
 
 void TCodeItemDialog::openModify(const QSqlRecord& row)
 {
-    {
-        BusyCursor busy;
-        clearFields();
-        setMode(Modify);
-        fillLists();
-        setRecord(row);
-    }
+    prepareModify(row);
     exec();
+}
+
+void TCodeItemDialog::prepareAdd(const QString& nodeCode, const QString& nodeName)
+{
+    clearFields();
+    setMode(Add);
+    fillLists();
+    if (!nodeCode.isEmpty())
+        setNode(nodeCode, nodeName);
+    markClean();
+}
+
+void TCodeItemDialog::prepareModify(const QSqlRecord& row)
+{
+    BusyCursor busy;
+    clearFields();
+    setMode(Modify);
+    fillLists();
+    setRecord(row);
+    markClean();
 }
 
 void TCodeItemDialog::openFind()
@@ -146,6 +160,24 @@ bool TCodeItemDialog::showFound(TCodeTreeWindow* window, const TCodeTreeWindow::
 void TCodeItemDialog::reject()
 {
     btnCancelClick();
+}
+
+bool TCodeItemDialog::isEditing() const
+{
+    return m_mode == Add || m_mode == Modify;
+}
+
+QVariantList TCodeItemDialog::workValues() const
+{
+    QVariantList values;
+    for (const Field& f : m_fields)
+        values += FieldValues({f.widget});
+    return values;
+}
+
+bool TCodeItemDialog::saveWork()
+{
+    return btnSaveClick();
 }
 
 QWidget* TCodeItemDialog::labelledRow(QWidget* field, const QString& label)

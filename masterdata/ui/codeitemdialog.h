@@ -13,8 +13,11 @@
 // the widget, named by its objectName); implement btnSaveClick() for the
 // three modes.  "取消[&C]" clears every field, sets the mode to Idle and
 // closes.  Open it with open(mode): the fields are cleared first unless the
-// caller fills them afterwards (modify).
+// caller fills them afterwards (modify).  Typed work in add or modify mode
+// is guarded (common/ui/unsavedwork.h): Esc and the close button ask first;
+// "取消[&C]" gives it up as asked.
 
+#include "common/ui/unsavedwork.h"
 #include "masterdata/ui/codetreewindow.h"
 
 #include <QDialog>
@@ -35,7 +38,7 @@ class TLabeledEdit;
 class TCodeNameField;
 struct CodeNameSource;
 
-class TCodeItemDialog : public QDialog {
+class TCodeItemDialog : public QDialog, public UnsavedWork {
     Q_OBJECT
 public:
     enum Mode { Idle = 0, Add = 1, Modify = 2, Find = 3 };
@@ -61,6 +64,9 @@ public:
     // list's current row (setRecord, modify mode), and the dialog run.
     void openAdd(const QString& nodeCode, const QString& nodeName);
     void openModify(const QSqlRecord& row);
+    // The same without running it (the caller shows it).
+    void prepareAdd(const QString& nodeCode, const QString& nodeName);
+    void prepareModify(const QSqlRecord& row);
     void openFind();
     virtual void fillLists() {}
     virtual void setNode(const QString& code, const QString& name) {}
@@ -94,6 +100,9 @@ protected:
 
     void showEvent(QShowEvent* e) override;
     void reject() override;
+    bool isEditing() const override;
+    QVariantList workValues() const override;
+    bool saveWork() override;
 
 private:
     struct Field {

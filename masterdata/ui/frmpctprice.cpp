@@ -54,7 +54,7 @@ std::optional<double> numberOf(const TLabeledEdit* e)
 
 }  // namespace
 
-TfrmpctPrice::TfrmpctPrice(QWidget* parent) : QWidget(parent)
+TfrmpctPrice::TfrmpctPrice(QWidget* parent) : QWidget(parent), UnsavedWork(this)
 {
     setObjectName(QStringLiteral("frmpctPrice"));
     setWindowTitle(QStringLiteral("产品价格管理"));
@@ -138,7 +138,11 @@ TfrmpctPrice::TfrmpctPrice(QWidget* parent) : QWidget(parent)
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), panProduct);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
 
-    connect(esc, &QShortcut::activated, this, &TfrmpctPrice::btnFCancelClick);
+    // Esc closes the panel as the close button does a window: typed work asks first.
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (resolveUnsaved())
+            btnFCancelClick();
+    });
     connect(btnAdd, &QPushButton::clicked, this, &TfrmpctPrice::btnAddClick);
     connect(btnEdit, &QPushButton::clicked, this, &TfrmpctPrice::btnEditClick);
     connect(btnFind, &QPushButton::clicked, this, &TfrmpctPrice::btnFindClick);
@@ -238,6 +242,7 @@ void TfrmpctPrice::showPanel(const QString& tab, bool label8)
     tabs->setTabText(0, tab);
     Label8->setVisible(label8);
     btnFOK->setText(Tag == Find ? QStringLiteral("查询[&Q]") : QStringLiteral("保存[&S]"));
+    markClean();
     edJPrice->setEnabled(Tag == Find);
     edUD->setEnabled(Tag != Find);
     panProduct->adjustSize();
@@ -439,9 +444,26 @@ bool TfrmpctPrice::btnFOKClick()
     const QScopedValueRollback<bool> checking(m_checking, true);
     if (Tag == Find)
         return find();
-    if (Tag == Add || Tag == Modify)
-        return save();
+    if ((Tag == Add || Tag == Modify) && save()) {
+        markClean();  // the add panel stays for the next price
+        return true;
+    }
     return false;
+}
+
+bool TfrmpctPrice::isEditing() const
+{
+    return (Tag == Add || Tag == Modify) && panelShown();
+}
+
+QVariantList TfrmpctPrice::workValues() const
+{
+    return FieldValues({edPNo, edPName, edType, edPrice, chkAllpct, edUD});
+}
+
+bool TfrmpctPrice::saveWork()
+{
+    return btnFOKClick();
 }
 
 bool TfrmpctPrice::save()

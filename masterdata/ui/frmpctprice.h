@@ -9,6 +9,7 @@
 // is shown only "退出&X" of the list's commands acts.  The add panel stays
 // open for further prices until "取消[&C]".
 
+#include "common/ui/unsavedwork.h"
 #include "masterdata/goodsprices.h"
 #include "masterdata/ui/listoutput.h"
 
@@ -25,7 +26,7 @@ namespace qf {
 class TLabeledEdit;
 class TRecordGrid;
 
-class TfrmpctPrice : public QWidget {
+class TfrmpctPrice : public QWidget, public UnsavedWork {
     Q_OBJECT
 public:
     explicit TfrmpctPrice(QWidget* parent = nullptr);
@@ -84,6 +85,10 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Typed work (common/ui/unsavedwork.h): the panel adding or modifying.
+    bool isEditing() const override;
+    QVariantList workValues() const override;
+    bool saveWork() override;
 
 private:
     bool save();

@@ -71,6 +71,17 @@ void TPickerDialog::setSource(Source source)
     m_source = std::move(source);
 }
 
+void TPickerDialog::setSearchText(const QString& text)
+{
+    if (!m_text)
+        return;
+    m_text->setText(text);
+    if (m_category)
+        m_category->clearAll();
+    m_lastCode.clear();
+    m_lastText = text.trimmed();
+}
+
 bool TPickerDialog::load(const QString& code, const QString& text)
 {
     const QVariant key = m_texts.keyField.isEmpty() ? QVariant() : m_grid->currentRecord().value(m_texts.keyField);

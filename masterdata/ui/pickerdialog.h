@@ -52,6 +52,9 @@ public:
     TPickerDialog(const PickerTexts& texts, Source source, QWidget* parent = nullptr);
 
     void setSource(Source source);
+    // The next showing lists the rows for this text (no category), the text
+    // in the search field.
+    void setSearchText(const QString& text);
     // Reopens the list with the filter of the last query (all rows at first).
     void refresh();
     // "查询": true when it ran.

@@ -157,7 +157,7 @@ TEST_P(Store, EditAndDeleteActOnlyOnUnpostedDocuments)
     post(Kind::OutOrder, no, PostAction::Post);
     d.lines.front().count = 5;
     EXPECT_EQ(refusalOf([&] { DocumentStore(db(), k).save(d, op, no); }), QStringLiteral("此单已入账，不能修改！"));
-    EXPECT_EQ(refusalOf([&] { DocumentStore(db(), k).remove(no); }), QStringLiteral("此单已入账，不能删除！"));
+    EXPECT_EQ(refusalOf([&] { DocumentStore(db(), k).remove(d); }), QStringLiteral("此单已入账，不能删除！"));
     EXPECT_DOUBLE_EQ(*DocumentStore(db(), k).load(no)->lines.front().count, 1.0);
     // Unposted again, the edit goes through and replaces the lines.
     post(Kind::OutOrder, no, PostAction::Unpost);
@@ -168,10 +168,11 @@ TEST_P(Store, EditAndDeleteActOnlyOnUnpostedDocuments)
     ASSERT_EQ(back.lines.size(), 2u);
     EXPECT_DOUBLE_EQ(*back.lines.front().count, 5.0);
     EXPECT_DOUBLE_EQ(back.allMoney, 16.0);
-    DocumentStore(db(), k).remove(no);
+    const Document now = *DocumentStore(db(), k).load(no);
+    DocumentStore(db(), k).remove(now);
     EXPECT_FALSE(DocumentStore(db(), k).load(no));
     EXPECT_EQ(db().scalar(QStringLiteral("Select count(*) from OutOrderSub")).toInt(), 0);
-    EXPECT_EQ(refusalOf([&] { DocumentStore(db(), k).remove(no); }), QStringLiteral("此单已被删除！"));
+    EXPECT_EQ(refusalOf([&] { DocumentStore(db(), k).remove(now); }), QStringLiteral("此单已被删除！"));
 }
 
 TEST_P(Store, CashFlagPresetFromTheCustomersLatestSale)
@@ -209,11 +210,14 @@ TEST_P(StockOnlyKinds, RequisitionAndStocktakeRoundTrip)
     l.gid = m;
     l.gspec = QStringLiteral("2mm");
     r.lines = {l};
+    // A requisition of nothing means nothing.
+    EXPECT_EQ(refusalOf([&] { DocumentStore(db(), kindOf(Kind::OutOrderC)).save(r, op); }), QStringLiteral("数量不能为0！"));
+    r.lines.front().count = 2;
     DocumentStore(db(), kindOf(Kind::OutOrderC)).save(r, op);
     const Document rb = *DocumentStore(db(), kindOf(Kind::OutOrderC)).load(r.orderNo);
     EXPECT_EQ(rb.requisitioner, QStringLiteral("李四"));
     EXPECT_EQ(rb.lines.front().gspec, QStringLiteral("2mm"));
-    EXPECT_EQ(rb.lines.front().count, 0.0);  // a quantity of 0 is allowed
+    EXPECT_EQ(rb.lines.front().count, 2.0);
 
     Document s;
     s.orderNo = QStringLiteral("00000001");

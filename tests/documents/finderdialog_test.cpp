@@ -318,7 +318,8 @@ TEST_P(FinderSales, ADocumentGoneMeanwhileIsNotLoaded)
         coverYear(d);
         d->btnFindClick();
         d->selectOrder(no1);
-        DocumentStore(db(), doctest::kindOf(Kind::OutOrder)).remove(no1);
+        const DocumentStore store(db(), doctest::kindOf(Kind::OutOrder));
+        store.remove(*store.load(no1));
         d->DBGrid1DblClick();
         EXPECT_FALSE(d->isVisible());
     });

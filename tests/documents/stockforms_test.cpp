@@ -117,12 +117,12 @@ TEST_F(StockForms, MaterialLookupOnEnter)
     } const cases[] = {
         {Kind::OutOrderC, M::GNo, "M01", "", "2mm", ""},
         {Kind::OutOrderC, M::GName, "铜线", "", "1mm", ""},
-        {Kind::OutOrderC, M::GNo, "M0", "请输入正确的材料编号！", "", ""},        // no prefix match
-        {Kind::OutOrderC, M::GNo, "B001", "请输入正确的材料编号！", "", ""},      // not a material
+        {Kind::OutOrderC, M::GNo, "M0", "请输入正确的材料编号！\n没有找到“M0”，请在货物列表中选择。", "", ""},  // no prefix match
+        {Kind::OutOrderC, M::GNo, "B001", "请输入正确的材料编号！\n没有找到“B001”，请在货物列表中选择。", "", ""},  // not a material
         {Kind::OutOrderC, M::GName, "钢板", "名称为“钢板”的有2个，请输入材料编号！", "", ""},
         {Kind::InvOrderC, M::GNo, "M02", "", "3mm", "5"},
-        {Kind::InvOrderC, M::GNo, "M03", "请输入正确的材料编号！", "", ""},       // no stock row
-        {Kind::InvOrderC, M::GName, "不存在", "请输入正确的名称！", "", ""},
+        {Kind::InvOrderC, M::GNo, "M03", "请输入正确的材料编号！\n没有找到“M03”，请在货物列表中选择。", "", ""},  // no stock row
+        {Kind::InvOrderC, M::GName, "不存在", "请输入正确的名称！\n没有找到“不存在”，请在货物列表中选择。", "", ""},
     };
     for (const Case& c : cases) {
         auto form = openForm(c.kind);
@@ -132,11 +132,20 @@ TEST_F(StockForms, MaterialLookupOnEnter)
         typeInto(grid, 0, col, QString::fromUtf8(c.typed));
         EXPECT_FALSE(child<QWidget>(form.get(), "panProduct")->isVisible());
         FormSession::take();
+        // Refused: the goods picker opens on the typed text; closed here.
+        QString searched;
+        if (*c.message)
+            whenModal([&searched](QWidget* picker) {
+                searched = picker->findChild<TLabeledEdit*>(QStringLiteral("ledGoods"))->text();
+                picker->close();
+            });
         press(Qt::Key_Return);
         QTest::qWait(5);
         const std::string what = c.typed;
         const DocumentLine& line = form->lines()->line(0);
         if (*c.message) {
+            EXPECT_EQ(searched, QString::fromUtf8(c.typed)) << what;
+            EXPECT_TRUE(form->lines()->isRefusedCell(0, col)) << what;
             EXPECT_EQ(FormSession::take(), QStringList{QString::fromUtf8(c.message)}) << what;
             EXPECT_EQ(currentCell(grid), std::make_pair(0, col)) << what;
             EXPECT_EQ(line.gid, 0) << what;
@@ -200,7 +209,7 @@ TEST_F(StockForms, RequisitionPostsByTheStoredGoodsId)
     typeInto(grid, 1, M::GNo, QStringLiteral("M02"));  // typed, never looked up
     grid->commitEditor();
     form->lines()->setData(form->lines()->index(1, form->lines()->col(M::GName)), QStringLiteral("钢板"));
-    typeInto(grid, 1, form->lines()->col(M::GCount), QStringLiteral("0"));
+    typeInto(grid, 1, form->lines()->col(M::GCount), QStringLiteral("2"));
     FormSession::take();
     click(form.get(), "btnSave");
     EXPECT_EQ(FormSession::take(), QStringList{QStringLiteral("此单已保存！")});
@@ -214,15 +223,16 @@ TEST_F(StockForms, RequisitionPostsByTheStoredGoodsId)
         const char* button;
         QStringList messages;
         double stock;
+        double typedStock;
     } const steps[] = {
-        {"btnIn", {"确定要将此单入帐吗？", "此单入帐成功！"}, 42},
-        {"btnOut", {"确定要将冲销此单吗？", "此单冲销成功！"}, 50},
+        {"btnIn", {"确定要将此单入帐吗？", "此单入帐成功！"}, 42, 3},
+        {"btnOut", {"确定要将冲销此单吗？", "此单冲销成功！"}, 50, 5},
     };
     for (const Step& s : steps) {
         click(form.get(), s.button);
         EXPECT_EQ(FormSession::take(), s.messages) << s.button;
         EXPECT_DOUBLE_EQ(stockOf(t.db(), QStringLiteral("M01X")), s.stock) << s.button;
-        EXPECT_DOUBLE_EQ(stockOf(t.db(), QStringLiteral("M02")), 5) << s.button;  // quantity 0 moves nothing
+        EXPECT_DOUBLE_EQ(stockOf(t.db(), QStringLiteral("M02")), s.typedStock) << s.button;
         EXPECT_DOUBLE_EQ(JournalStock(t.db(), gidOf(t.db(), QStringLiteral("M01X"))), s.stock - 50) << s.button;
     }
 }

@@ -226,7 +226,14 @@ private:
         const KindUse& use = someKind();
         const DocumentKind& k = *documentKind(use.code);
         onAny("delete", k.tables->header, QStringLiteral("OrderNo"), QStringLiteral(" where Tag=0"),
-              [&](const QString& no) { DocumentStore(m_db, k).remove(no); });
+              [&](const QString& no) {
+                  // As a form deletes: the document it read, unchanged since.
+                  DocumentStore store(m_db, k);
+                  const std::optional<Document> d = store.load(no);
+                  if (!d)
+                      throw Refusal(QStringLiteral("此单已被删除！"));
+                  store.remove(*d);
+              });
     }
 
     void act(PostAction a)

@@ -22,6 +22,12 @@ QMessageBox::StandardButton& UiCapture::answer()
     return b;
 }
 
+QList<QMessageBox::StandardButton>& UiCapture::answers()
+{
+    static QList<QMessageBox::StandardButton> a;
+    return a;
+}
+
 std::vector<int>& UiCapture::endedWith()
 {
     static std::vector<int> v;
@@ -33,8 +39,11 @@ UiCapture::UiCapture()
     messages().clear();
     endedWith().clear();
     answer() = QMessageBox::Yes;
-    qf::setMessageHook([](QMessageBox::Icon, const QString& caption, const QString& text) {
+    answers().clear();
+    qf::setMessageHook([](QMessageBox::Icon icon, const QString& caption, const QString& text) {
         messages() << caption + u'|' + text.trimmed();
+        if (icon == QMessageBox::Question && !answers().isEmpty())
+            return answers().takeFirst();
         return answer();
     });
     qf::setEndProgramHook([](int code) { endedWith().push_back(code); });

@@ -18,6 +18,9 @@ public:
     static QString lastMessage();
     // The button the next boxes answer with (Yes by default).
     static QMessageBox::StandardButton& answer();
+    // The answers of the next questions, in turn (the boxes that ask:
+    // AskYesNo, AskSaveChanges); answer() once they are used up.
+    static QList<QMessageBox::StandardButton>& answers();
     // Exit codes the program would have ended with.
     static std::vector<int>& endedWith();
 };
