@@ -119,9 +119,14 @@ void TDocumentForm::btnDelClick()
         return;
     // A document never saved is only cleared away: no stored row is its own,
     // whatever number the form shows.
-    if (!m_loaded) {
+    if (m_state == EditState::Adding) {
         if (Confirm(QStringLiteral("确定要删除此单吗？"), this))
             btnCancelClick();
+        return;
+    }
+    // Saved, but not read back: what would be deleted is not known here.
+    if (!m_loaded) {
+        ShowInfo(QStringLiteral("此单没有读取成功，不能删除！请重新查询后再操作。"), this);
         return;
     }
     if (m_status > DocStatus::Saved) {
@@ -234,7 +239,8 @@ void TDocumentForm::rememberStored(const QString& orderNo)
     try {
         m_loaded = DocumentStore(DM().AdoConn, m_kind).load(orderNo);
     } catch (const SqlError& e) {
-        // 删除 then finds the document changed and says so.
+        // 删除 then refuses and asks for the document to be read again.
+        m_loaded.reset();
         qCWarning(lcSql).noquote() << "reading" << orderNo << "back" << e.engineMessage();
     }
 }

@@ -7,6 +7,7 @@
 #include "documents/document.h"
 #include "support/testdb.h"
 #include "support/uicapture.h"
+#include "support/whenmodal.h"
 
 #include <QSet>
 #include <QStringList>
@@ -66,8 +67,7 @@ void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 void click(QWidget* form, const char* button);
 // A double click on the cell, as the mouse gives it (press, release, double click).
 void doubleClick(QAbstractItemView* view, const QModelIndex& index);
-// Runs fn on the next modal dialog once it is shown.
-void whenModal(std::function<void(QWidget* dialog)> fn);
+using qftest::whenModal;
 
 template <class T>
 T* child(QWidget* w, const char* name)

@@ -14,10 +14,10 @@
 #include "session/currentoperator.h"
 #include "support/testdb.h"
 #include "support/uicapture.h"
+#include "support/whenmodal.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,10 +25,10 @@
 #include <QTemporaryDir>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace qf;
+using qftest::whenModal;
 
 namespace {
 
@@ -89,21 +89,6 @@ protected:
         ASSERT_TRUE(b) << name;
         b->click();
         QTest::qWait(1);
-    }
-    // Runs fn on the next modal dialog once it is shown.
-    static void whenModal(std::function<void(QWidget*)> fn)
-    {
-        auto* timer = new QTimer;
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            fn(w);
-        });
-        timer->start();
     }
     static QStringList messages()
     {

@@ -32,6 +32,7 @@
 #include "session/loginsession.h"
 #include "support/testdb.h"
 #include "support/uicapture.h"
+#include "support/whenmodal.h"
 #include "support/workstation.h"
 
 #include <QAbstractButton>
@@ -44,12 +45,12 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
 using namespace qf;
 using qftest::UiCapture;
+using qftest::whenModal;
 using M = DocumentLineModel;
 
 namespace {
@@ -85,22 +86,6 @@ void click(QWidget* w, const char* name)
     QTest::qWait(1);
 }
 
-// Runs fn on the next modal dialog once it is shown.
-void whenModal(std::function<void(QWidget*)> fn)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        fn(w);
-    });
-    timer->start();
-}
-
 // A window with typed work in it, and what keeps it alive (the window
 // itself, or the screen that owns a card dialog).
 struct Opened {
@@ -126,6 +111,32 @@ std::shared_ptr<T> shown(T* w)
 void typeCell(SheetModel* m, int row, int col, const char* text)
 {
     m->setData(m->index(row, col), QString::fromUtf8(text), Qt::EditRole);
+}
+
+// A goods, company or employee card in add mode under the tree window that
+// owns it, its node chosen and a number and a name typed.
+struct Typed {
+    const char* code;
+    const char* name;
+};
+template <class Window, class Card>
+Opened typedCard(Typed node, TLabeledEdit* Card::*number, TLabeledEdit* Card::*name, Typed typed,
+                 std::function<void(Window*)> setUp = {})
+{
+    auto owner = shown(new Window);
+    if (setUp)
+        setUp(owner.get());
+    auto* card = new Card(owner.get());
+    card->prepareAdd(QString::fromUtf8(node.code), QString::fromUtf8(node.name));
+    card->show();
+    (card->*number)->setText(QString::fromUtf8(typed.code));
+    (card->*name)->setText(QString::fromUtf8(typed.name));
+    return {owner, card};
+}
+
+Opened employeeCard()
+{
+    return typedCard<TfrmEmployee, TfrmEmpSet>({"D01", "生产部"}, &TfrmEmpSet::ledENo, &TfrmEmpSet::ledEName, {"E09", "王五"});
 }
 
 void chooseMarch(QWidget* sheet)
@@ -280,37 +291,19 @@ protected:
                          QStringLiteral("Select count(*) from GoodsPrice")});
         cases.push_back({QStringLiteral("货物管理"),
                          [] {
-                             auto owner = shown(new TfrmType);
-                             auto* card = new TfrmGoods(owner.get());
-                             card->prepareAdd(QStringLiteral("B"), QStringLiteral("成品"));
-                             card->show();
-                             card->ledGNo->setText(QStringLiteral("B009"));
-                             card->ledGName->setText(QStringLiteral("新货"));
-                             return Opened{owner, card};
+                             return typedCard<TfrmType, TfrmGoods>({"B", "成品"}, &TfrmGoods::ledGNo, &TfrmGoods::ledGName,
+                                                                   {"B009", "新货"});
                          },
                          QStringLiteral("Select count(*) from Goods where GNo='B009'")});
         cases.push_back({QStringLiteral("单位资料管理"),
                          [] {
-                             auto owner = shown(new TfrmCompany);
-                             owner->setKind(CompanyKind::Customer);
-                             auto* card = new TfrmCompanySet(owner.get());
-                             card->prepareAdd(QStringLiteral("09"), QStringLiteral("城北"));
-                             card->show();
-                             card->ledCNo->setText(QStringLiteral("C9"));
-                             card->ledCName->setText(QStringLiteral("新客户"));
-                             return Opened{owner, card};
+                             return typedCard<TfrmCompany, TfrmCompanySet>(
+                                 {"09", "城北"}, &TfrmCompanySet::ledCNo, &TfrmCompanySet::ledCName, {"C9", "新客户"},
+                                 [](TfrmCompany* w) { w->setKind(CompanyKind::Customer); });
                          },
                          QStringLiteral("Select count(*) from Company where CNo='C9'")});
         cases.push_back({QStringLiteral("职员管理"),
-                         [] {
-                             auto owner = shown(new TfrmEmployee);
-                             auto* card = new TfrmEmpSet(owner.get());
-                             card->prepareAdd(QStringLiteral("D01"), QStringLiteral("生产部"));
-                             card->show();
-                             card->ledENo->setText(QStringLiteral("E09"));
-                             card->ledEName->setText(QStringLiteral("王五"));
-                             return Opened{owner, card};
-                         },
+                         [] { return employeeCard(); },
                          QStringLiteral("Select count(*) from Employee where ENo='E09'")});
         cases.push_back({QStringLiteral("系统设置"),
                          [] {
@@ -374,8 +367,9 @@ TEST_F(UnsavedWorkTest, EveryEditingWindowAsksWhenClosedWithTypedWork)
             EXPECT_EQ(shown.front(), kQuestion);
             EXPECT_EQ(closed, answer != QMessageBox::Cancel);
             EXPECT_EQ(o.window->isVisible(), answer == QMessageBox::Cancel);
-            if (answer == QMessageBox::Cancel)
+            if (answer == QMessageBox::Cancel) {
                 EXPECT_TRUE(work->isModified());
+            }
             EXPECT_EQ(count(c.stored), before + (answer == QMessageBox::Save ? 1 : 0)) << shown.join(u'/').toStdString();
         }
     }
@@ -525,12 +519,8 @@ TEST_F(UnsavedWorkTest, EscOfADialogAndCtrlF4OfAFrameAsk)
     EXPECT_FALSE(settings->isVisible());
     EXPECT_EQ(count(QStringLiteral("Select count(*) from SysSet where AvePriceDays=30")), 0);
 
-    auto owner = shown(new TfrmEmployee);
-    auto* card = new TfrmEmpSet(owner.get());
-    card->prepareAdd(QStringLiteral("D01"), QStringLiteral("生产部"));
-    card->show();
-    card->ledENo->setText(QStringLiteral("E09"));
-    card->ledEName->setText(QStringLiteral("王五"));
+    const Opened employee = employeeCard();
+    auto* card = static_cast<TfrmEmpSet*>(employee.window);
     UiCapture::answers() = {QMessageBox::Save};
     QTest::keyClick(card->ledEName->edit(), Qt::Key_Escape);
     EXPECT_EQ(take().value(0), kQuestion);

@@ -4,8 +4,6 @@
 #include "report/pdftext.h"
 #include "session/currentoperator.h"
 
-#include <QApplication>
-#include <QTimer>
 #include <QWidget>
 
 namespace mdtest {
@@ -34,21 +32,6 @@ QStringList UiSession::take()
         texts << m.mid(m.indexOf(u'|') + 1);
     qftest::UiCapture::messages().clear();
     return texts;
-}
-
-void whenModal(std::function<void(QWidget* dialog)> fn)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        fn(w);
-    });
-    timer->start();
 }
 
 QString pdfText(const QString& path)

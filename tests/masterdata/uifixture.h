@@ -5,6 +5,7 @@
 
 #include "app/db.h"
 #include "support/uicapture.h"
+#include "support/whenmodal.h"
 
 #include <QMessageBox>
 #include <QSet>
@@ -30,9 +31,7 @@ private:
     qftest::UiCapture m_capture;
 };
 
-// Runs fn on the next modal dialog once it is shown (call before the
-// command that opens it).
-void whenModal(std::function<void(QWidget* dialog)> fn);
+using qftest::whenModal;
 template <class T>
 T* child(QWidget* w, const QString& name)
 {
