@@ -69,8 +69,14 @@ for t in "${targets[@]}"; do
         -max_len="${MAX_LEN[$t]:-4096}" -print_final_stats=1 -artifact_prefix="$findings/")
   dict="$ROOT/fuzz/dict/$t.dict"
   [ -f "$dict" ] && args+=(-dict="$dict")
+  # The .xls reader's child process dies quietly on a damaged file, but the
+  # sanitizer still symbolizes its report first, which takes seconds: the
+  # child's reports are thrown away, so they go unsymbolized.  A fault in the
+  # target itself still leaves its input; replay it to see the stack.
+  options="$ASAN_OPTIONS"
+  [ "$t" = xls ] && options="$options:symbolize=0"
   status=0
-  "$program" "${args[@]}" "$corpus" "$OUT/seeds/$t" >"$log" 2>&1 || status=$?
+  ASAN_OPTIONS="$options" "$program" "${args[@]}" "$corpus" "$OUT/seeds/$t" >"$log" 2>&1 || status=$?
   execs="$(last 'stat::number_of_executed_units: *[0-9]*')"
   rate="$(last 'stat::average_exec_per_sec: *[0-9]*')"
   cov="$(last 'cov: [0-9]*')"
