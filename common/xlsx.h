@@ -71,5 +71,8 @@ struct SheetData {
 bool ReadWorkbook(const QString& path, QList<SheetData>* sheets, QString* error = nullptr);
 // The sheet of that name, nullptr when there is none.
 const SheetData* FindSheet(const QList<SheetData>& sheets, const QString& name);
+// The sheet an import reads: throws Refusal ("打开Excel文件时出错，请重试！"
+// with the reason, or that the workbook has no sheet of the name).
+SheetData ReadImportSheet(const QString& path, const QString& name);
 
 }  // namespace qf

@@ -2,6 +2,8 @@
 
 #include "documents/posting.h"
 
+#include <algorithm>
+
 namespace qf {
 
 std::vector<QSqlRecord> SearchGoodsForLine(const Db& db, GoodsMatch match, const QString& text)
@@ -20,21 +22,47 @@ std::vector<QSqlRecord> SearchGoodsForLine(const Db& db, GoodsMatch match, const
         {QLatin1String(kMainWarehouse), pattern});
 }
 
+namespace {
+
+// The goods among `among` meeting `condition` (on alias a), with their stock.
+std::vector<QSqlRecord> lineGoods(const Db& db, LineGoods among, const QString& condition, QVariantList params)
+{
+    const bool stocked = among == LineGoods::Stocked || among == LineGoods::StockedMaterials;
+    const bool materials = among == LineGoods::Materials || among == LineGoods::StockedMaterials;
+    params.prepend(QLatin1String(kMainWarehouse));
+    return db.records(
+        QStringLiteral("select a.GID, a.GNo, a.GName, a.GSpec, a.GColor, a.GUnit, a.InPrice, a.Price, s.Stock, a.Remark, c.TypeName "
+                       "from Goods a inner join GType c on a.TypeNo = c.TypeNo %1 join GoodsStock s on s.GID = a.GID and s.StockNo = ? "
+                       "where %2%3 order by a.GNo")
+            .arg(stocked ? QStringLiteral("inner") : QStringLiteral("left"), condition,
+                 materials ? QStringLiteral(" and substr(a.TypeNo,1,1) = 'A'") : QString()),
+        params);
+}
+
+}  // namespace
+
 std::vector<QSqlRecord> FindGoodsExactly(const Db& db, LineGoods among, GoodsKey key, const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return {};
-    const bool stocked = among == LineGoods::Stocked || among == LineGoods::StockedMaterials;
-    const bool materials = among == LineGoods::Materials || among == LineGoods::StockedMaterials;
-    return db.records(
-        QStringLiteral("select a.GID, a.GNo, a.GName, a.GSpec, a.GColor, a.GUnit, a.InPrice, a.Price, s.Stock, a.Remark, c.TypeName "
-                       "from Goods a inner join GType c on a.TypeNo = c.TypeNo %1 join GoodsStock s on s.GID = a.GID and s.StockNo = ? "
-                       "where a.%2 = ?%3 order by a.GNo")
-            .arg(stocked ? QStringLiteral("inner") : QStringLiteral("left"),
-                 key == GoodsKey::Number ? QStringLiteral("GNo") : QStringLiteral("GName"),
-                 materials ? QStringLiteral(" and substr(a.TypeNo,1,1) = 'A'") : QString()),
-        {QLatin1String(kMainWarehouse), t});
+    return lineGoods(db, among, key == GoodsKey::Number ? QStringLiteral("a.GNo = ?") : QStringLiteral("a.GName = ?"), {t});
+}
+
+std::optional<QSqlRecord> FindGoodsByCode(const Db& db, LineGoods among, const QString& code, CodeMatch match)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        return std::nullopt;
+    const bool upc = c.size() == 12 && std::all_of(c.begin(), c.end(), [](QChar ch) { return ch.isDigit(); });
+    std::vector<QSqlRecord> found =
+        upc ? lineGoods(db, among, QStringLiteral("a.BarCode in (?, ?)"), {c, QStringLiteral("0") + c})
+            : lineGoods(db, among, QStringLiteral("a.BarCode = ?"), {c});
+    if (found.empty() && match == CodeMatch::BarcodeThenNumber)
+        found = lineGoods(db, among, QStringLiteral("a.GNo = ?"), {c});
+    if (found.empty())
+        return std::nullopt;
+    return found.front();
 }
 
 DocumentLine GoodsForLine(const QSqlRecord& goods, GoodsPrice price)

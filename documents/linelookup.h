@@ -10,6 +10,7 @@
 
 #include <QSqlRecord>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace qf {
@@ -29,6 +30,14 @@ std::vector<QSqlRecord> SearchGoodsForLine(const Db& db, GoodsMatch match, const
 // SqlError.
 enum class GoodsKey { Number, Name };
 std::vector<QSqlRecord> FindGoodsExactly(const Db& db, LineGoods among, GoodsKey key, const QString& text);
+
+// The goods a scanned code names among `among`: the goods with that
+// barcode, else (byNumber) the goods with that number.  A 12-digit code
+// also finds the EAN-13 code "0" + code (a UPC-A symbol, which scanners send
+// without its leading 0).  The columns as above; nothing when no goods
+// matches.  Throws SqlError.
+enum class CodeMatch { BarcodeOnly, BarcodeThenNumber };
+std::optional<QSqlRecord> FindGoodsByCode(const Db& db, LineGoods among, const QString& code, CodeMatch match);
 
 // The goods part of a line from a goods row of the search above or of the
 // goods picker: number, name, colour, unit, model text, category, id, the price the

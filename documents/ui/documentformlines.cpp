@@ -1,7 +1,7 @@
-// Line entry of the document form: the goods pop-up while a number or name
-// is typed (or, in the material forms, the exact look-up on Enter), the
-// goods picker behind the "..." button and the goods detail window on a
-// double click.
+// Line entry of the document form: scanned codes, the goods pop-up while a
+// number or name is typed (or, in the material forms, the exact look-up on
+// Enter), the goods picker behind the "..." button and the goods detail
+// window on a double click.
 #include "documents/ui/documentform.h"
 
 #include "app/datamodule.h"
@@ -14,6 +14,8 @@
 #include "masterdata/ui/frmgoods2.h"
 #include "masterdata/ui/frmgoodsqry.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
 
@@ -29,8 +31,9 @@ void TDocumentForm::connectLines()
     connect(sGrid, &TLineGrid::goodsTextEdited, this, &TDocumentForm::goodsTyped);
     connect(sGrid, &TLineGrid::pickGoods, this, &TDocumentForm::pickGoods);
     connect(sGrid, &TLineGrid::rowDoubleClicked, this, &TDocumentForm::showGoodsDetail);
-    sGrid->setGoodsEnterHandler(
-        [this](int row) { return m_kind.exactLookup == LineGoods::Any ? takeFromPopup(row) : lookUpExactly(row); });
+    sGrid->setGoodsEnterHandler([this](int row) {
+        return takeScan(row) || (m_kind.exactLookup == LineGoods::Any ? takeFromPopup(row) : lookUpExactly(row));
+    });
     connect(panProduct, &TGoodsPopup::goodsSelected, this, &TDocumentForm::showRecentLines);
     connect(panProduct, &TGoodsPopup::goodsActivated, this, &TDocumentForm::popupActivated);
 }
@@ -72,6 +75,49 @@ void TDocumentForm::showRecentLines(const QString& gno)
     } catch (const SqlError& e) {
         ShowSqlError(e, this);
     }
+}
+
+bool TDocumentForm::takeScan(int row)
+{
+    const QString code = sGrid->editorText().trimmed();
+    if (code.isEmpty() || !m_session.database)
+        return false;
+    // Typed by hand, only a whole barcode is a scan; the number is the pop-up's.
+    const bool scanned = sGrid->isScanned();
+    const int col = sGrid->currentIndex().column();
+    std::optional<QSqlRecord> goods;
+    try {
+        goods = FindGoodsByCode(m_session.database(), m_kind.exactLookup, code,
+                                scanned ? CodeMatch::BarcodeThenNumber : CodeMatch::BarcodeOnly);
+    } catch (const SqlError& e) {
+        ShowSqlError(e, this);
+        return true;
+    }
+    if (!goods && !scanned)
+        return false;
+    sGrid->discardEditor();
+    panProduct->hide();
+    if (!goods) {
+        // Nothing is added: the cell waits, marked, for the next scan.
+        QApplication::beep();
+        m_lines->clearRowExcept(row, -1);
+        m_lines->markCell(row, col);
+        labScan->setText(QStringLiteral("条码不存在：") + code);
+        sGrid->focusCell(row, col);
+        return true;
+    }
+    m_lines->clearMark();
+    labScan->clear();
+    const bool addsUp = !m_session.scanAddsUp || m_session.scanAddsUp();
+    const int at = m_lines->addScanned(row, GoodsForLine(*goods, m_kind.popupPrice), addsUp, m_kind.zerosWhenPicked);
+    // The next scan goes into 编号 of the empty line at the end; a line
+    // emptied because its goods went onto another one goes.
+    if (at != row && row < m_lines->rowCount() - 1)
+        m_lines->removeRowAt(row);
+    if (!m_lines->line(m_lines->rowCount() - 1).isEmpty())
+        m_lines->appendRow();
+    sGrid->focusCell(m_lines->rowCount() - 1, m_lines->col(M::GNo));
+    return true;
 }
 
 bool TDocumentForm::takeFromPopup(int row)

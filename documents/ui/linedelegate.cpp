@@ -4,6 +4,7 @@
 #include "documents/ui/linegrid.h"
 #include "documents/ui/linemodel.h"
 
+#include <QColor>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -26,8 +27,13 @@ QWidget* LineDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 
 void LineDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    if (auto* edit = qobject_cast<QLineEdit*>(editor))
-        edit->setText(index.data(Qt::DisplayRole).toString());
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (!edit)
+        return;
+    edit->setText(index.data(Qt::DisplayRole).toString());
+    // A marked cell (an unknown code) shows its mark under the editor too.
+    const QVariant mark = index.data(Qt::BackgroundRole);
+    edit->setStyleSheet(mark.isValid() ? QStringLiteral("background: %1;").arg(mark.value<QColor>().name()) : QString());
 }
 
 void LineDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
@@ -52,6 +58,7 @@ bool LineDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
+        m_grid->keyArrived(static_cast<QKeyEvent*>(event));
         if (m_grid->gridKey(static_cast<QKeyEvent*>(event)))
             return true;
         break;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -24,8 +25,13 @@ const QAbstractItemView::EditTriggers kEditing = QAbstractItemView::CurrentChang
 }  // namespace
 
 TLineGrid::TLineGrid(DocumentLineModel* model, const LineKeyRules& rules, QWidget* parent)
-    : QTableView(parent), m_model(model), m_rules(rules), m_btnQry(new QToolButton(viewport()))
+    : QTableView(parent), m_model(model), m_rules(rules), m_btnQry(new QToolButton(viewport())),
+      m_searchDelay(new QTimer(this))
 {
+    m_keyClock.start();
+    m_searchDelay->setSingleShot(true);
+    m_searchDelay->setInterval(kScanKeyGapMs);
+    connect(m_searchDelay, &QTimer::timeout, this, &TLineGrid::searchNow);
     setObjectName(QStringLiteral("sGrid"));
     setModel(model);
     setItemDelegate(new LineDelegate(this));
@@ -140,9 +146,49 @@ void TLineGrid::moveTo(int row, int col)
     focusCell(row, col);
 }
 
+QString TLineGrid::editorText() const
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(openEditor());
+    return edit ? edit->text() : QString();
+}
+
+bool TLineGrid::isScanned() const
+{
+    const QString text = editorText();
+    return !text.isEmpty() && m_burst >= kScanLeastChars && m_burst >= text.size() &&
+           m_keyClock.elapsed() - m_lastKeyAt <= kScanKeyGapMs;
+}
+
+void TLineGrid::keyArrived(const QKeyEvent* e)
+{
+    if (e->text().isEmpty() || !e->text().front().isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return;
+    const qint64 now = m_keyClock.elapsed();
+    m_burst = m_lastKeyAt >= 0 && now - m_lastKeyAt <= kScanKeyGapMs ? m_burst + 1 : 1;
+    m_lastKeyAt = now;
+}
+
+void TLineGrid::searchNow()
+{
+    m_searchDelay->stop();
+    const QPersistentModelIndex cell = std::exchange(m_searchCell, QPersistentModelIndex());
+    // Only for the cell still being typed into.
+    if (cell.isValid() && cell == currentIndex() && openEditor())
+        emit goodsTextEdited(cell.row(), cell.column(), m_searchText);
+}
+
 void TLineGrid::enterKey(int row, int col)
 {
     const int field = m_model->fieldAt(col);
+    // A search put off by fast keys: a scan needs none, typed text its pop-up.
+    if (m_searchDelay->isActive()) {
+        if (isScanned()) {
+            m_searchDelay->stop();
+            m_searchCell = QPersistentModelIndex();
+        } else {
+            searchNow();
+        }
+    }
     if ((field == M::GNo || field == M::GName) && m_goodsEnter && m_goodsEnter(row))
         return;
     if (!commitEditor())
@@ -224,11 +270,23 @@ void TLineGrid::editorTextEdited(const QModelIndex& index, const QString& text)
     hidePickButton();
     if (!index.isValid())
         return;
+    if (m_model->isMarked(index)) {
+        m_model->clearMark(false);
+        if (QWidget* editor = openEditor())
+            editor->setStyleSheet(QString());
+    }
     if (m_rules.clearingColumns.contains(index.column()))
         m_model->clearRowExcept(index.row(), index.column());
     const int field = m_model->fieldAt(index.column());
-    if (field == M::GNo || field == M::GName)
-        emit goodsTextEdited(index.row(), index.column(), text);
+    if (field == M::GNo || field == M::GName) {
+        // Searched once the keys pause: a hand pauses after every key, a
+        // scanner only at the end of its code (which needs no pop-up).
+        m_searchCell = index;
+        m_searchText = text;
+        m_searchDelay->start();
+    }
+    // The next key's gap counts from here: the work above is ours, not the typist's.
+    m_lastKeyAt = m_keyClock.elapsed();
 }
 
 void TLineGrid::cellPressed(const QModelIndex& index)

@@ -146,6 +146,10 @@ QVariant DocumentLineModel::data(const QModelIndex& index, int role) const
     }
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
+    case Qt::BackgroundRole:
+        if (isMarked(index))
+            return QColor(255, 190, 190);
+        return {};
     case Qt::ForegroundRole:
         if (f == GMoney)
             return QColor(Qt::darkMagenta);
@@ -312,6 +316,47 @@ void DocumentLineModel::takeGoods(int row, const DocumentLine& goods, bool zeros
     l.price = cell(goods.price);
     l.bookStock = cell(goods.bookStock);
     rowChanged(row);
+}
+
+int DocumentLineModel::addScanned(int row, const DocumentLine& goods, bool addsUp, bool zeros)
+{
+    if (row < 0 || row >= rowCount())
+        return -1;
+    auto sameGoods = [&goods](const DocumentLine& l) {
+        return l.gid != 0 ? l.gid == goods.gid : !l.gno.isEmpty() && l.gno == goods.gno;
+    };
+    for (int r = 0; addsUp && r < rowCount(); ++r) {
+        DocumentLine& l = m_lines[size_t(r)];
+        if (r == row || !sameGoods(l))
+            continue;
+        l.count = roundQty(l.count.value_or(0.0) + 1);
+        rowChanged(r);
+        m_lines[size_t(row)] = DocumentLine{};
+        rowChanged(row);
+        return r;
+    }
+    takeGoods(row, goods, zeros);
+    m_lines[size_t(row)].count = 1;
+    rowChanged(row);
+    return row;
+}
+
+void DocumentLineModel::markCell(int row, int col)
+{
+    const QModelIndex old = m_mark;
+    m_mark = index(row, col);
+    if (old.isValid())
+        emit dataChanged(old, old, {Qt::BackgroundRole});
+    if (m_mark.isValid())
+        emit dataChanged(m_mark, m_mark, {Qt::BackgroundRole});
+}
+
+void DocumentLineModel::clearMark(bool repaint)
+{
+    const QModelIndex old = m_mark;
+    m_mark = QPersistentModelIndex();
+    if (repaint && old.isValid())
+        emit dataChanged(old, old, {Qt::BackgroundRole});
 }
 
 double DocumentLineModel::total() const

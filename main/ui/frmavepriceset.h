@@ -27,6 +27,8 @@ public:
     QCheckBox* chkAll;
     // Full-rights operators only: shows the optional modules.
     QCheckBox* chkModules;
+    // SysSet.ScanAddsUp.
+    QCheckBox* chkScanAddsUp;
 
 private:
     void FormShow();

@@ -103,9 +103,12 @@ QStringList FormSession::take()
     return texts;
 }
 
-std::unique_ptr<TDocumentForm> openForm(int kind)
+std::unique_ptr<TDocumentForm> openForm(int kind, bool scanAddsUp)
 {
-    auto form = std::make_unique<TDocumentForm>(kind);
+    DocumentFormSession session;
+    session.scanAddsUp = [scanAddsUp] { return scanAddsUp; };
+    session.database = []() -> const Db& { return DM().AdoConn; };
+    auto form = std::make_unique<TDocumentForm>(kind, session);
     form->resize(1200, 700);
     form->show();
     QApplication::setActiveWindow(form.get());
@@ -131,14 +134,24 @@ void typeInto(TLineGrid* grid, int row, int col, const QString& text)
     for (const QChar ch : text) {
         if (ch.unicode() < 0x80) {
             QTest::keyClick(editor, ch.toLatin1());
-            continue;
+        } else {
+            // Chinese text arrives as a key carrying its text.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(editor, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(editor, &release);
         }
-        // Chinese text arrives as a key carrying its text.
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(editor, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(editor, &release);
+        // A hand is slower than a scanner.
+        QTest::qWait(kScanKeyGapMs + 10);
     }
+}
+
+void scan(const QString& code)
+{
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, code);
+    QTest::keyClick(editor, Qt::Key_Return);
     QTest::qWait(1);
 }
 
