@@ -116,7 +116,8 @@ std::vector<QSqlRecord> GoodsInStock(const Db& db, const GoodsSearch& s)
         params += t.params;
     }
     return db.records(QStringLiteral("select a.GID, a.GNo, a.GName, a.GUnit, a.GSpec, a.GColor, a.Price, a.Stock, "
-                                     "c.TypeName, s.StockName from vGoods a "
+                                     "c.TypeName, s.StockName, (select BarCode from Goods g where g.GID = a.GID) as BarCode "
+                                     "from vGoods a "
                                      "left join GType c on a.TypeNo = c.TypeNo "
                                      "left join Stock s on s.StockNo = '01' where 1=1") +
                           where + QStringLiteral(" order by a.GNo"),

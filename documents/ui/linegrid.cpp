@@ -6,6 +6,7 @@
 #include "documents/ui/linemodel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,16 +20,36 @@ namespace qf {
 namespace {
 using M = DocumentLineModel;
 
+KeyClock& keyClock()
+{
+    static KeyClock clock;
+    return clock;
+}
+
+qint64 keyTime()
+{
+    if (keyClock())
+        return keyClock()();
+    static QElapsedTimer steady;
+    if (!steady.isValid())
+        steady.start();
+    return steady.elapsed();
+}
+
 const QAbstractItemView::EditTriggers kEditing = QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
                                                  QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed |
                                                  QAbstractItemView::EditKeyPressed;
 }  // namespace
 
+void SetKeyClock(KeyClock clock)
+{
+    keyClock() = std::move(clock);
+}
+
 TLineGrid::TLineGrid(DocumentLineModel* model, const LineKeyRules& rules, QWidget* parent)
     : QTableView(parent), m_model(model), m_rules(rules), m_btnQry(new QToolButton(viewport())),
       m_searchDelay(new QTimer(this))
 {
-    m_keyClock.start();
     m_searchDelay->setSingleShot(true);
     m_searchDelay->setInterval(kScanKeyGapMs);
     connect(m_searchDelay, &QTimer::timeout, this, &TLineGrid::searchNow);
@@ -156,14 +177,19 @@ bool TLineGrid::isScanned() const
 {
     const QString text = editorText();
     return !text.isEmpty() && m_burst >= kScanLeastChars && m_burst >= text.size() &&
-           m_keyClock.elapsed() - m_lastKeyAt <= kScanKeyGapMs;
+           keyTime() - m_lastKeyAt <= kScanKeyGapMs;
+}
+
+bool TLineGrid::isSearchDue() const
+{
+    return m_searchDelay->isActive();
 }
 
 void TLineGrid::keyArrived(const QKeyEvent* e)
 {
     if (e->text().isEmpty() || !e->text().front().isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return;
-    const qint64 now = m_keyClock.elapsed();
+    const qint64 now = keyTime();
     m_burst = m_lastKeyAt >= 0 && now - m_lastKeyAt <= kScanKeyGapMs ? m_burst + 1 : 1;
     m_lastKeyAt = now;
 }
@@ -286,7 +312,7 @@ void TLineGrid::editorTextEdited(const QModelIndex& index, const QString& text)
         m_searchDelay->start();
     }
     // The next key's gap counts from here: the work above is ours, not the typist's.
-    m_lastKeyAt = m_keyClock.elapsed();
+    m_lastKeyAt = keyTime();
 }
 
 void TLineGrid::cellPressed(const QModelIndex& index)

@@ -22,7 +22,6 @@
 // widget the form exempts) drops the empty rows.  A press on a column title
 // sorts the rows, in every state.
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QPersistentModelIndex>
 #include <QTableView>
@@ -42,6 +41,10 @@ class DocumentLineModel;
 inline constexpr int kScanKeyGapMs = 30;
 // The shortest burst that counts as a scan.
 inline constexpr int kScanLeastChars = 4;
+// The clock key gaps are measured on, in milliseconds: a steady clock, or
+// the one a test sets (empty: the steady clock again).
+using KeyClock = std::function<qint64()>;
+void SetKeyClock(KeyClock clock);
 
 struct LineKeyRules {
     QList<int> clearingColumns;      // model columns
@@ -79,6 +82,8 @@ public:
     // The open editor's whole text came as one burst of keys and nothing
     // has been typed since: a scanned code (asked when Enter comes).
     bool isScanned() const;
+    // A goods search waits for the keys to pause.
+    bool isSearchDue() const;
 
     // From the cell editors (LineDelegate).
     void keyArrived(const QKeyEvent* e);
@@ -117,7 +122,6 @@ private:
     int m_pickRow = -1;
     bool m_refused = false;
     // The burst of keys being typed, and the goods search it put off.
-    QElapsedTimer m_keyClock;
     qint64 m_lastKeyAt = -1;
     int m_burst = 0;
     QTimer* m_searchDelay;

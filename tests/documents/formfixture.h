@@ -41,7 +41,8 @@ void addDocument(const qf::Db& db, int kind, const QString& no, const QDate& dat
                  int status, const std::vector<std::tuple<QString, double, double>>& lines);
 
 // The workstation's connection is the database and the operator holds the
-// rights (level 0 = all of them); boxes are answered by qftest::UiCapture.
+// rights (level 0 = all of them); boxes are answered by qftest::UiCapture;
+// the line grid measures key gaps on the clock typeInto() and scan() keep.
 class FormSession {
 public:
     explicit FormSession(const qf::Db& db, QSet<int> rights = {}, int level = 1);

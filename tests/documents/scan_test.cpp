@@ -32,14 +32,18 @@ protected:
     {
         DocumentForm::SetUp();
         // B001 carries an EAN-13 code, B002 an EAN-8 code, goods A01 (a
-        // material) a Code 128 code; B003 and C%1 have none.
+        // material) a Code 128 code; B003, B004 and C%1 have none.
         setCode("B001", "6901234567892");
         setCode("B002", "96385074");
         t.db().execute(QStringLiteral("Insert into GType(TypeNo,TypeName,PTypeID,GLevel) values('A','原料',0,1)"));
-        const qint64 gid = t.db().insertReturningId(
+        const qint64 a01 = t.db().insertReturningId(
             QStringLiteral("Insert into Goods(GNo,GName,GUnit,TypeNo,InPrice,Price,BarCode) values('A01','铁板','张','A',8,10,'MAT-A01')"),
             QStringLiteral("GID"));
-        t.db().execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,'01',50)"), {gid});
+        t.db().execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,'01',50)"), {a01});
+        const qint64 b004 = t.db().insertReturningId(
+            QStringLiteral("Insert into Goods(GNo,GName,GUnit,TypeNo,InPrice,Price) values('B004','锤子','把','B',9,12)"),
+            QStringLiteral("GID"));
+        t.db().execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,'01',8)"), {b004});
     }
     void setCode(const char* gno, const char* code)
     {
@@ -76,41 +80,41 @@ TEST_F(Scanning, ScansFillTheSalesOrderWhichSavesAndPostsAsTyped)
     scan(QStringLiteral("96385074"));
     scan(QStringLiteral("6901234567892"));  // again: one more on its line
     scan(QStringLiteral("6901234567892"));
-    scan(QStringLiteral("C%1"));            // no barcode: found by its number
-    EXPECT_EQ(lines(form.get()), (QStringList{"B001×3@3.00", "B002×1@6.00", "C%1×1@1.50"}));
+    scan(QStringLiteral("B004"));           // no barcode: found by its number
+    EXPECT_EQ(lines(form.get()), (QStringList{"B001×3@3.00", "B002×1@6.00", "B004×1@12.00"}));
     EXPECT_EQ(form->lines()->rowCount(), 4);
     EXPECT_EQ(currentCell(grid), std::make_pair(3, int(M::GNo)));
-    EXPECT_EQ(text(form.get(), "ledMoney"), QStringLiteral("16.50"));
+    EXPECT_EQ(text(form.get(), "ledMoney"), QStringLiteral("27.00"));
 
     // An unknown code: nothing added, the cell marked, the code named.
     scan(QStringLiteral("1234567890128"));
-    EXPECT_EQ(lines(form.get()), (QStringList{"B001×3@3.00", "B002×1@6.00", "C%1×1@1.50"}));
+    EXPECT_EQ(lines(form.get()), (QStringList{"B001×3@3.00", "B002×1@6.00", "B004×1@12.00"}));
     EXPECT_EQ(text(form.get(), "labScan"), QStringLiteral("条码不存在：1234567890128"));
     EXPECT_TRUE(form->lines()->index(3, M::GNo).data(Qt::BackgroundRole).isValid());
     EXPECT_EQ(currentCell(grid), std::make_pair(3, int(M::GNo)));
     EXPECT_TRUE(FormSession::take().isEmpty());  // no box to close between scans
     // The next scan goes on where it stopped.
     scan(QStringLiteral("96385074"));
-    EXPECT_EQ(lines(form.get()), (QStringList{"B001×3@3.00", "B002×2@6.00", "C%1×1@1.50"}));
+    EXPECT_EQ(lines(form.get()), (QStringList{"B001×3@3.00", "B002×2@6.00", "B004×1@12.00"}));
     EXPECT_TRUE(text(form.get(), "labScan").isEmpty());
     EXPECT_FALSE(form->lines()->index(3, M::GNo).data(Qt::BackgroundRole).isValid());
 
     // A whole barcode typed by hand is taken too.
     typeInto(grid, 3, M::GNo, QStringLiteral("96385074"));
     press(Qt::Key_Return);
-    EXPECT_EQ(lines(form.get()), (QStringList{"B001×3@3.00", "B002×3@6.00", "C%1×1@1.50"}));
+    EXPECT_EQ(lines(form.get()), (QStringList{"B001×3@3.00", "B002×3@6.00", "B004×1@12.00"}));
 
     FormSession::take();
     click(form.get(), "btnSave");
     EXPECT_EQ(FormSession::take(), QStringList{QStringLiteral("此单已保存！")});
     EXPECT_EQ(t.db().scalar(QStringLiteral("Select count(*) from OutOrderSub")).toInt(), 3);
-    EXPECT_DOUBLE_EQ(t.db().scalar(QStringLiteral("Select AllMoney from OutOrder")).toDouble(), 28.5);
+    EXPECT_DOUBLE_EQ(t.db().scalar(QStringLiteral("Select AllMoney from OutOrder")).toDouble(), 39);
     FormSession::answer() = QMessageBox::Yes;
     click(form.get(), "btnIn");
     EXPECT_EQ(FormSession::take(), (QStringList{"确定要将此单入账吗？", "此单入账成功！"}));
     EXPECT_DOUBLE_EQ(stockOf(t.db(), QStringLiteral("B001")), 97);
     EXPECT_DOUBLE_EQ(stockOf(t.db(), QStringLiteral("B002")), 7);
-    EXPECT_DOUBLE_EQ(stockOf(t.db(), QStringLiteral("C%1")), 4);
+    EXPECT_DOUBLE_EQ(stockOf(t.db(), QStringLiteral("B004")), 7);
 }
 
 // What Enter does after a text in 编号, by how it came and what it names.
