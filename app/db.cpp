@@ -405,6 +405,23 @@ QSqlQuery Db::exec(const QString& sql, const QVariantList& params) const
     return q;
 }
 
+QSqlQuery& PreparedQuery::run(const QVariantList& params)
+{
+    refuseNulCharacters(m_sql, params);
+    if (!m_prepared) {
+        m_query = QSqlQuery(m_db.handle());
+        m_query.setForwardOnly(true);
+        if (!m_query.prepare(m_sql))
+            throw SqlError(m_sql, m_query.lastError().text());
+        m_prepared = true;
+    }
+    for (int i = 0; i < int(params.size()); ++i)
+        m_query.bindValue(i, bindValue(params[i]));
+    if (!m_query.exec())
+        throw SqlError(m_sql, m_query.lastError().text());
+    return m_query;
+}
+
 int Db::execute(const QString& sql, const QVariantList& params) const
 {
     return exec(sql, params).numRowsAffected();

@@ -150,6 +150,25 @@ private:
     Dialect m_dialect;
 };
 
+// A statement prepared once and run many times with other values (the
+// look-ups of a barcode scanner, one a code); every run keeps the rules of
+// Db::exec.  Prepared on its first run; used by the thread of its
+// connection while that stays open.
+class PreparedQuery {
+public:
+    PreparedQuery(const Db& db, QString sql) : m_db(db), m_sql(std::move(sql)) {}
+    // Runs it with the values; the query is read until the next run.
+    // Throws SqlError.
+    QSqlQuery& run(const QVariantList& params);
+    const Db& db() const { return m_db; }
+
+private:
+    Db m_db;
+    QString m_sql;
+    QSqlQuery m_query;
+    bool m_prepared = false;
+};
+
 // True when the path names the file of an open SQLite connection of this
 // process, or one of its journals (-wal, -shm, -journal).  Only SQLite may
 // open those files: SQLite's locks are POSIX advisory locks, which belong to

@@ -29,6 +29,7 @@ struct DocumentLine {
     std::optional<double> differenceValue() const;
     // Both 编号 and 品名规格 empty: the grid drops such rows.
     bool isEmpty() const { return gno.trimmed().isEmpty() && gname.trimmed().isEmpty(); }
+    bool operator==(const DocumentLine&) const = default;
 };
 
 struct Document {

@@ -24,19 +24,27 @@ std::vector<QSqlRecord> SearchGoodsForLine(const Db& db, GoodsMatch match, const
 
 namespace {
 
-// The goods among `among` meeting `condition` (on alias a), with their stock.
-std::vector<QSqlRecord> lineGoods(const Db& db, LineGoods among, const QString& condition, QVariantList params)
+// The statement of the goods among `among` meeting `condition` (on alias
+// a), with their stock; its first value is the warehouse.
+QString lineGoodsSql(LineGoods among, const QString& condition)
 {
     const bool stocked = among == LineGoods::Stocked || among == LineGoods::StockedMaterials;
     const bool materials = among == LineGoods::Materials || among == LineGoods::StockedMaterials;
-    params.prepend(QLatin1String(kMainWarehouse));
-    return db.records(
-        QStringLiteral("select a.GID, a.GNo, a.GName, a.GSpec, a.GColor, a.GUnit, a.InPrice, a.Price, s.Stock, a.Remark, c.TypeName "
-                       "from Goods a inner join GType c on a.TypeNo = c.TypeNo %1 join GoodsStock s on s.GID = a.GID and s.StockNo = ? "
-                       "where %2%3 order by a.GNo")
-            .arg(stocked ? QStringLiteral("inner") : QStringLiteral("left"), condition,
-                 materials ? QStringLiteral(" and substr(a.TypeNo,1,1) = 'A'") : QString()),
-        params);
+    return QStringLiteral("select a.GID, a.GNo, a.GName, a.GSpec, a.GColor, a.GUnit, a.InPrice, a.Price, s.Stock, a.Remark, c.TypeName "
+                          "from Goods a inner join GType c on a.TypeNo = c.TypeNo %1 join GoodsStock s on s.GID = a.GID and s.StockNo = ? "
+                          "where %2%3 order by a.GNo")
+        .arg(stocked ? QStringLiteral("inner") : QStringLiteral("left"), condition,
+             materials ? QStringLiteral(" and substr(a.TypeNo,1,1) = 'A'") : QString());
+}
+
+// The first row, and the statement done with (it holds no read open).
+std::optional<QSqlRecord> first(QSqlQuery& q)
+{
+    std::optional<QSqlRecord> row;
+    if (q.next())
+        row = q.record();
+    q.finish();
+    return row;
 }
 
 }  // namespace
@@ -46,23 +54,32 @@ std::vector<QSqlRecord> FindGoodsExactly(const Db& db, LineGoods among, GoodsKey
     const QString t = text.trimmed();
     if (t.isEmpty())
         return {};
-    return lineGoods(db, among, key == GoodsKey::Number ? QStringLiteral("a.GNo = ?") : QStringLiteral("a.GName = ?"), {t});
+    return db.records(lineGoodsSql(among, key == GoodsKey::Number ? QStringLiteral("a.GNo = ?") : QStringLiteral("a.GName = ?")),
+                      {QLatin1String(kMainWarehouse), t});
 }
 
-std::optional<QSqlRecord> FindGoodsByCode(const Db& db, LineGoods among, const QString& code, CodeMatch match)
+CodeLookup::CodeLookup(const Db& db, LineGoods among)
+    : m_byBarcode(db, lineGoodsSql(among, QStringLiteral("a.BarCode in (?, ?)"))),
+      m_byNumber(db, lineGoodsSql(among, QStringLiteral("a.GNo = ?")))
+{
+}
+
+std::optional<QSqlRecord> CodeLookup::find(const QString& code, CodeMatch match)
 {
     const QString c = code.trimmed();
     if (c.isEmpty())
         return std::nullopt;
     const bool upc = c.size() == 12 && std::all_of(c.begin(), c.end(), [](QChar ch) { return ch.isDigit(); });
-    std::vector<QSqlRecord> found =
-        upc ? lineGoods(db, among, QStringLiteral("a.BarCode in (?, ?)"), {c, QStringLiteral("0") + c})
-            : lineGoods(db, among, QStringLiteral("a.BarCode = ?"), {c});
-    if (found.empty() && match == CodeMatch::BarcodeThenNumber)
-        found = lineGoods(db, among, QStringLiteral("a.GNo = ?"), {c});
-    if (found.empty())
-        return std::nullopt;
-    return found.front();
+    std::optional<QSqlRecord> found =
+        first(m_byBarcode.run({QLatin1String(kMainWarehouse), c, upc ? QStringLiteral("0") + c : c}));
+    if (!found && match == CodeMatch::BarcodeThenNumber)
+        found = first(m_byNumber.run({QLatin1String(kMainWarehouse), c}));
+    return found;
+}
+
+std::optional<QSqlRecord> FindGoodsByCode(const Db& db, LineGoods among, const QString& code, CodeMatch match)
+{
+    return CodeLookup(db, among).find(code, match);
 }
 
 DocumentLine GoodsForLine(const QSqlRecord& goods, GoodsPrice price)

@@ -35,8 +35,19 @@ std::vector<QSqlRecord> FindGoodsExactly(const Db& db, LineGoods among, GoodsKey
 // barcode, else (byNumber) the goods with that number.  A 12-digit code
 // also finds the EAN-13 code "0" + code (a UPC-A symbol, which scanners send
 // without its leading 0).  The columns as above; nothing when no goods
-// matches.  Throws SqlError.
+// matches.  Its statements are prepared once: a scanner sends one code after
+// the other.  Throws SqlError.
 enum class CodeMatch { BarcodeOnly, BarcodeThenNumber };
+class CodeLookup {
+public:
+    CodeLookup(const Db& db, LineGoods among);
+    std::optional<QSqlRecord> find(const QString& code, CodeMatch match);
+    const Db& db() const { return m_byBarcode.db(); }
+
+private:
+    PreparedQuery m_byBarcode;
+    PreparedQuery m_byNumber;
+};
 std::optional<QSqlRecord> FindGoodsByCode(const Db& db, LineGoods among, const QString& code, CodeMatch match);
 
 // The goods part of a line from a goods row of the search above or of the

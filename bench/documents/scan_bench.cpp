@@ -2,9 +2,12 @@
 // scanner sends them and Enter, into the sales order form (offscreen) of a
 // shop of 20,000 goods, every goods with its EAN-13 code.  Each scan finds
 // its goods, fills a line with price and unit and moves on to the next
-// line, and the form repaints.  Beside it, the plainest indexed look-up of
-// the same 100 codes.  The counter ms_per_scan is the program time of one
-// scan.
+// line; between two scans the form repaints.  Beside it, the plainest
+// indexed look-up of the same 100 codes.  The time is that of the 100 scans
+// without the repaints; the counter ms_per_scan is the program time of one
+// scan (the CPU time of the program's thread from the code's first key to
+// its Enter handled, so a loaded machine does not count) and repaint_ms the
+// CPU time of the repaint after it (Qt painting the form).
 #include "app/datamodule.h"
 #include "common/barcode.h"
 #include "common/insertrows.h"
@@ -18,9 +21,9 @@
 #include "support/pairs.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QSqlQuery>
+#include <ctime>
 
 using namespace qf;
 
@@ -67,6 +70,13 @@ Shop& shop()
     return s;
 }
 
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 void key(QWidget* w, int k, const QString& text)
 {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
@@ -97,25 +107,37 @@ void ScanOurs(benchmark::State& state)
     form.show();
     QApplication::setActiveWindow(&form);
     auto* grid = form.findChild<TLineGrid*>(QStringLiteral("sGrid"));
+    // A first order, not timed: the form as a shop uses it all day.
+    form.btnAddClick();
+    grid->focusCell(0, DocumentLineModel::GNo);
+    for (const QString& code : s.codes)
+        scan(code);
+    QApplication::processEvents();
     int lines = 0;
-    qint64 scanning = 0;  // ns
-    QElapsedTimer clock;
+    qint64 scanning = 0;   // ns of CPU time
+    qint64 repainting = 0;
     for (auto _ : state) {
         state.PauseTiming();
         form.btnAddClick();
         grid->focusCell(0, DocumentLineModel::GNo);
         QApplication::processEvents();
         state.ResumeTiming();
-        clock.start();
         for (const QString& code : s.codes) {
+            const qint64 start = threadCpuNs();
             scan(code);
-            QApplication::processEvents();  // the grid repainted, as between two scans
+            const qint64 scanned = threadCpuNs();
+            // The form repainted, as between two scans: counted apart.
+            state.PauseTiming();
+            QApplication::processEvents();
+            repainting += threadCpuNs() - scanned;
+            state.ResumeTiming();
+            scanning += scanned - start;
         }
-        scanning += clock.nsecsElapsed();
         lines = form.lines()->rowCount() - 1;
     }
     state.counters["lines"] = lines;
     state.counters["ms_per_scan"] = double(scanning) / 1e6 / double(state.iterations() * kScans);
+    state.counters["repaint_ms"] = double(repainting) / 1e6 / double(state.iterations() * kScans);
     form.close();
     DM().AdoConn = Db();
 }

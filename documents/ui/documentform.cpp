@@ -2,6 +2,8 @@
 
 #include "documents/ui/finderdialog.h"
 
+#include "documents/linelookup.h"
+
 #include "common/format.h"
 #include "common/ui/combos.h"
 #include "common/ui/enterkey.h"

@@ -34,6 +34,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QDateEdit;
@@ -44,6 +45,7 @@ class QToolButton;
 
 namespace qf {
 
+class CodeLookup;
 class DocumentLineModel;
 class Refusal;
 class TGoodsPopup;
@@ -188,6 +190,7 @@ private:
     DocumentLineModel* m_lines;
     TLineGrid* sGrid;
     TGoodsPopup* panProduct;
+    std::unique_ptr<CodeLookup> m_codeLookup;  // the scans' look-up, prepared once
 };
 
 }  // namespace qf

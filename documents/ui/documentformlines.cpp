@@ -87,9 +87,13 @@ bool TDocumentForm::takeScan(int row)
     const int col = sGrid->currentIndex().column();
     std::optional<QSqlRecord> goods;
     try {
-        goods = FindGoodsByCode(m_session.database(), m_kind.exactLookup, code,
-                                scanned ? CodeMatch::BarcodeThenNumber : CodeMatch::BarcodeOnly);
+        // Made again when the session's connection is another one.
+        const Db& db = m_session.database();
+        if (!m_codeLookup || m_codeLookup->db().connectionName() != db.connectionName())
+            m_codeLookup = std::make_unique<CodeLookup>(db, m_kind.exactLookup);
+        goods = m_codeLookup->find(code, scanned ? CodeMatch::BarcodeThenNumber : CodeMatch::BarcodeOnly);
     } catch (const SqlError& e) {
+        m_codeLookup.reset();
         ShowSqlError(e, this);
         return true;
     }

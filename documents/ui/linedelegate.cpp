@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 
 namespace qf {
 
@@ -33,7 +34,11 @@ void LineDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     edit->setText(index.data(Qt::DisplayRole).toString());
     // A marked cell (an unknown code) shows its mark under the editor too.
     const QVariant mark = index.data(Qt::BackgroundRole);
-    edit->setStyleSheet(mark.isValid() ? QStringLiteral("background: %1;").arg(mark.value<QColor>().name()) : QString());
+    if (mark.isValid()) {
+        QPalette p = edit->palette();
+        p.setColor(QPalette::Base, mark.value<QColor>());
+        edit->setPalette(p);
+    }
 }
 
 void LineDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
@@ -57,11 +62,22 @@ void LineDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
 bool LineDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::KeyPress:
-        m_grid->keyArrived(static_cast<QKeyEvent*>(event));
-        if (m_grid->gridKey(static_cast<QKeyEvent*>(event)))
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        m_grid->keyArrived(key);
+        if (m_grid->gridKey(key))
             return true;
+        // A plain character goes straight into the text: the line edit's
+        // own handling tries twenty-odd shortcuts on every key first, which
+        // a scanner's burst of keys pays for thirteen times a code.
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit && !edit->isReadOnly() && key->text().size() == 1 && key->text().front().isPrint() &&
+            !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+            edit->insert(key->text());
+            return true;
+        }
         break;
+    }
     case QEvent::MouseButtonPress:
         m_grid->cellPressed(m_grid->currentIndex());
         break;

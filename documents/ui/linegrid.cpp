@@ -60,7 +60,12 @@ TLineGrid::TLineGrid(DocumentLineModel* model, const LineKeyRules& rules, QWidge
     setSelectionBehavior(SelectItems);
     setEditTriggers(NoEditTriggers);
     setWordWrap(false);
-    setStyleSheet(QStringLiteral("QTableView { background: white; }"));
+    // White cells by the palette: a style sheet would put every cell editor
+    // (one for each cell the operator moves to) through the slow style-sheet
+    // style.
+    QPalette white = palette();
+    white.setColor(QPalette::Base, Qt::white);
+    setPalette(white);
 
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(22);
@@ -299,7 +304,7 @@ void TLineGrid::editorTextEdited(const QModelIndex& index, const QString& text)
     if (m_model->isMarked(index)) {
         m_model->clearMark(false);
         if (QWidget* editor = openEditor())
-            editor->setStyleSheet(QString());
+            editor->setPalette(palette());
     }
     if (m_rules.clearingColumns.contains(index.column()))
         m_model->clearRowExcept(index.row(), index.column());

@@ -287,6 +287,8 @@ void DocumentLineModel::clearRowExcept(int row, int keep)
         *textField(cleared, f) = *t;
     else if (std::optional<double>* n = numberField(l, f))
         *numberField(cleared, f) = *n;
+    if (l == cleared)
+        return;  // nothing else to empty (every key of a code typed into a new line)
     l = cleared;
     // The kept cell is being typed into: its editor must keep its text.
     if (keep > 0)
