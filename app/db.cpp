@@ -408,8 +408,12 @@ QSqlQuery Db::exec(const QString& sql, const QVariantList& params) const
 QSqlQuery& PreparedQuery::run(const QVariantList& params)
 {
     refuseNulCharacters(m_sql, params);
+    const QSqlDatabase handle = m_db.handle();
+    // Prepared again when the connection was opened anew under its name.
+    if (m_prepared && m_query.driver() != handle.driver())
+        m_prepared = false;
     if (!m_prepared) {
-        m_query = QSqlQuery(m_db.handle());
+        m_query = QSqlQuery(handle);
         m_query.setForwardOnly(true);
         if (!m_query.prepare(m_sql))
             throw SqlError(m_sql, m_query.lastError().text());

@@ -34,11 +34,10 @@ void LineDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     edit->setText(index.data(Qt::DisplayRole).toString());
     // A marked cell (an unknown code) shows its mark under the editor too.
     const QVariant mark = index.data(Qt::BackgroundRole);
-    if (mark.isValid()) {
-        QPalette p = edit->palette();
+    QPalette p = m_grid->palette();
+    if (mark.isValid())
         p.setColor(QPalette::Base, mark.value<QColor>());
-        edit->setPalette(p);
-    }
+    edit->setPalette(p);
 }
 
 void LineDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
@@ -73,7 +72,11 @@ bool LineDelegate::eventFilter(QObject* watched, QEvent* event)
         auto* edit = qobject_cast<QLineEdit*>(watched);
         if (edit && !edit->isReadOnly() && key->text().size() == 1 && key->text().front().isPrint() &&
             !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+            const QString before = edit->text();
             edit->insert(key->text());
+            // What the line edit says of a typed key, so the grid sees it.
+            if (edit->text() != before)
+                emit edit->textEdited(edit->text());
             return true;
         }
         break;
