@@ -74,5 +74,7 @@ const SheetData* FindSheet(const QList<SheetData>& sheets, const QString& name);
 // The sheet an import reads: throws Refusal ("打开Excel文件时出错，请重试！"
 // with the reason, or that the workbook has no sheet of the name).
 SheetData ReadImportSheet(const QString& path, const QString& name);
+// Trims every cell of a row an import reads; true when all are empty.
+bool TrimImportRow(QStringList& cells);
 
 }  // namespace qf

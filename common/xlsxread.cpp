@@ -523,4 +523,14 @@ SheetData ReadImportSheet(const QString& path, const QString& name)
     return *sheet;
 }
 
+bool TrimImportRow(QStringList& cells)
+{
+    bool empty = true;
+    for (QString& cell : cells) {
+        cell = cell.trimmed();
+        empty = empty && cell.isEmpty();
+    }
+    return empty;
+}
+
 }  // namespace qf

@@ -36,12 +36,7 @@ std::vector<SheetRow> readRows(CompanyKind kind, const SheetData& sheet, int* sk
     for (qsizetype i = 1; i < sheet.rows.size(); ++i) {
         const int row = int(i) + 1;
         QStringList cells = sheet.rows[i];
-        bool empty = true;
-        for (QString& cell : cells) {
-            cell = cell.trimmed();
-            empty = empty && cell.isEmpty();
-        }
-        if (empty)
+        if (TrimImportRow(cells))
             continue;
         if (cells[1].isEmpty()) {
             ++*skipped;

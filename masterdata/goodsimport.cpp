@@ -57,12 +57,7 @@ GoodsImportResult ImportGoodsSheet(const Db& db, const SheetData& sheet, bool ma
     for (qsizetype i = kHeaderRow + 1; i < sheet.rows.size(); ++i) {
         const int row = int(i) + 1;
         QStringList cells = sheet.rows[i];
-        bool empty = true;
-        for (QString& cell : cells) {
-            cell = cell.trimmed();
-            empty = empty && cell.isEmpty();
-        }
-        if (empty)
+        if (TrimImportRow(cells))
             continue;
         const QString gNo = cells[Number];
         if (gNo.isEmpty())

@@ -3,8 +3,6 @@
 #include "app/datamodule.h"
 #include "common/ui/enterkey.h"
 #include "common/ui/messages.h"
-#include "common/refusal.h"
-#include "common/ui/busycursor.h"
 #include "common/ui/filedialogs.h"
 #include "masterdata/goods.h"
 #include "masterdata/goodsimport.h"
@@ -179,24 +177,8 @@ void TfrmType::btnImportClick()
     if (path.isEmpty())
         return;
     GoodsImportResult result;
-    {
-        BusyCursor busy;
-        try {
-            result = ImportGoods(DM().AdoConn, path, canSeePurchasePrice());
-        } catch (const Refusal& r) {
-            busy.restore();
-            ShowRefusal(r, this);
-            return;
-        } catch (const SqlError& e) {
-            busy.restore();
-            ShowSqlError(e, this);
-            return;
-        }
-    }
-    if (selectedItem() && !isRootSelected())
-        nodeSelected(selectedCode(), false);
-    else
-        closeMembers();
+    if (!runImport([&] { result = ImportGoods(DM().AdoConn, path, canSeePurchasePrice()); }))
+        return;
     ShowInfo(QStringLiteral("导入成功！\n新增 %1 种货物，修改 %2 种货物。").arg(result.added).arg(result.modified), this);
 }
 
