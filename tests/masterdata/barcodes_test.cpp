@@ -6,11 +6,10 @@
 #include "fixture.h"
 #include "masterdata/goods.h"
 #include "masterdata/stock.h"
+#include "support/atonce.h"
 #include "support/refusalof.h"
 #include "support/testdb.h"
 
-#include <QThread>
-#include <atomic>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -135,41 +134,19 @@ TEST_P(BarcodeTest, TwoWorkstationsGeneratingAtOnceGetDifferentCodes)
 {
     constexpr int kWorkstations = 3;
     constexpr int kEach = 20;
-    std::atomic<int> ready{0};
-    std::atomic<int> failures{0};
     std::vector<QStringList> codes(kWorkstations);
-    std::vector<QThread*> threads;
-    for (int w = 0; w < kWorkstations; ++w) {
-        threads.push_back(QThread::create([&, w] {
-            Db other = t->openSecond(QStringLiteral("generator-%1").arg(w));
-            ++ready;
-            while (ready.load() < kWorkstations)
-                QThread::yieldCurrentThread();
-            for (int i = 0; i < kEach; ++i) {
-                try {
-                    const QString code = GenerateInStoreBarcode(other);
-                    codes[size_t(w)] << code;
-                    // Saved on a goods, as the goods card does.
-                    GoodsInput in;
-                    in.typeNo = QStringLiteral("B2");
-                    in.gNo = QStringLiteral("W%1-%2").arg(w).arg(i);
-                    in.gName = QStringLiteral("店内商品");
-                    in.barCode = code;
-                    AddGoods(other, in);
-                } catch (const std::exception& e) {
-                    ++failures;
-                    qWarning("%s", e.what());
-                }
-            }
-            other.close();
-        }));
-        threads.back()->start();
-    }
-    for (QThread* th : threads) {
-        th->wait();
-        delete th;
-    }
-    EXPECT_EQ(failures.load(), 0);
+    const int failures = qftest::RunAtOnce(*t, kWorkstations, kEach, QStringLiteral("generator"), [&](const Db& other, int w, int i) {
+        const QString code = GenerateInStoreBarcode(other);
+        codes[size_t(w)] << code;
+        // Saved on a goods, as the goods card does.
+        GoodsInput in;
+        in.typeNo = QStringLiteral("B2");
+        in.gNo = QStringLiteral("W%1-%2").arg(w).arg(i);
+        in.gName = QStringLiteral("店内商品");
+        in.barCode = code;
+        AddGoods(other, in);
+    });
+    EXPECT_EQ(failures, 0);
     std::set<QString> distinct;
     for (const QStringList& l : codes)
         distinct.insert(l.begin(), l.end());
