@@ -461,6 +461,40 @@ SqlError Db::failed(QSqlQuery& q, const QString& sql) const
     return e;
 }
 
+QSqlQuery& PreparedQuery::run(const QVariantList& params)
+{
+    // A text with a NUL goes the way of every statement: a read finds nothing.
+    if (m_sql.contains(QChar(0)) || std::any_of(params.begin(), params.end(), isNulText)) {
+        m_prepared = false;
+        m_query = m_db.exec(m_sql, params);
+        return m_query;
+    }
+    const QSqlDatabase handle = m_db.handle();
+    // Prepared again when the connection was opened anew under its name.
+    if (m_prepared && m_query.driver() != handle.driver())
+        m_prepared = false;
+    if (!m_prepared) {
+        m_query = QSqlQuery(handle);
+        m_query.setForwardOnly(true);
+        if (!m_query.prepare(m_sql)) {
+            const SqlError e = m_db.failed(m_query, m_sql);
+            m_query = QSqlQuery();
+            throw e;
+        }
+        m_prepared = true;
+    }
+    for (int i = 0; i < int(params.size()); ++i)
+        m_query.bindValue(i, bindValue(params[i]));
+    if (!m_query.exec()) {
+        // A failed statement inside a transaction is the transaction's to free.
+        m_prepared = false;
+        const SqlError e = m_db.failed(m_query, m_sql);
+        m_query = QSqlQuery();
+        throw e;
+    }
+    return m_query;
+}
+
 int Db::execute(const QString& sql, const QVariantList& params) const
 {
     return exec(sql, params).numRowsAffected();

@@ -145,6 +145,7 @@ public:
 private:
     friend class Transaction;
     friend class ReadTransaction;
+    friend class PreparedQuery;
     // The session settings every connection of an engine starts with.
     static bool prepareSession(const Db& db, QString* error);
     // The error of a statement that failed; inside a transaction it dooms
@@ -152,6 +153,25 @@ private:
     SqlError failed(QSqlQuery& q, const QString& sql) const;
     QString m_name;
     Dialect m_dialect;
+};
+
+// A statement prepared once and run many times with other values (the
+// look-ups of a barcode scanner, one a code); every run keeps the rules of
+// Db::exec.  Prepared on its first run; used by the thread of its
+// connection while that stays open.
+class PreparedQuery {
+public:
+    PreparedQuery(const Db& db, QString sql) : m_db(db), m_sql(std::move(sql)) {}
+    // Runs it with the values; the query is read until the next run.
+    // Throws SqlError.
+    QSqlQuery& run(const QVariantList& params);
+    const Db& db() const { return m_db; }
+
+private:
+    Db m_db;
+    QString m_sql;
+    QSqlQuery m_query;
+    bool m_prepared = false;
 };
 
 // True when the path names the file of an open SQLite connection of this

@@ -11,7 +11,7 @@ namespace qf {
 
 // The catalogue version this program writes and reads (app/schemaupgrade.h
 // holds the steps from one version to the next).
-constexpr int kSchemaVersion = 4;
+constexpr int kSchemaVersion = 5;
 // Initial password of the built-in operator t01 (one character; the login
 // dialog shows a note while it is unchanged).
 constexpr const char* kInitialOperator = "t01";

@@ -40,6 +40,39 @@ void addNumberOrderIndexes(const Db& db)
                     .arg(numberOrderIndexName(n), QLatin1String(n.table), numberOrderExpression(n)));
 }
 
+// Version 5: goods barcodes.  Goods.BarCode is unique when set and NULL
+// when the goods have none (both engines let any number of NULLs pass a
+// unique index).  BarCodeSeq holds the last serial of the in-store codes
+// (one row, Id 1).  SysSet.ScanAddsUp: a goods scanned again into a
+// document adds 1 to its line (1) or starts a line of its own (0).
+// LabelLayout keeps the label sheets by name (millimetres), with three to
+// start from.
+void addBarcodes(const Db& db)
+{
+    const Dialect& d = db.dialect();
+    db.exec(QStringLiteral("ALTER TABLE Goods ADD COLUMN BarCode ") + Dialect::text());
+    db.exec(QStringLiteral("CREATE UNIQUE INDEX ux_Goods_BarCode ON Goods (BarCode)"));
+    db.exec(createTableSql(d, {"BarCodeSeq", {{"Id", Col::Int}, {"LastNo", Col::Int0}}}));
+    db.exec(QStringLiteral("CREATE UNIQUE INDEX ux_BarCodeSeq_Id ON BarCodeSeq (Id)"));
+    db.execute(QStringLiteral("Insert into BarCodeSeq(Id,LastNo) values(1,0)"));
+    db.exec(QStringLiteral("ALTER TABLE SysSet ADD COLUMN ScanAddsUp INTEGER DEFAULT 1"));
+    db.exec(createTableSql(d, {"LabelLayout",
+                               {{"Name", Col::Text}, {"Roll", Col::Int0}, {"PageWidth", Col::Num0},
+                                {"PageHeight", Col::Num0}, {"LabelRows", Col::Int0}, {"LabelCols", Col::Int0},
+                                {"MarginLeft", Col::Num0}, {"MarginTop", Col::Num0}, {"MarginRight", Col::Num0},
+                                {"MarginBottom", Col::Num0}, {"GapX", Col::Num0}, {"GapY", Col::Num0}}}));
+    db.exec(QStringLiteral("CREATE UNIQUE INDEX ux_LabelLayout_Name ON LabelLayout (Name)"));
+    const QVariantList seeds[] = {
+        {QStringLiteral("A4 3×8（70×37毫米）"), 0, 210, 297, 8, 3, 0, 0.5, 0, 0.5, 0, 0},
+        {QStringLiteral("A4 4×10（48.5×25.4毫米）"), 0, 210, 297, 10, 4, 8, 21.5, 8, 21.5, 0, 0},
+        {QStringLiteral("卷筒 40×30毫米"), 1, 40, 30, 1, 1, 1.5, 1.5, 1.5, 1.5, 0, 0},
+    };
+    for (const QVariantList& s : seeds)
+        db.execute(QStringLiteral("Insert into LabelLayout(Name,Roll,PageWidth,PageHeight,LabelRows,LabelCols,MarginLeft,"
+                                  "MarginTop,MarginRight,MarginBottom,GapX,GapY) values(?,?,?,?,?,?,?,?,?,?,?,?)"),
+                   s);
+}
+
 }  // namespace
 
 const std::vector<NumberedColumn>& numberedColumns()
@@ -69,6 +102,7 @@ const std::vector<UpgradeStep>& upgradeSteps()
         {2, "stock movement journal", addStockJournal},
         {3, "optional modules setting", addOptionalModulesSetting},
         {4, "number order indexes", addNumberOrderIndexes},
+        {5, "goods barcodes and label layouts", addBarcodes},
     };
     return steps;
 }

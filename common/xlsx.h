@@ -73,5 +73,10 @@ bool ReadWorkbook(const QString& path, QList<SheetData>* sheets, QString* error 
 bool ReadWorkbookData(const QByteArray& data, QList<SheetData>* sheets, QString* error = nullptr);
 // The sheet of that name, nullptr when there is none.
 const SheetData* FindSheet(const QList<SheetData>& sheets, const QString& name);
+// The sheet an import reads: throws Refusal ("打开Excel文件时出错，请重试！"
+// with the reason, or that the workbook has no sheet of the name).
+SheetData ReadImportSheet(const QString& path, const QString& name);
+// Trims every cell of a row an import reads; true when all are empty.
+bool TrimImportRow(QStringList& cells);
 
 }  // namespace qf

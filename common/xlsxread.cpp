@@ -2,6 +2,8 @@
 // legacy .xls goes through FreeXL when the build has it.
 #include "common/xlsx.h"
 
+#include "common/refusal.h"
+
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -860,6 +862,28 @@ const SheetData* FindSheet(const QList<SheetData>& sheets, const QString& name)
         if (s.name == name)
             return &s;
     return nullptr;
+}
+
+SheetData ReadImportSheet(const QString& path, const QString& name)
+{
+    QList<SheetData> sheets;
+    QString error;
+    if (!ReadWorkbook(path, &sheets, &error))
+        throw Refusal(QStringLiteral("打开Excel文件时出错，请重试！\n%1").arg(error));
+    const SheetData* sheet = FindSheet(sheets, name);
+    if (!sheet)
+        throw Refusal(QStringLiteral("Excel文件中没有工作表“%1”！").arg(name));
+    return *sheet;
+}
+
+bool TrimImportRow(QStringList& cells)
+{
+    bool empty = true;
+    for (QString& cell : cells) {
+        cell = cell.trimmed();
+        empty = empty && cell.isEmpty();
+    }
+    return empty;
 }
 
 }  // namespace qf

@@ -335,6 +335,9 @@ private:
             in.price = g.price;
             in.uStock = 500;
             in.lStock = 10;
+            // Packaged goods carry the shop's own barcode (labels and scans).
+            if (!g.material)
+                in.barCode = GenerateInStoreBarcode(m_db);
             g.gno = in.gNo;
             g.gid = AddGoods(m_db, in);
             m_goods.push_back(g);

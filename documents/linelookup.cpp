@@ -2,6 +2,8 @@
 
 #include "documents/posting.h"
 
+#include <algorithm>
+
 namespace qf {
 
 namespace {
@@ -29,21 +31,64 @@ std::vector<QSqlRecord> SearchGoodsForLine(const Db& db, GoodsMatch match, const
         {QLatin1String(kMainWarehouse), pattern});
 }
 
+namespace {
+
+// The statement of the goods among `among` meeting `condition` (on alias
+// a), with their stock; its first value is the warehouse.
+QString lineGoodsSql(LineGoods among, const QString& condition)
+{
+    const bool stocked = among == LineGoods::Stocked || among == LineGoods::StockedMaterials;
+    const bool materials = among == LineGoods::Materials || among == LineGoods::StockedMaterials;
+    return QStringLiteral("select a.GID, a.GNo, a.GName, a.GSpec, a.GColor, a.GUnit, a.InPrice, a.Price, s.Stock, a.Remark, c.TypeName "
+                          "from Goods a inner join GType c on a.TypeNo = c.TypeNo %1 join GoodsStock s on s.GID = a.GID and s.StockNo = ? "
+                          "where %2%3 order by a.GNo")
+        .arg(stocked ? QStringLiteral("inner") : QStringLiteral("left"), condition,
+             materials ? QStringLiteral(" and substr(a.TypeNo,1,1) = 'A'") : QString());
+}
+
+// The first row, and the statement done with (it holds no read open).
+std::optional<QSqlRecord> first(QSqlQuery& q)
+{
+    std::optional<QSqlRecord> row;
+    if (q.next())
+        row = q.record();
+    q.finish();
+    return row;
+}
+
+}  // namespace
+
 std::vector<QSqlRecord> FindGoodsExactly(const Db& db, LineGoods among, GoodsKey key, const QString& text)
 {
     const QString t = text.trimmed();
     if (findsNothing(t))
         return {};
-    const bool stocked = among == LineGoods::Stocked || among == LineGoods::StockedMaterials;
-    const bool materials = among == LineGoods::Materials || among == LineGoods::StockedMaterials;
-    return db.records(
-        QStringLiteral("select a.GID, a.GNo, a.GName, a.GSpec, a.GColor, a.GUnit, a.InPrice, a.Price, s.Stock, a.Remark, c.TypeName "
-                       "from Goods a inner join GType c on a.TypeNo = c.TypeNo %1 join GoodsStock s on s.GID = a.GID and s.StockNo = ? "
-                       "where a.%2 = ?%3 order by a.GNo")
-            .arg(stocked ? QStringLiteral("inner") : QStringLiteral("left"),
-                 key == GoodsKey::Number ? QStringLiteral("GNo") : QStringLiteral("GName"),
-                 materials ? QStringLiteral(" and substr(a.TypeNo,1,1) = 'A'") : QString()),
-        {QLatin1String(kMainWarehouse), t});
+    return db.records(lineGoodsSql(among, key == GoodsKey::Number ? QStringLiteral("a.GNo = ?") : QStringLiteral("a.GName = ?")),
+                      {QLatin1String(kMainWarehouse), t});
+}
+
+CodeLookup::CodeLookup(const Db& db, LineGoods among)
+    : m_byBarcode(db, lineGoodsSql(among, QStringLiteral("a.BarCode in (?, ?)"))),
+      m_byNumber(db, lineGoodsSql(among, QStringLiteral("a.GNo = ?")))
+{
+}
+
+std::optional<QSqlRecord> CodeLookup::find(const QString& code, CodeMatch match)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        return std::nullopt;
+    const bool upc = c.size() == 12 && std::all_of(c.begin(), c.end(), [](QChar ch) { return ch.isDigit(); });
+    std::optional<QSqlRecord> found =
+        first(m_byBarcode.run({QLatin1String(kMainWarehouse), c, upc ? QStringLiteral("0") + c : c}));
+    if (!found && match == CodeMatch::BarcodeThenNumber)
+        found = first(m_byNumber.run({QLatin1String(kMainWarehouse), c}));
+    return found;
+}
+
+std::optional<QSqlRecord> FindGoodsByCode(const Db& db, LineGoods among, const QString& code, CodeMatch match)
+{
+    return CodeLookup(db, among).find(code, match);
 }
 
 DocumentLine GoodsForLine(const QSqlRecord& goods, GoodsPrice price)

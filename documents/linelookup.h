@@ -11,6 +11,7 @@
 
 #include <QSqlRecord>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace qf {
@@ -30,6 +31,25 @@ std::vector<QSqlRecord> SearchGoodsForLine(const Db& db, GoodsMatch match, const
 // SqlError.
 enum class GoodsKey { Number, Name };
 std::vector<QSqlRecord> FindGoodsExactly(const Db& db, LineGoods among, GoodsKey key, const QString& text);
+
+// The goods a scanned code names among `among`: the goods with that
+// barcode, else (byNumber) the goods with that number.  A 12-digit code
+// also finds the EAN-13 code "0" + code (a UPC-A symbol, which scanners send
+// without its leading 0).  The columns as above; nothing when no goods
+// matches.  Its statements are prepared once: a scanner sends one code after
+// the other.  Throws SqlError.
+enum class CodeMatch { BarcodeOnly, BarcodeThenNumber };
+class CodeLookup {
+public:
+    CodeLookup(const Db& db, LineGoods among);
+    std::optional<QSqlRecord> find(const QString& code, CodeMatch match);
+    const Db& db() const { return m_byBarcode.db(); }
+
+private:
+    PreparedQuery m_byBarcode;
+    PreparedQuery m_byNumber;
+};
+std::optional<QSqlRecord> FindGoodsByCode(const Db& db, LineGoods among, const QString& code, CodeMatch match);
 
 // The goods part of a line from a goods row of the search above or of the
 // goods picker: number, name, colour, unit, model text, category, id, the price the

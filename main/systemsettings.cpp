@@ -13,11 +13,12 @@ namespace qf {
 SysSettings LoadSysSettings(const Db& db)
 {
     SysSettings s;
-    QSqlQuery q = db.exec(QStringLiteral("Select AvePriceDays,XJTag,ShowModules from SysSet") + db.dialect().limit(1));
+    QSqlQuery q = db.exec(QStringLiteral("Select AvePriceDays,XJTag,ShowModules,ScanAddsUp from SysSet") + db.dialect().limit(1));
     if (q.next()) {
         s.aveDays = q.value(0).toInt();
         s.xjTag = q.value(1).toInt();
         s.showModules = q.value(2).toInt() == 1;
+        s.scanAddsUp = q.value(3).isNull() || q.value(3).toInt() != 0;
     } else {
         s.showModules = false;
     }
@@ -31,6 +32,7 @@ void SaveSysSettings(const Db& db, const SysSettings& s, int oldDays)
         db.execute(QStringLiteral("Insert into SysSet(AvePriceDays,XJTag) values(?,?)"), {s.aveDays, s.xjTag});
     if (s.showModules)
         db.execute(QStringLiteral("Update SysSet Set ShowModules=?"), {*s.showModules ? 1 : 0});
+    db.execute(QStringLiteral("Update SysSet Set ScanAddsUp=?"), {s.scanAddsUp ? 1 : 0});
     if (s.aveDays != oldDays) {
         db.execute(QStringLiteral("Update Goods Set AvePrice=InPrice"));
         CalcAllAvePrices(db, s.aveDays);

@@ -16,6 +16,7 @@ struct SysSettings {
     // SysSet.ShowModules (common/optionalmodules.h); saved only when set,
     // which the dialog does for full-rights operators only.
     std::optional<bool> showModules;
+    bool scanAddsUp = true;  // SysSet.ScanAddsUp: a goods scanned again adds 1 to its line
 };
 // The stored settings; the defaults when SysSet has no row.  Throws SqlError.
 SysSettings LoadSysSettings(const Db& db);

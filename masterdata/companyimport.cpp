@@ -37,12 +37,7 @@ std::vector<SheetRow> readRows(CompanyKind kind, const SheetData& sheet, int* sk
     for (qsizetype i = 1; i < sheet.rows.size(); ++i) {
         const int row = int(i) + 1;
         QStringList cells = sheet.rows[i];
-        bool empty = true;
-        for (QString& cell : cells) {
-            cell = cell.trimmed();
-            empty = empty && cell.isEmpty();
-        }
-        if (empty)
+        if (TrimImportRow(cells))
             continue;
         // A row read from a workbook is as wide as the headers; one made
         // otherwise may end early (the rest is empty) but not run past them.
@@ -125,14 +120,7 @@ QList<int> CompanySheetTextColumns()
 
 CompanyImportResult ImportCompanies(const Db& db, CompanyKind kind, const QString& path, bool maySetOpening)
 {
-    QList<SheetData> sheets;
-    QString error;
-    if (!ReadWorkbook(path, &sheets, &error))
-        throw Refusal(QStringLiteral("打开Excel文件时出错，请重试！\n%1").arg(error));
-    const SheetData* sheet = FindSheet(sheets, QLatin1String(kCompanySheet));
-    if (!sheet)
-        throw Refusal(QStringLiteral("Excel文件中没有工作表“%1”！").arg(QLatin1String(kCompanySheet)));
-    return ImportCompanySheet(db, kind, *sheet, maySetOpening);
+    return ImportCompanySheet(db, kind, ReadImportSheet(path, QLatin1String(kCompanySheet)), maySetOpening);
 }
 
 CompanyImportResult ImportCompanySheet(const Db& db, CompanyKind kind, const SheetData& sheet, bool maySetOpening)

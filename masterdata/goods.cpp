@@ -1,5 +1,6 @@
 #include "masterdata/goods.h"
 
+#include "common/barcode.h"
 #include "common/refusal.h"
 #include "common/textfields.h"
 
@@ -51,7 +52,7 @@ QString goodsWithStockSql(const QString& innerConditions)
 {
     return QStringLiteral(
                "select aa.*, bb.Stock from (select c.TypeName, a.TypeNo, a.GID, a.GNo, a.GName, a.GUnit, "
-               "a.GSpec, a.GColor, a.Remark, a.InPrice, a.AvePrice, a.Price, a.UStock, a.LStock "
+               "a.GSpec, a.GColor, a.Remark, a.InPrice, a.AvePrice, a.Price, a.UStock, a.LStock, a.BarCode "
                "from Goods a, GType c where a.TypeNo = c.TypeNo%1) aa "
                "left join GoodsStock bb on aa.GID = bb.GID")
         .arg(innerConditions);
@@ -88,6 +89,7 @@ std::vector<QSqlRecord> FindGoods(const Db& db, const GoodsFind& f)
     number(f.lStock, QStringLiteral("a.LStock"));
     if (!f.remark.isEmpty())
         append(c, db.dialect().likeCondition(QStringLiteral("a.Remark")), {Dialect::containsPattern(f.remark)});
+    text(f.barCode, QStringLiteral("a.BarCode"));
     return db.records(QStringLiteral("select a.*, b.TypeName from Goods a, GType b where a.TypeNo = b.TypeNo") + c.sql +
                           QStringLiteral(" order by b.TypeName, a.GNo"),
                       c.params);
@@ -104,6 +106,45 @@ std::optional<QSqlRecord> GoodsByGid(const Db& db, qint64 gid)
 bool GoodsNumberExists(const Db& db, const QString& gNo)
 {
     return db.exists(QStringLiteral("select 1 from Goods where GNo = ?"), {gNo});
+}
+
+std::optional<QSqlRecord> GoodsOfBarcode(const Db& db, const QString& barCode, qint64 exceptGid)
+{
+    if (barCode.isEmpty())
+        return std::nullopt;
+    auto rows = db.records(QStringLiteral("select GID, GNo, GName from Goods where BarCode = ? and GID <> ?"),
+                           {barCode, exceptGid});
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front();
+}
+
+QString GenerateInStoreBarcode(const Db& db)
+{
+    Transaction tx(db);
+    for (;;) {
+        // The update takes the row's write lock: a second workstation waits
+        // here and then counts on from this one's serial.
+        if (db.execute(QStringLiteral("update BarCodeSeq set LastNo = LastNo + 1 where Id = 1")) == 0)
+            db.execute(QStringLiteral("insert into BarCodeSeq(Id, LastNo) values(1, 1)"));
+        const qint64 serial = db.scalar(QStringLiteral("select LastNo from BarCodeSeq where Id = 1")).toLongLong();
+        const std::optional<QString> code = InStoreBarcode(serial);
+        if (!code)
+            throw Refusal(QStringLiteral("店内条码已经用完，不能再生成！"), QStringLiteral("ledBarCode"));
+        if (!GoodsOfBarcode(db, *code)) {
+            tx.commit();
+            return *code;
+        }
+    }
+}
+
+SqlCondition GoodsTextCondition(const Dialect& d, const QString& alias, const QString& text)
+{
+    const QString pattern = Dialect::containsPattern(text);
+    return {QStringLiteral("(%1 or %2 or %3.GID in (select GID from Goods where BarCode = ?))")
+                .arg(d.likeCondition(alias + QStringLiteral(".GNo")), d.likeCondition(alias + QStringLiteral(".GName")),
+                     alias),
+            {pattern, pattern, text.trimmed()}};
 }
 
 namespace {
@@ -124,7 +165,26 @@ GoodsInput checkedInput(GoodsInput in)
         throw Refusal(QStringLiteral("请输入货物编号！"), QStringLiteral("ledGNo"));
     if (in.gName.isEmpty())
         throw Refusal(QStringLiteral("请输入规格型号！"), QStringLiteral("ledGName"));
+    in.barCode = in.barCode.trimmed();
+    if (const QString why = BarcodeRefusal(in.barCode); !why.isEmpty())
+        throw Refusal(why, QStringLiteral("ledBarCode"));
     return in;
+}
+
+// NULL for goods without a barcode.
+QVariant barCodeValue(const QString& barCode)
+{
+    return barCode.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(barCode);
+}
+
+// The barcode is held by other goods.
+void refuseTakenBarcode(const Db& db, const QString& barCode, qint64 gid)
+{
+    if (const auto other = GoodsOfBarcode(db, barCode, gid))
+        throw Refusal(QStringLiteral("条码“%1”已被货物“%2 %3”使用，同一条码不能用于两种货物！")
+                          .arg(barCode, other->value(QStringLiteral("GNo")).toString(),
+                               other->value(QStringLiteral("GName")).toString()),
+                      QStringLiteral("ledBarCode"), Refusal::Box::Warning);
 }
 
 Refusal numberTaken()
@@ -132,12 +192,16 @@ Refusal numberTaken()
     return Refusal(QStringLiteral("此货物编号已经存在！"), QStringLiteral("ledGNo"), Refusal::Box::Warning);
 }
 
-// A clash with goods another workstation saved meanwhile.
-[[noreturn]] void rethrowClash(const SqlError& e)
+// A clash with goods another workstation saved meanwhile: the number or
+// the barcode (the engines name the barcode's index or column).
+[[noreturn]] void rethrowClash(const SqlError& e, const QString& barCode)
 {
-    if (Db::isUniqueViolation(e))
-        throw numberTaken();
-    throw e;
+    if (!Db::isUniqueViolation(e))
+        throw e;
+    if (e.engineMessage().contains(QLatin1String("barcode"), Qt::CaseInsensitive))
+        throw Refusal(QStringLiteral("条码“%1”已被其他货物使用，同一条码不能用于两种货物！").arg(barCode),
+                      QStringLiteral("ledBarCode"), Refusal::Box::Warning);
+    throw numberTaken();
 }
 
 }  // namespace
@@ -148,17 +212,18 @@ qint64 AddGoods(const Db& db, const GoodsInput& raw)
     Transaction tx(db);
     if (GoodsNumberExists(db, in.gNo))
         throw numberTaken();
+    refuseTakenBarcode(db, in.barCode, 0);
     const double inPrice = roundQty(in.inPrice.value_or(0));
     qint64 gid = 0;
     try {
         gid = db.insertReturningId(
             QStringLiteral("insert into Goods(GNo,GName,GSpec,GUnit,GColor,InPrice,Price,Remark,TypeNo,UStock,"
-                           "LStock,Photo,AvePrice) values(?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                           "LStock,Photo,AvePrice,BarCode) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
             QStringLiteral("GID"),
             {in.gNo, in.gName, in.gSpec, in.gUnit, in.gColor, inPrice, roundQty(in.price), in.remark, in.typeNo,
-             std::round(in.uStock), std::round(in.lStock), QString(), inPrice});
+             std::round(in.uStock), std::round(in.lStock), QString(), inPrice, barCodeValue(in.barCode)});
     } catch (const SqlError& e) {
-        rethrowClash(e);
+        rethrowClash(e, in.barCode);
     }
     tx.commit();
     return gid;
@@ -174,10 +239,11 @@ void ModifyGoods(const Db& db, qint64 gid, const GoodsInput& raw)
     const QString oldNo = old->value(QStringLiteral("GNo")).toString();
     if (in.gNo != oldNo && GoodsNumberExists(db, in.gNo))
         throw numberTaken();
+    refuseTakenBarcode(db, in.barCode, gid);
     QString sql = QStringLiteral("update Goods set TypeNo=?, GNo=?, GName=?, GUnit=?, GSpec=?, GColor=?, Price=?, "
-                                 "Remark=?, UStock=?, LStock=?");
+                                 "Remark=?, UStock=?, LStock=?, BarCode=?");
     QVariantList params{in.typeNo, in.gNo,  in.gName,  in.gUnit, in.gSpec, in.gColor, roundQty(in.price),
-                        in.remark, std::round(in.uStock), std::round(in.lStock)};
+                        in.remark, std::round(in.uStock), std::round(in.lStock), barCodeValue(in.barCode)};
     if (in.inPrice) {
         sql += QStringLiteral(", InPrice=?");
         params << roundQty(*in.inPrice);
@@ -186,7 +252,7 @@ void ModifyGoods(const Db& db, qint64 gid, const GoodsInput& raw)
     try {
         db.execute(sql + QStringLiteral(" where GID = ?"), params);
     } catch (const SqlError& e) {
-        rethrowClash(e);
+        rethrowClash(e, in.barCode);
     }
     const QVariantMap copied{{QStringLiteral("GNo"), in.gNo},     {QStringLiteral("GName"), in.gName},
                              {QStringLiteral("GUnit"), in.gUnit}, {QStringLiteral("GColor"), in.gColor},
@@ -299,10 +365,8 @@ std::vector<QSqlRecord> GoodsWithStock(const Db& db, const GoodsSearch& s)
         append(c, p.sql, p.params);
     }
     if (!s.text.isEmpty()) {
-        const Dialect& d = db.dialect();
-        const QString pattern = Dialect::containsPattern(s.text);
-        append(c, QStringLiteral("(%1 or %2)").arg(d.likeCondition(QStringLiteral("a.GNo")), d.likeCondition(QStringLiteral("a.GName"))),
-               {pattern, pattern});
+        const SqlCondition t = GoodsTextCondition(db.dialect(), QStringLiteral("a"), s.text);
+        append(c, t.sql, t.params);
     }
     return db.records(goodsWithStockSql(c.sql) + QStringLiteral(" order by aa.TypeNo, aa.GNo"), c.params);
 }

@@ -35,6 +35,7 @@ struct GoodsInput {
     double price = 0;
     double uStock = 0;
     double lStock = 0;
+    QString barCode;                 // empty: none
 };
 
 // The goods dialog's find: every non-empty field narrows the list.
@@ -49,12 +50,13 @@ struct GoodsFind {
     std::optional<double> uStock;
     std::optional<double> lStock;
     QString remark;                  // contained, typed wildcards taken literally
+    QString barCode;                 // exactly this barcode
 };
 
 // The goods picker's and stock picker's search.
 struct GoodsSearch {
     QString categoryCode;            // the category and its sub-categories
-    QString text;                    // contained in the number or the name
+    QString text;                    // contained in the number or the name, or the whole barcode (a scan)
     bool materialsOnly = false;      // categories whose code begins with "A"
 };
 
@@ -78,6 +80,18 @@ std::vector<QSqlRecord> FindGoods(const Db& db, const GoodsFind& f);
 std::optional<QSqlRecord> GoodsByGid(const Db& db, qint64 gid);
 
 bool GoodsNumberExists(const Db& db, const QString& gNo);
+// The goods holding the barcode, other than `exceptGid`.
+std::optional<QSqlRecord> GoodsOfBarcode(const Db& db, const QString& barCode, qint64 exceptGid = 0);
+// A fresh in-store EAN-13 code (生成条码) from the serial kept in the
+// database (BarCodeSeq): each call takes the next serial in its own
+// transaction, so two workstations never get the same code; a code some
+// goods already carry (typed in by hand) is passed over.  Throws SqlError,
+// or Refusal when the serials are used up.
+QString GenerateInStoreBarcode(const Db& db);
+// The condition "(number or name contains the text, or the barcode is the
+// text)" on the goods (or vGoods) of alias `a`, with its values: the
+// searches that accept a typed text or a scan.
+SqlCondition GoodsTextCondition(const Dialect& d, const QString& alias, const QString& text);
 // Adding and modifying throw Refusal naming the dialog's field (an empty
 // category, number or name, a text too long, a number taken, goods deleted
 // meanwhile) or SqlError.  Texts are cleaned by the master-data rule

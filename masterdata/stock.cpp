@@ -47,9 +47,10 @@ std::vector<QSqlRecord> QueryStock(const Db& db, const StockFilter& f)
         where += QStringLiteral(" and (TypeNo = ? or TypeName = ?)");
         params << f.category << f.category;
     }
+    // The number field also takes a scanned barcode.
     if (!f.gNo.trimmed().isEmpty()) {
-        where += QStringLiteral(" and ") + d.likeCondition(QStringLiteral("GNo"));
-        params << Dialect::containsPattern(f.gNo.trimmed());
+        where += QStringLiteral(" and (%1 or BarCode = ?)").arg(d.likeCondition(QStringLiteral("GNo")));
+        params << Dialect::containsPattern(f.gNo.trimmed()) << f.gNo.trimmed();
     }
     if (!f.gName.trimmed().isEmpty()) {
         where += QStringLiteral(" and ") + d.likeCondition(QStringLiteral("GName"));
@@ -110,13 +111,13 @@ std::vector<QSqlRecord> GoodsInStock(const Db& db, const GoodsSearch& s)
     if (!s.categoryCode.isEmpty())
         prefix(s.categoryCode);
     if (!s.text.isEmpty()) {
-        const Dialect& d = db.dialect();
-        where += QStringLiteral(" and (%1 or %2)").arg(d.likeCondition(QStringLiteral("a.GNo")),
-                                                      d.likeCondition(QStringLiteral("a.GName")));
-        params << Dialect::containsPattern(s.text) << Dialect::containsPattern(s.text);
+        const SqlCondition t = GoodsTextCondition(db.dialect(), QStringLiteral("a"), s.text);
+        where += QStringLiteral(" and ") + t.sql;
+        params += t.params;
     }
     return db.records(QStringLiteral("select a.GID, a.GNo, a.GName, a.GUnit, a.GSpec, a.GColor, a.Price, a.Stock, "
-                                     "c.TypeName, s.StockName from vGoods a "
+                                     "c.TypeName, s.StockName, (select BarCode from Goods g where g.GID = a.GID) as BarCode "
+                                     "from vGoods a "
                                      "left join GType c on a.TypeNo = c.TypeNo "
                                      "left join Stock s on s.StockNo = '01' where 1=1") +
                           where + QStringLiteral(" order by a.GNo"),

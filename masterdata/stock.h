@@ -22,7 +22,7 @@ constexpr const char* kBookingWarehouse = "01";
 // The find panel of the stock query.
 struct StockFilter {
     QString category;   // exactly this category, by code or name
-    QString gNo;        // contained in the number
+    QString gNo;        // contained in the number, or the whole barcode (a scan)
     QString gName;      // contained in the name
     bool high = false;  // stock above the upper limit
     bool low = false;   // stock below the lower limit

@@ -1,5 +1,6 @@
 #include "report/renderer.h"
 
+#include "report/barcodesymbol.h"
 #include "report/datasource.h"
 #include "report/expression.h"
 #include "report/mask.h"
@@ -71,6 +72,8 @@ public:
 
     Document run()
     {
+        if (m_r.labels)
+            return runLabels(*m_r.labels);
         const Band* groupHeader = m_r.band(BandKind::GroupHeader);
         const Band* groupFooter = groupHeader ? m_r.band(BandKind::GroupFooter) : nullptr;
         const Band* detail = m_r.band(BandKind::Detail);
@@ -112,6 +115,30 @@ public:
     }
 
 private:
+    // A label sheet: one detail band per row in the next cell of the grid.
+    Document runLabels(const LabelGrid& grid)
+    {
+        const Band* detail = m_r.band(BandKind::Detail);
+        const QSizeF label = grid.labelSizeMm(m_r.page);
+        const int perPage = std::max(grid.rows, 1) * std::max(grid.columns, 1);
+        int n = 0;
+        if (m_data)
+            m_data->reset();
+        for (bool more = m_data && m_data->next(); more && detail; more = m_data->next(), ++n) {
+            if (n % perPage == 0)
+                m_doc.pages.emplace_back();
+            const int cell = n % perPage;
+            const int row = cell / std::max(grid.columns, 1);
+            const int col = cell % std::max(grid.columns, 1);
+            m_total.add(*m_data, m_sumFields);
+            place(instantiate(*detail, m_data, m_total), m_r.page.marginsMm.left() + col * (label.width() + grid.gapXMm),
+                  m_r.page.marginsMm.top() + row * (label.height() + grid.gapYMm));
+        }
+        if (m_doc.pages.empty())
+            m_doc.pages.emplace_back();
+        return std::move(m_doc);
+    }
+
     static RowSet snapshot(const DataSource& data)
     {
         const QStringList names = data.fieldNames();
@@ -237,6 +264,7 @@ private:
                 break;
             case Element::Kind::RichText: it.text = e.text; break;
             case Element::Kind::Image: it.image = e.image; break;
+            case Element::Kind::Barcode: it.text = FormatValue(data ? data->value(e.text) : QVariant()); break;
             case Element::Kind::Line:
             case Element::Kind::Box: break;
             }
@@ -347,6 +375,8 @@ QString Document::pageText(int index) const
             lines << ResolvePageMarks(it.text, index + 1, pageCount());
         else if (it.kind == Element::Kind::RichText)
             lines << QTextDocumentFragment::fromHtml(it.text).toPlainText();
+        else if (it.kind == Element::Kind::Barcode && !it.text.isEmpty())
+            lines << it.text;
     }
     return lines.join(u'\n');
 }
@@ -395,6 +425,7 @@ void PaintPage(QPainter& p, const Document& doc, int index)
             p.setBrush(Qt::NoBrush);
             p.drawRect(units(it.mm));
             break;
+        case Element::Kind::Barcode: DrawBarcode(p, it.mm, it.text); break;
         case Element::Kind::Field:
         case Element::Kind::Expr: break;  // resolved to labels while paginating
         }

@@ -77,6 +77,15 @@ Element& Band::box(const QRectF& mm, double penMm)
     return add(std::move(e));
 }
 
+Element& Band::barcode(const QString& fieldName, const QRectF& mm)
+{
+    Element e;
+    e.kind = Element::Kind::Barcode;
+    e.text = fieldName;
+    e.rect = mm;
+    return add(std::move(e));
+}
+
 void Band::boxRow(const QPointF& topLeftMm, double cellWidth, double cellHeight, const QStringList& texts,
                   const Style& s, const QStringList& names)
 {

@@ -25,8 +25,10 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace qf::report {
 
@@ -57,6 +59,7 @@ struct Element {
         Image,
         Line,      // from rect.topLeft() to rect.bottomRight()
         Box,       // a rectangle
+        Barcode,   // the symbol of a field's code with its digits (report/barcodesymbol.h)
     };
     Kind kind = Kind::Label;
     QString name;  // e.g. "qrlTitle": found again with Report::element()
@@ -99,6 +102,9 @@ struct Band {
     Element& line(const QPointF& fromMm, const QPointF& toMm, double penMm = 0.2);
     Element& hline(double y, double x1, double x2, double penMm = 0.2);
     Element& box(const QRectF& mm, double penMm = 0.2);
+    // The barcode symbol of the field's value, as wide as the rectangle
+    // allows and with bars as tall as it leaves room for.
+    Element& barcode(const QString& field, const QRectF& mm);
     // A row of framed cells side by side, one per text (digit boxes of a
     // voucher, a ruled column header); cells are named names[i] when given.
     void boxRow(const QPointF& topLeftMm, double cellWidth, double cellHeight,
@@ -118,10 +124,28 @@ struct PageSetup {
     double printableHeight() const { return sizeMm.height() - marginsMm.top() - marginsMm.bottom(); }
 };
 
+// A sheet of labels: the page's printable area (inside the margins) holds
+// rows × columns labels with gaps between them; each data row prints the
+// detail band as one label, filled row by row and page by page.  The other
+// bands do not print.  A roll printer's page is one label (1 × 1).
+struct LabelGrid {
+    int rows = 1;
+    int columns = 1;
+    double gapXMm = 0;  // between two labels side by side
+    double gapYMm = 0;  // between two rows
+    // The size of one label on the page (negative when it does not fit).
+    QSizeF labelSizeMm(const PageSetup& page) const
+    {
+        return {(page.printableWidth() - (columns - 1) * gapXMm) / std::max(columns, 1),
+                (page.printableHeight() - (rows - 1) * gapYMm) / std::max(rows, 1)};
+    }
+};
+
 struct Report {
     QString title;  // the report's title: preview caption, PDF title, print job
     PageSetup page;
     int columns = 1;  // column header and detail bands flow in this many columns
+    std::optional<LabelGrid> labels;  // set: a label sheet (see LabelGrid)
     std::deque<Band> bands;
 
     Band& add(BandKind kind, double heightMm);

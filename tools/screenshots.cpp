@@ -14,18 +14,23 @@
 #include "documents/documentkind.h"
 #include "documents/documentstore.h"
 #include "documents/ui/documentform.h"
+#include "documents/ui/linegrid.h"
 #include "main/ui/frmmain.h"
 #include "main/ui/screenregistry.h"
+#include "masterdata/ui/labelprint.h"
 #include "qingfeng/startup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QElapsedTimer>
@@ -104,6 +109,80 @@ void showLatest(TDocumentForm* form)
         form->loadDocument(*doc);
 }
 
+// What a barcode scanner sends: the code's keys, then Enter, where the focus is.
+void scanCode(const QString& code)
+{
+    auto key = [](int k, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+    };
+    for (QChar c : code)
+        key(c.isDigit() ? Qt::Key_0 + (c.unicode() - u'0') : Qt::Key_unknown, QString(c));
+    key(Qt::Key_Return, QStringLiteral("\r"));
+    QApplication::processEvents();
+}
+
+// A sales order being scanned (with an unknown code at the end), then its
+// labels: the label dialog and the preview of the sheet.
+void scanningAndLabels(TfrmMain& main, const QDir& out)
+{
+    main.RunCommand(QStringLiteral("mnuOutOrder"));
+    settle();
+    QMdiSubWindow* sub = main.findChild<QMdiArea*>()->activeSubWindow();
+    auto* form = sub ? qobject_cast<TDocumentForm*>(sub->widget()) : nullptr;
+    if (!form) {
+        fail(QStringLiteral("no sales order"));
+        return;
+    }
+    sub->showMaximized();
+    form->btnAddClick();
+    const Db& db = DM().AdoConn;
+    if (auto* company = form->findChild<QComboBox*>(QStringLiteral("cboCompany")))
+        company->setEditText(db.scalar(QStringLiteral("Select CName from Company where CTag=0 order by CNo") + db.dialect().limit(1))
+                                 .toString());
+    QStringList codes;
+    QSqlQuery q = db.exec(QStringLiteral("Select BarCode from Goods where BarCode is not null order by BarCode") + db.dialect().limit(4));
+    while (q.next())
+        codes << q.value(0).toString();
+    if (codes.size() < 4) {
+        fail(QStringLiteral("the demo goods have no barcodes"));
+        return;
+    }
+    auto* grid = form->findChild<TLineGrid*>(QStringLiteral("sGrid"));
+    grid->focusCell(0, 0);
+    for (const QString& code : {codes[0], codes[1], codes[0], codes[2], codes[3], codes[1], codes[0]})
+        scanCode(code);
+    scanCode(QStringLiteral("6901234567892"));  // not in the shop
+    save(&main, out, QStringLiteral("scan.png"));
+
+    QTimer::singleShot(0, [out] {
+        auto* labels = qobject_cast<TfrmLabelPrint*>(QApplication::activeModalWidget());
+        if (!labels) {
+            fail(QStringLiteral("no label dialog"));
+            return;
+        }
+        save(labels, out, QStringLiteral("labels.png"));
+        QTimer::singleShot(0, [out] {
+            QWidget* preview = QApplication::activeModalWidget();
+            if (!preview) {
+                fail(QStringLiteral("no label preview"));
+                return;
+            }
+            preview->resize(1000, 740);
+            save(preview, out, QStringLiteral("labelpreview.png"));
+            preview->close();
+        });
+        labels->btnPreview->click();
+        labels->close();
+    });
+    form->btnLabelClick();
+    // Nothing of it is saved.
+    form->SetEditMode(false, true);
+    sub->close();
+}
+
 // Runs a command whose window is modal: takes its picture and closes it.
 void grabModal(TfrmMain& main, const QString& command, const QDir& out, const QString& name)
 {
@@ -177,6 +256,7 @@ int main(int argc, char* argv[])
         if (sub && sub != main.functionPanelWindow())
             sub->close();
     }
+    scanningAndLabels(main, out);
     grabModal(main, QStringLiteral("N43"), out, QStringLiteral("settings.png"));
     return g_failed ? 1 : 0;
 }

@@ -2,6 +2,8 @@
 
 #include "documents/ui/finderdialog.h"
 
+#include "documents/linelookup.h"
+
 #include "common/format.h"
 #include "common/ui/combos.h"
 #include "common/ui/enterkey.h"
@@ -91,8 +93,8 @@ void showCountedTotals(const DocumentLineModel* lines, TLabeledEdit* difference,
 }
 }  // namespace
 
-TDocumentForm::TDocumentForm(int kindCode, CashDefault cashDefault, QWidget* parent)
-    : QWidget(parent), UnsavedWork(this), m_kind(kindOf(kindCode)), m_cashDefault(std::move(cashDefault))
+TDocumentForm::TDocumentForm(int kindCode, DocumentFormSession session, QWidget* parent)
+    : QWidget(parent), UnsavedWork(this), m_kind(kindOf(kindCode)), m_session(std::move(session))
 {
     setObjectName(m_kind.formName);
     setWindowTitle(m_kind.caption);
@@ -179,6 +181,9 @@ void TDocumentForm::buildHeader()
     labZhiBiao->setVisible(m_kind.showsMaker);
     labRow = new QLabel(this);
     labRow->setObjectName(QStringLiteral("labRow"));
+    labScan = new QLabel(this);
+    labScan->setObjectName(QStringLiteral("labScan"));
+    labScan->setStyleSheet(QStringLiteral("color: red;"));
 
     auto* first = new QHBoxLayout;
     first->addWidget(label(QStringLiteral("单号："), edOrderNo));
@@ -229,6 +234,8 @@ void TDocumentForm::buildHeader()
     for (TLabeledEdit* e : {ledMoney, ledShiShou, ledMoney1, ledMoney2})
         e->edit()->setReadOnly(true);
     totals->addStretch(1);
+    totals->addWidget(labScan);
+    totals->addSpacing(12);
     totals->addWidget(labRow);
     layout->addLayout(totals);
 
@@ -266,6 +273,8 @@ void TDocumentForm::buildButtons()
     btnOut = addButton(QStringLiteral("btnOut"), QStringLiteral("冲销&L"));
     btnUnpost = addButton(m_kind.unpostButton, QStringLiteral("反入账&I"));
     btnPrint = addButton(QStringLiteral("btnPrint"), QStringLiteral("打印预览&P"));
+    btnLabel = addButton(QStringLiteral("btnLabel"), QStringLiteral("打印标签"));
+    btnLabel->setVisible(bool(m_session.database));
     if (!m_kind.commandButton.isEmpty())
         btnCommand = addButton(QStringLiteral("Button2"), m_kind.commandButton);
     btnExit = addButton(QStringLiteral("btnExit"), QStringLiteral("退出&X"));
@@ -280,7 +289,7 @@ void TDocumentForm::buildButtons()
     btnUnpost->setVisible(m_kind.unpost.right != 0);
 
     auto* row = new QHBoxLayout;
-    for (QPushButton* b : {btnAdd, btnEdit, btnDel, btnFind, btnSave, btnCancel, btnIn, btnOut, btnUnpost, btnPrint})
+    for (QPushButton* b : {btnAdd, btnEdit, btnDel, btnFind, btnSave, btnCancel, btnIn, btnOut, btnUnpost, btnPrint, btnLabel})
         row->addWidget(b);
     if (btnCommand)
         row->addWidget(btnCommand);
@@ -298,6 +307,7 @@ void TDocumentForm::buildButtons()
     connect(btnOut, &QPushButton::clicked, this, &TDocumentForm::btnOutClick);
     connect(btnUnpost, &QPushButton::clicked, this, &TDocumentForm::btnUnpostClick);
     connect(btnPrint, &QPushButton::clicked, this, &TDocumentForm::btnPrintClick);
+    connect(btnLabel, &QPushButton::clicked, this, &TDocumentForm::btnLabelClick);
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
     connect(btnFind, &QPushButton::clicked, this, [this] {
         if (resolveUnsaved())
@@ -382,12 +392,13 @@ void TDocumentForm::SetEditMode(bool enable, bool clear)
     edRemark->clear();
     for (TLabeledEdit* e : chargeEdits())
         e->setText(QString());
-    cboISXJ->setCurrentIndex(m_cashDefault && m_cashDefault() == 1 ? 1 : 0);
+    cboISXJ->setCurrentIndex(m_session.cashDefault && m_session.cashDefault() == 1 ? 1 : 0);
     m_lines->clear();
     for (TLabeledEdit* e : {ledMoney, ledShiShou, ledMoney1, ledMoney2})
         e->setText(QString());
     labTag->clear();
     labRow->clear();
+    labScan->clear();
 }
 
 void TDocumentForm::loadDocument(const Document& doc)

@@ -12,7 +12,17 @@
 //   0 idle · 1 adding (增加) · 2 editing (修改) · 3 showing a document the
 //   finder chose (loadDocument) · 11 showing the document just saved (保存).
 // Document status: -1 none shown, else the stored Tag (0 saved, 1 posted,
-// 2 reversed).  Saving goes through DocumentStore, posting, reversing and
+// 2 reversed).
+//
+// A barcode scanned into 编号 or 品名规格 (keys faster than a hand, then
+// Enter) finds its goods by barcode, then by goods number, and fills the
+// line with price and unit as the pop-up would, with a count of 1; a goods
+// already on a line gets 1 more there instead (unless the session turns
+// that off); the cell of the next line waits for the next scan.  An unknown
+// code beeps, marks the cell red and says "条码不存在：" with the code in
+// labScan, adding nothing.  A full barcode typed by hand is taken the same
+// way.  打印标签 prints the goods labels of the lines
+// (masterdata/ui/labelprint.h).  Saving goes through DocumentStore, posting, reversing and
 // un-posting through PostDocument; their refusals are shown and the named
 // control (or line cell) gets the focus.  查询 opens the kind's finder and
 // shows the document chosen there; 打印预览 previews the document shown
@@ -23,12 +33,14 @@
 // it was loaded or saved here (its row id, unchanged since), and on a
 // document never saved only clears the form.
 
+#include "app/db.h"
 #include "common/ui/unsavedwork.h"
 #include "documents/document.h"
 #include "documents/documentkind.h"
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -41,8 +53,8 @@ class QToolButton;
 
 namespace qf {
 
+class CodeLookup;
 class DocumentStore;
-
 class DocumentLineModel;
 class Refusal;
 class TGoodsPopup;
@@ -53,13 +65,23 @@ namespace EditState {
 enum : int { Idle = 0, Adding = 1, Editing = 2, Loaded = 3, Saved = 11 };
 }
 
+// What a document form takes from the session it works in, handed in by
+// the composition root (the program's screens, or a test).
+struct DocumentFormSession {
+    // The cash-settlement default of new documents (SysSet.XJTag): cboISXJ
+    // starts with it whenever the form is cleared.  None: 否.
+    std::function<int()> cashDefault;
+    // SysSet.ScanAddsUp: a goods scanned again adds 1 to its line.  None: yes.
+    std::function<bool()> scanAddsUp;
+    // The workstation's connection, for scans and labels.  None: the form
+    // takes no scans and prints no labels.
+    std::function<const Db&()> database;
+};
+
 class TDocumentForm : public QWidget, public UnsavedWork {
     Q_OBJECT
 public:
-    // The session's cash-settlement default of new documents (SysSet.XJTag):
-    // cboISXJ starts with it whenever the form is cleared.
-    using CashDefault = std::function<int()>;
-    TDocumentForm(int kindCode, CashDefault cashDefault = {}, QWidget* parent = nullptr);
+    explicit TDocumentForm(int kindCode, DocumentFormSession session = {}, QWidget* parent = nullptr);
     ~TDocumentForm() override;
 
     const DocumentKind& kind() const { return m_kind; }
@@ -83,6 +105,8 @@ public slots:
     void btnOutClick();
     void btnUnpostClick();
     void btnPrintClick();
+    // 打印标签: the labels of the goods on the lines.
+    void btnLabelClick();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -116,6 +140,8 @@ private:
     void connectLines();
     void goodsTyped(int row, int col, const QString& text);
     bool takeFromPopup(int row);
+    // Enter after a scan (or a whole barcode typed): true when taken.
+    bool takeScan(int row);
     // Enter in 编号 or 品名规格 (after the pop-up's choice, if any): the goods
     // of exactly that number or name, or a refusal.
     bool lookUpExactly(int row);
@@ -141,7 +167,7 @@ private:
     void rememberStored(const QString& orderNo);
 
     const DocumentKind& m_kind;
-    CashDefault m_cashDefault;
+    DocumentFormSession m_session;
     int m_state = EditState::Idle;
     int m_status = DocStatus::None;
     QString m_originalNo;   // the number the document had when 修改 was pressed
@@ -170,6 +196,7 @@ private:
     QLabel* labTag;
     QLabel* labRow;
     QLabel* labZhiBiao;
+    QLabel* labScan;
     QPushButton* btnFocus;
     QPushButton* btnAdd;
     QPushButton* btnEdit;
@@ -181,11 +208,13 @@ private:
     QPushButton* btnOut;
     QPushButton* btnUnpost;
     QPushButton* btnPrint;
+    QPushButton* btnLabel;
     QPushButton* btnExit;
     QPushButton* btnCommand = nullptr;
     DocumentLineModel* m_lines;
     TLineGrid* sGrid;
     TGoodsPopup* panProduct;
+    std::unique_ptr<CodeLookup> m_codeLookup;  // the scans' look-up, prepared once
 };
 
 }  // namespace qf

@@ -1,7 +1,7 @@
-// Line entry of the document form: the goods pop-up while a number or name
-// is typed (or, in the material forms, the exact look-up on Enter), the
-// goods picker behind the "..." button and the goods detail window on a
-// double click.
+// Line entry of the document form: scanned codes, the goods pop-up while a
+// number or name is typed (or, in the material forms, the exact look-up on
+// Enter), the goods picker behind the "..." button and the goods detail
+// window on a double click.
 #include "documents/ui/documentform.h"
 
 #include "app/datamodule.h"
@@ -14,7 +14,9 @@
 #include "masterdata/ui/frmgoods2.h"
 #include "masterdata/ui/frmgoodsqry.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
@@ -31,9 +33,9 @@ void TDocumentForm::connectLines()
     connect(sGrid, &TLineGrid::goodsTextEdited, this, &TDocumentForm::goodsTyped);
     connect(sGrid, &TLineGrid::pickGoods, this, [this](int row) { pickGoods(row); });
     connect(sGrid, &TLineGrid::rowDoubleClicked, this, &TDocumentForm::showGoodsDetail);
-    // Enter takes the pop-up's choice, or else the goods of exactly the text
-    // typed; text that names no goods is refused there and then.
-    sGrid->setGoodsEnterHandler([this](int row) { return takeFromPopup(row) || lookUpExactly(row); });
+    // Enter takes a scan, the pop-up's choice, or else the goods of exactly
+    // the text typed; text that names no goods is refused there and then.
+    sGrid->setGoodsEnterHandler([this](int row) { return takeScan(row) || takeFromPopup(row) || lookUpExactly(row); });
     connect(sGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex&, const QModelIndex& previous) { goodsCellLeft(previous); });
     connect(panProduct, &TGoodsPopup::goodsSelected, this, &TDocumentForm::showRecentLines);
@@ -77,6 +79,53 @@ void TDocumentForm::showRecentLines(const QString& gno)
     } catch (const SqlError& e) {
         ShowSqlError(e, this);
     }
+}
+
+bool TDocumentForm::takeScan(int row)
+{
+    const QString code = sGrid->editorText().trimmed();
+    if (code.isEmpty() || !m_session.database)
+        return false;
+    // Typed by hand, only a whole barcode is a scan; the number is the pop-up's.
+    const bool scanned = sGrid->isScanned();
+    const int col = sGrid->currentIndex().column();
+    std::optional<QSqlRecord> goods;
+    try {
+        // Made again when the session's connection is another one.
+        const Db& db = m_session.database();
+        if (!m_codeLookup || m_codeLookup->db().connectionName() != db.connectionName())
+            m_codeLookup = std::make_unique<CodeLookup>(db, m_kind.exactLookup);
+        goods = m_codeLookup->find(code, scanned ? CodeMatch::BarcodeThenNumber : CodeMatch::BarcodeOnly);
+    } catch (const SqlError& e) {
+        m_codeLookup.reset();
+        ShowSqlError(e, this);
+        return true;
+    }
+    if (!goods && !scanned)
+        return false;
+    sGrid->discardEditor();
+    panProduct->hide();
+    if (!goods) {
+        // Nothing is added: the cell waits, marked, for the next scan.
+        QApplication::beep();
+        m_lines->clearRowExcept(row, -1);
+        m_lines->markCell(row, col);
+        labScan->setText(QStringLiteral("条码不存在：") + code);
+        sGrid->focusCell(row, col);
+        return true;
+    }
+    m_lines->clearMark();
+    labScan->clear();
+    const bool addsUp = !m_session.scanAddsUp || m_session.scanAddsUp();
+    const int at = m_lines->addScanned(row, GoodsForLine(*goods, m_kind.popupPrice), addsUp, m_kind.zerosWhenPicked);
+    // The next scan goes into 编号 of the empty line at the end; a line
+    // emptied because its goods went onto another one goes.
+    if (at != row && row < m_lines->rowCount() - 1)
+        m_lines->removeRowAt(row);
+    if (!m_lines->line(m_lines->rowCount() - 1).isEmpty())
+        m_lines->appendRow();
+    sGrid->focusCell(m_lines->rowCount() - 1, m_lines->col(M::GNo));
+    return true;
 }
 
 bool TDocumentForm::takeFromPopup(int row)
@@ -150,7 +199,7 @@ TDocumentForm::TypedGoods TDocumentForm::resolveTypedGoods(int row, int col)
 void TDocumentForm::refuseGoods(int row, int col, const QString& message)
 {
     panProduct->hide();
-    m_lines->markRefusedCell(row, col);
+    m_lines->markCell(row, col);
     ShowInfo(message, this);
     sGrid->focusCell(row, col);
     pickGoods(row, m_lines->text(row, col).trimmed());
@@ -162,7 +211,7 @@ void TDocumentForm::refuseGoods(int row, int col, const QString& message)
 void TDocumentForm::goodsCellLeft(const QModelIndex& cell)
 {
     if (!cell.isValid() || !m_lines->isEditable() || cell.row() >= m_lines->rowCount() ||
-        m_lines->isRefusedCell(cell.row(), cell.column()))
+        m_lines->isMarked(cell.row(), cell.column()))
         return;
     const int field = m_lines->fieldAt(cell.column());
     if ((field != M::GNo && field != M::GName) || m_lines->line(cell.row()).gid != 0 ||

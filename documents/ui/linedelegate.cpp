@@ -4,8 +4,10 @@
 #include "documents/ui/linegrid.h"
 #include "documents/ui/linemodel.h"
 
+#include <QColor>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 
 namespace qf {
 
@@ -26,8 +28,16 @@ QWidget* LineDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 
 void LineDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    if (auto* edit = qobject_cast<QLineEdit*>(editor))
-        edit->setText(index.data(Qt::DisplayRole).toString());
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (!edit)
+        return;
+    edit->setText(index.data(Qt::DisplayRole).toString());
+    // A marked cell (an unknown code) shows its mark under the editor too.
+    const QVariant mark = index.data(Qt::BackgroundRole);
+    QPalette p = m_grid->palette();
+    if (mark.isValid())
+        p.setColor(QPalette::Base, mark.value<QColor>());
+    edit->setPalette(p);
 }
 
 void LineDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
@@ -51,10 +61,26 @@ void LineDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
 bool LineDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::KeyPress:
-        if (m_grid->gridKey(static_cast<QKeyEvent*>(event)))
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        m_grid->keyArrived(key);
+        if (m_grid->gridKey(key))
             return true;
+        // A plain character goes straight into the text: the line edit's
+        // own handling tries twenty-odd shortcuts on every key first, which
+        // a scanner's burst of keys pays for thirteen times a code.
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit && !edit->isReadOnly() && key->text().size() == 1 && key->text().front().isPrint() &&
+            !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+            const QString before = edit->text();
+            edit->insert(key->text());
+            // What the line edit says of a typed key, so the grid sees it.
+            if (edit->text() != before)
+                emit edit->textEdited(edit->text());
+            return true;
+        }
         break;
+    }
     case QEvent::MouseButtonPress:
         m_grid->cellPressed(m_grid->currentIndex());
         break;

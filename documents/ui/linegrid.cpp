@@ -6,8 +6,10 @@
 #include "documents/ui/linemodel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -18,14 +20,39 @@ namespace qf {
 namespace {
 using M = DocumentLineModel;
 
+KeyClock& keyClock()
+{
+    static KeyClock clock;
+    return clock;
+}
+
+qint64 keyTime()
+{
+    if (keyClock())
+        return keyClock()();
+    static QElapsedTimer steady;
+    if (!steady.isValid())
+        steady.start();
+    return steady.elapsed();
+}
+
 const QAbstractItemView::EditTriggers kEditing = QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
                                                  QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed |
                                                  QAbstractItemView::EditKeyPressed;
 }  // namespace
 
-TLineGrid::TLineGrid(DocumentLineModel* model, const LineKeyRules& rules, QWidget* parent)
-    : QTableView(parent), m_model(model), m_rules(rules), m_btnQry(new QToolButton(viewport()))
+void SetKeyClock(KeyClock clock)
 {
+    keyClock() = std::move(clock);
+}
+
+TLineGrid::TLineGrid(DocumentLineModel* model, const LineKeyRules& rules, QWidget* parent)
+    : QTableView(parent), m_model(model), m_rules(rules), m_btnQry(new QToolButton(viewport())),
+      m_searchDelay(new QTimer(this))
+{
+    m_searchDelay->setSingleShot(true);
+    m_searchDelay->setInterval(kScanKeyGapMs);
+    connect(m_searchDelay, &QTimer::timeout, this, &TLineGrid::searchNow);
     setObjectName(QStringLiteral("sGrid"));
     setModel(model);
     setItemDelegate(new LineDelegate(this));
@@ -33,7 +60,12 @@ TLineGrid::TLineGrid(DocumentLineModel* model, const LineKeyRules& rules, QWidge
     setSelectionBehavior(SelectItems);
     setEditTriggers(NoEditTriggers);
     setWordWrap(false);
-    setStyleSheet(QStringLiteral("QTableView { background: white; }"));
+    // White cells by the palette: a style sheet would put every cell editor
+    // (one for each cell the operator moves to) through the slow style-sheet
+    // style.
+    QPalette white = palette();
+    white.setColor(QPalette::Base, Qt::white);
+    setPalette(white);
 
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(22);
@@ -140,9 +172,54 @@ void TLineGrid::moveTo(int row, int col)
     focusCell(row, col);
 }
 
+QString TLineGrid::editorText() const
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(openEditor());
+    return edit ? edit->text() : QString();
+}
+
+bool TLineGrid::isScanned() const
+{
+    const QString text = editorText();
+    return !text.isEmpty() && m_burst >= kScanLeastChars && m_burst >= text.size() &&
+           keyTime() - m_lastKeyAt <= kScanKeyGapMs;
+}
+
+bool TLineGrid::isSearchDue() const
+{
+    return m_searchDelay->isActive();
+}
+
+void TLineGrid::keyArrived(const QKeyEvent* e)
+{
+    if (e->text().isEmpty() || !e->text().front().isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return;
+    const qint64 now = keyTime();
+    m_burst = m_lastKeyAt >= 0 && now - m_lastKeyAt <= kScanKeyGapMs ? m_burst + 1 : 1;
+    m_lastKeyAt = now;
+}
+
+void TLineGrid::searchNow()
+{
+    m_searchDelay->stop();
+    const QPersistentModelIndex cell = std::exchange(m_searchCell, QPersistentModelIndex());
+    // Only for the cell still being typed into.
+    if (cell.isValid() && cell == currentIndex() && openEditor())
+        emit goodsTextEdited(cell.row(), cell.column(), m_searchText);
+}
+
 void TLineGrid::enterKey(int row, int col)
 {
     const int field = m_model->fieldAt(col);
+    // A search put off by fast keys: a scan needs none, typed text its pop-up.
+    if (m_searchDelay->isActive()) {
+        if (isScanned()) {
+            m_searchDelay->stop();
+            m_searchCell = QPersistentModelIndex();
+        } else {
+            searchNow();
+        }
+    }
     if ((field == M::GNo || field == M::GName) && m_goodsEnter && m_goodsEnter(row))
         return;
     if (!commitEditor())
@@ -224,11 +301,23 @@ void TLineGrid::editorTextEdited(const QModelIndex& index, const QString& text)
     hidePickButton();
     if (!index.isValid())
         return;
+    if (m_model->isMarked(index)) {
+        m_model->clearMark(false);
+        if (QWidget* editor = openEditor())
+            editor->setPalette(palette());
+    }
     if (m_rules.clearingColumns.contains(index.column()))
         m_model->clearRowExcept(index.row(), index.column());
     const int field = m_model->fieldAt(index.column());
-    if (field == M::GNo || field == M::GName)
-        emit goodsTextEdited(index.row(), index.column(), text);
+    if (field == M::GNo || field == M::GName) {
+        // Searched once the keys pause: a hand pauses after every key, a
+        // scanner only at the end of its code (which needs no pop-up).
+        m_searchCell = index;
+        m_searchText = text;
+        m_searchDelay->start();
+    }
+    // The next key's gap counts from here: the work above is ours, not the typist's.
+    m_lastKeyAt = keyTime();
 }
 
 void TLineGrid::cellPressed(const QModelIndex& index)

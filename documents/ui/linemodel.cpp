@@ -148,8 +148,8 @@ QVariant DocumentLineModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case Qt::BackgroundRole:
-        if (m_refused.isValid() && m_refused == index)
-            return QColor(255, 205, 205);
+        if (isMarked(index))
+            return QColor(255, 190, 190);
         return {};
     case Qt::ForegroundRole:
         if (f == GMoney)
@@ -224,23 +224,9 @@ void DocumentLineModel::setEditable(bool on)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {});
 }
 
-void DocumentLineModel::markRefusedCell(int row, int col)
-{
-    const QModelIndex before = m_refused;
-    m_refused = index(row, col);
-    if (before.isValid())
-        emit dataChanged(before, before, {Qt::BackgroundRole});
-    emit dataChanged(m_refused, m_refused, {Qt::BackgroundRole});
-}
-
-bool DocumentLineModel::isRefusedCell(int row, int col) const
-{
-    return m_refused.isValid() && m_refused.row() == row && m_refused.column() == col;
-}
-
 void DocumentLineModel::setLines(std::vector<DocumentLine> lines)
 {
-    m_refused = QPersistentModelIndex();
+    m_mark = QPersistentModelIndex();
     beginResetModel();
     m_lines = std::move(lines);
     if (m_lines.empty())
@@ -296,8 +282,8 @@ void DocumentLineModel::clearRowExcept(int row, int keep)
 {
     if (row < 0 || row >= rowCount())
         return;
-    if (m_refused.isValid() && m_refused.row() == row)
-        m_refused = QPersistentModelIndex();
+    if (m_mark.isValid() && m_mark.row() == row)
+        m_mark = QPersistentModelIndex();
     DocumentLine& l = m_lines[size_t(row)];
     DocumentLine cleared;
     const int f = fieldAt(keep);
@@ -305,6 +291,8 @@ void DocumentLineModel::clearRowExcept(int row, int keep)
         *textField(cleared, f) = *t;
     else if (std::optional<double>* n = numberField(l, f))
         *numberField(cleared, f) = *n;
+    if (l == cleared)
+        return;  // nothing else to empty (every key of a code typed into a new line)
     l = cleared;
     // The kept cell is being typed into: its editor must keep its text.
     if (keep > 0)
@@ -318,8 +306,8 @@ void DocumentLineModel::takeGoods(int row, const DocumentLine& goods, bool zeros
 {
     if (row < 0 || row >= rowCount())
         return;
-    if (m_refused.isValid() && m_refused.row() == row)
-        m_refused = QPersistentModelIndex();
+    if (m_mark.isValid() && m_mark.row() == row)
+        m_mark = QPersistentModelIndex();
     DocumentLine& l = m_lines[size_t(row)];
     l.gid = goods.gid;
     l.gno = goods.gno;
@@ -336,6 +324,47 @@ void DocumentLineModel::takeGoods(int row, const DocumentLine& goods, bool zeros
     l.price = cell(goods.price);
     l.bookStock = cell(goods.bookStock);
     rowChanged(row);
+}
+
+int DocumentLineModel::addScanned(int row, const DocumentLine& goods, bool addsUp, bool zeros)
+{
+    if (row < 0 || row >= rowCount())
+        return -1;
+    auto sameGoods = [&goods](const DocumentLine& l) {
+        return l.gid != 0 ? l.gid == goods.gid : !l.gno.isEmpty() && l.gno == goods.gno;
+    };
+    for (int r = 0; addsUp && r < rowCount(); ++r) {
+        DocumentLine& l = m_lines[size_t(r)];
+        if (r == row || !sameGoods(l))
+            continue;
+        l.count = roundQty(l.count.value_or(0.0) + 1);
+        rowChanged(r);
+        m_lines[size_t(row)] = DocumentLine{};
+        rowChanged(row);
+        return r;
+    }
+    takeGoods(row, goods, zeros);
+    m_lines[size_t(row)].count = 1;
+    rowChanged(row);
+    return row;
+}
+
+void DocumentLineModel::markCell(int row, int col)
+{
+    const QModelIndex old = m_mark;
+    m_mark = index(row, col);
+    if (old.isValid())
+        emit dataChanged(old, old, {Qt::BackgroundRole});
+    if (m_mark.isValid())
+        emit dataChanged(m_mark, m_mark, {Qt::BackgroundRole});
+}
+
+void DocumentLineModel::clearMark(bool repaint)
+{
+    const QModelIndex old = m_mark;
+    m_mark = QPersistentModelIndex();
+    if (repaint && old.isValid())
+        emit dataChanged(old, old, {Qt::BackgroundRole});
 }
 
 double DocumentLineModel::total() const

@@ -83,11 +83,21 @@ public:
     // 0 leaves its cell empty, or with `zeros` an empty one shows 0.
     // Quantity and remark stay.
     void takeGoods(int row, const DocumentLine& goods, bool zeros = false);
-
-    // A goods cell whose text named no goods: drawn marked until the row
-    // gets goods, is typed into again or the lines are replaced.
-    void markRefusedCell(int row, int col);
-    bool isRefusedCell(int row, int col) const;
+    // A goods scanned into `row`: with addsUp, a line of the same goods
+    // (the same goods id, or the same number on a line without one) gets 1
+    // more of its count and `row` is emptied; otherwise `row` takes the
+    // goods as takeGoods does, with a count of 1.  Returns the row that
+    // holds the goods.
+    int addScanned(int row, const DocumentLine& goods, bool addsUp, bool zeros = false);
+    // A cell marked for the operator (an unknown code or goods number),
+    // drawn red until clearMark(), until its row gets goods or is typed into
+    // again, or the lines are replaced; one at a time.  An editor open on the
+    // cell shows the mark itself: it is cleared there without a repaint,
+    // which would put the cell's text back into the editor.
+    void markCell(int row, int col);
+    void clearMark(bool repaint = true);
+    bool isMarked(const QModelIndex& index) const { return index.isValid() && index == m_mark; }
+    bool isMarked(int row, int col) const { return isMarked(index(row, col)); }
 
     // Sum of the amounts, to cents.
     double total() const;
@@ -121,7 +131,7 @@ private:
     bool m_editable = false;
     int m_sortColumn = -1;
     bool m_sortDescending = false;
-    QPersistentModelIndex m_refused;
+    QPersistentModelIndex m_mark;
 };
 
 }  // namespace qf

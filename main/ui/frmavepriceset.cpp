@@ -53,6 +53,8 @@ TfrmAvePriceSet::TfrmAvePriceSet(QWidget* parent) : QDialog(parent), UnsavedWork
     chkModules = new QCheckBox(QStringLiteral("显示扩展功能（材料仓、生产通知单、产品价格、客户导入、工资、财务总表、客户对账单）"), this);
     chkModules->setObjectName(QStringLiteral("chkModules"));
     chkModules->setVisible(currentOperator().ULevel == 0);
+    chkScanAddsUp = new QCheckBox(QStringLiteral("扫描条码时，单据中已有的货物在原行数量上加1（不另起一行）"), this);
+    chkScanAddsUp->setObjectName(QStringLiteral("chkScanAddsUp"));
 
     auto* grid = new QGridLayout;
     auto* daysLabel = new QLabel(QStringLiteral("成本价计算天数："), this);
@@ -72,7 +74,8 @@ TfrmAvePriceSet::TfrmAvePriceSet(QWidget* parent) : QDialog(parent), UnsavedWork
     cash->addWidget(cboISXJ);
     cash->addStretch();
     grid->addLayout(cash, 3, 1);
-    grid->addWidget(chkModules, 4, 1);
+    grid->addWidget(chkScanAddsUp, 4, 1);
+    grid->addWidget(chkModules, 5, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button1);
     buttons->addWidget(chkAll);
@@ -111,6 +114,7 @@ void TfrmAvePriceSet::FormShow()
         edAvePriceDays->setText(QString::number(s.aveDays));
         cboISXJ->setCurrentIndex(s.xjTag == 1 ? 1 : 0);
         chkModules->setChecked(s.showModules.value_or(false));
+        chkScanAddsUp->setChecked(s.scanAddsUp);
     } catch (const SqlError& e) {
         ShowSqlError(e, this);
     }
@@ -130,7 +134,7 @@ bool TfrmAvePriceSet::BitBtn1Click()
         edAvePriceDays->setFocus();
         return false;
     }
-    SysSettings s{days, cboISXJ->currentIndex(), std::nullopt};
+    SysSettings s{days, cboISXJ->currentIndex(), std::nullopt, chkScanAddsUp->isChecked()};
     if (currentOperator().ULevel == 0)
         s.showModules = chkModules->isChecked();
     BusyCursor busy;
@@ -142,6 +146,7 @@ bool TfrmAvePriceSet::BitBtn1Click()
         return false;
     }
     CashDefault() = s.xjTag;
+    ScanAddsUp() = s.scanAddsUp;
     if (s.showModules)
         OptionalModulesShown() = *s.showModules;
     busy.restore();

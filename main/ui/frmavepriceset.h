@@ -31,6 +31,8 @@ public:
     QCheckBox* chkAll;
     // Full-rights operators only: shows the optional modules.
     QCheckBox* chkModules;
+    // SysSet.ScanAddsUp.
+    QCheckBox* chkScanAddsUp;
 
 protected:
     bool isEditing() const override { return true; }

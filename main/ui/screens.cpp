@@ -14,6 +14,7 @@
 
 #include "main/ui/screenregistry.h"
 
+#include "app/datamodule.h"
 #include "documents/ui/documentform.h"
 #include "documents/ui/frmjhorder.h"
 #include "finance/ui/frmcaiwu.h"
@@ -52,6 +53,16 @@
 
 namespace qf {
 
+namespace {
+
+// What the document forms take from this session.
+DocumentFormSession documentSession()
+{
+    return {CashDefault, ScanAddsUp, []() -> const Db& { return DM().AdoConn; }};
+}
+
+}  // namespace
+
 void RegisterScreens(ScreenRegistry& r)
 {
     auto reg = [&r](const char* command, int right, ScreenFactory create) -> ScreenEntry& {
@@ -85,19 +96,19 @@ void RegisterScreens(ScreenRegistry& r)
     reg("N43", Right::SystemSettings, [](QWidget* p) { return new TfrmAvePriceSet(p); }).modal();
     reg("N47", Right::SystemSettings, [](QWidget* p) { return new TfrmCompInfoSet(p); }).modal();
     // 材料仓
-    reg("N7", Right::GoodsReceipt, [](QWidget* p) { return new TDocumentForm(Kind::InOrderC, CashDefault, p); }).sharedWindow(QStringLiteral("TfrmInOrderC")).tagAfter(1);
-    reg("N8", Right::MaterialRequisition, [](QWidget* p) { return new TDocumentForm(Kind::OutOrderC, CashDefault, p); }).tagAfter(2);
-    reg("N12", Right::SupplierReturn, [](QWidget* p) { return new TDocumentForm(Kind::BackOrderC, CashDefault, p); }).sharedWindow(QStringLiteral("TfrmBackOrderC")).tagAfter(3);
-    reg("N9", Right::MaterialStocktake, [](QWidget* p) { return new TDocumentForm(Kind::InvOrderC, CashDefault, p); }).tagAfter(4);
+    reg("N7", Right::GoodsReceipt, [](QWidget* p) { return new TDocumentForm(Kind::InOrderC, documentSession(), p); }).sharedWindow(QStringLiteral("TfrmInOrderC")).tagAfter(1);
+    reg("N8", Right::MaterialRequisition, [](QWidget* p) { return new TDocumentForm(Kind::OutOrderC, documentSession(), p); }).tagAfter(2);
+    reg("N12", Right::SupplierReturn, [](QWidget* p) { return new TDocumentForm(Kind::BackOrderC, documentSession(), p); }).sharedWindow(QStringLiteral("TfrmBackOrderC")).tagAfter(3);
+    reg("N9", Right::MaterialStocktake, [](QWidget* p) { return new TDocumentForm(Kind::InvOrderC, documentSession(), p); }).tagAfter(4);
     reg("N13", Right::MaterialStockQuery, [](QWidget* p) { return new TfrmStoreManage(p); })
         .sharedWindow(QStringLiteral("TfrmStoreManage"))
         .prepare([](QWidget* w) { static_cast<TfrmStoreManage*>(w)->setupMaterialQuery(); });
     // 仓库管理
-    reg("mnuInOrder", Right::GoodsReceipt, [](QWidget* p) { return new TDocumentForm(Kind::InOrderC, CashDefault, p); }).sharedWindow(QStringLiteral("TfrmInOrderC")).tagAfter(1);
-    reg("mnuOutOrder", Right::SalesOrder, [](QWidget* p) { return new TDocumentForm(Kind::OutOrder, CashDefault, p); }).tagBefore(6);
-    reg("mnuBackOrder", Right::CustomerReturn, [](QWidget* p) { return new TDocumentForm(Kind::BackOrder, CashDefault, p); }).tagBefore(7);
-    reg("N39", Right::SupplierReturn, [](QWidget* p) { return new TDocumentForm(Kind::BackOrderC, CashDefault, p); }).sharedWindow(QStringLiteral("TfrmBackOrderC")).tagAfter(3);
-    reg("mnuInvoice", Right::Stocktake, [](QWidget* p) { return new TDocumentForm(Kind::InvOrder, CashDefault, p); }).tagBefore(8);
+    reg("mnuInOrder", Right::GoodsReceipt, [](QWidget* p) { return new TDocumentForm(Kind::InOrderC, documentSession(), p); }).sharedWindow(QStringLiteral("TfrmInOrderC")).tagAfter(1);
+    reg("mnuOutOrder", Right::SalesOrder, [](QWidget* p) { return new TDocumentForm(Kind::OutOrder, documentSession(), p); }).tagBefore(6);
+    reg("mnuBackOrder", Right::CustomerReturn, [](QWidget* p) { return new TDocumentForm(Kind::BackOrder, documentSession(), p); }).tagBefore(7);
+    reg("N39", Right::SupplierReturn, [](QWidget* p) { return new TDocumentForm(Kind::BackOrderC, documentSession(), p); }).sharedWindow(QStringLiteral("TfrmBackOrderC")).tagAfter(3);
+    reg("mnuInvoice", Right::Stocktake, [](QWidget* p) { return new TDocumentForm(Kind::InvOrder, documentSession(), p); }).tagBefore(8);
     reg("N14", Right::StockQuery, [](QWidget* p) { return new TfrmStoreManage(p); })
         .sharedWindow(QStringLiteral("TfrmStoreManage"))
         .prepare([](QWidget* w) { static_cast<TfrmStoreManage*>(w)->setupStockQuery(); });

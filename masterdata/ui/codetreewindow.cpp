@@ -1,6 +1,8 @@
 #include "masterdata/ui/codetreewindow.h"
 
 #include "app/datamodule.h"
+#include "common/refusal.h"
+#include "common/ui/busycursor.h"
 #include "common/ui/messages.h"
 #include "common/ui/treeselect.h"
 #include "masterdata/ui/codeitemdialog.h"
@@ -358,6 +360,29 @@ void TCodeTreeWindow::showEvent(QShowEvent* e)
         if (!selectedItem() && rootItem())
             m_tree->setCurrentItem(rootItem());
     });
+}
+
+bool TCodeTreeWindow::runImport(const std::function<void()>& import)
+{
+    {
+        BusyCursor busy;
+        try {
+            import();
+        } catch (const Refusal& r) {
+            busy.restore();
+            ShowRefusal(r, this);
+            return false;
+        } catch (const SqlError& e) {
+            busy.restore();
+            ShowSqlError(e, this);
+            return false;
+        }
+    }
+    if (selectedItem() && !isRootSelected())
+        nodeSelected(selectedCode(), false);
+    else
+        closeMembers();
+    return true;
 }
 
 }  // namespace qf

@@ -114,6 +114,11 @@ protected:
     // "退出&X" (btnExit), closing the window.
     void addExitCommand();
 
+    // An import the screen has asked for (right, question and file done):
+    // `import` runs under a busy cursor with its Refusal or SqlError shown,
+    // then the list shows the selected node again.  False when refused.
+    bool runImport(const std::function<void()>& import);
+
     QPushButton* addCommand(const QString& objectName, const QString& caption);
     void addCommandWidget(QWidget* w);
     // The list for the selected node; code is empty for the root.

@@ -204,24 +204,8 @@ void TfrmCompany::SpeedButton1Click()
     if (path.isEmpty())
         return;
     CompanyImportResult result;
-    {
-        BusyCursor busy;
-        try {
-            result = ImportCompanies(DM().AdoConn, m_kind, path, canSeeOpeningBalance());
-        } catch (const Refusal& r) {
-            busy.restore();
-            ShowRefusal(r, this);
-            return;
-        } catch (const SqlError& e) {
-            busy.restore();
-            ShowSqlError(e, this);
-            return;
-        }
-    }
-    if (selectedItem() && !isRootSelected())
-        showArea(selectedCode());
-    else
-        closeMembers();
+    if (!runImport([&] { result = ImportCompanies(DM().AdoConn, m_kind, path, canSeeOpeningBalance()); }))
+        return;
     ShowInfo(result.skipped == 0 ? QStringLiteral("导入成功！")
                                  : QStringLiteral("导入成功！\n有%1行没有单位名称，没有导入。").arg(result.skipped),
              this);

@@ -1,6 +1,7 @@
 #include "masterdata/ui/frmgoods.h"
 
 #include "app/datamodule.h"
+#include "common/barcode.h"
 #include "common/format.h"
 #include "common/ui/editchecks.h"
 #include "common/ui/labelededit.h"
@@ -9,8 +10,10 @@
 #include "masterdata/ui/codenamefield.h"
 #include "masterdata/ui/frmtype.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -43,6 +46,11 @@ TfrmGoods::TfrmGoods(TfrmType* owner) : TCodeItemDialog(owner), m_owner(owner)
     ledUStock = addEdit(QStringLiteral("ledUStock"), QStringLiteral("库存上限："), 20);
     ledLStock = addEdit(QStringLiteral("ledLStock"), QStringLiteral("库存下限："), 20);
     meRemark = addMemo(QStringLiteral("meRemark"), QStringLiteral("备注："), GoodsLimits::Remark);
+    ledBarCode = addEdit(QStringLiteral("ledBarCode"), QStringLiteral("条码："), kBarcodeMaxLength);
+    btnBarCode = new QPushButton(QStringLiteral("生成条码"), ledBarCode);
+    btnBarCode->setObjectName(QStringLiteral("btnBarCode"));
+    btnBarCode->setAutoDefault(false);
+    qobject_cast<QBoxLayout*>(ledBarCode->layout())->addWidget(btnBarCode);
     ledGSpec = addEdit(QStringLiteral("ledGSpec"), QStringLiteral("规格："), GoodsLimits::GSpec);
     ledGEName = addEdit(QStringLiteral("ledGEName"), QStringLiteral("英文名称："), GoodsLimits::GEName);
     setHiddenField(ledGSpec);
@@ -55,6 +63,11 @@ TfrmGoods::TfrmGoods(TfrmType* owner) : TCodeItemDialog(owner), m_owner(owner)
         });
         n.edit->edit()->installEventFilter(this);
     }
+    connect(ledBarCode, &TLabeledEdit::editingFinished, this, [this] {
+        if (isVisible() && mode() != Find)
+            checkBarcode();
+    });
+    connect(btnBarCode, &QPushButton::clicked, this, &TfrmGoods::generateBarcode);
     connect(cboType, &TCodeNameField::resolved, this, [this](const QString& code, const QString&) {
         const QString number = mode() == Add ? m_owner->autoNumberFor(code) : QString();
         if (!number.isEmpty())
@@ -76,6 +89,7 @@ void TfrmGoods::showEvent(QShowEvent* e)
 {
     setFieldVisible(ledInPrice, m_owner->canSeePurchasePrice());
     cboType->setResolveOnLeave(mode() != Find);
+    btnBarCode->setVisible(mode() != Find);
     TCodeItemDialog::showEvent(e);
 }
 
@@ -116,6 +130,26 @@ void TfrmGoods::setRecord(const QSqlRecord& row)
     meRemark->setPlainText(text("Remark"));
     ledGSpec->setText(text("GSpec"));
     ledGEName->setText(text("GEName"));
+    ledBarCode->setText(text("BarCode"));
+}
+
+bool TfrmGoods::checkBarcode()
+{
+    const QString why = BarcodeRefusal(ledBarCode->text());
+    if (why.isEmpty())
+        return true;
+    return refuse(why, ledBarCode->objectName());
+}
+
+void TfrmGoods::generateBarcode()
+{
+    if (!ledBarCode->text().trimmed().isEmpty() &&
+        !Confirm(QStringLiteral("此货物已有条码，要换成新生成的店内条码吗？"), this))
+        return;
+    QString code;
+    if (!RunRefusable(this, [&] { code = GenerateInStoreBarcode(DM().AdoConn); }))
+        return;
+    ledBarCode->setText(code);
 }
 
 bool TfrmGoods::checkNumbers()
@@ -144,6 +178,7 @@ GoodsInput TfrmGoods::input() const
     in.price = numberOf(ledPrice).value_or(0);
     in.uStock = numberOf(ledUStock).value_or(0);
     in.lStock = numberOf(ledLStock).value_or(0);
+    in.barCode = ledBarCode->text();
     return in;
 }
 
@@ -157,7 +192,7 @@ bool TfrmGoods::btnSaveClick()
         return refuse(QStringLiteral("请输入货物编号！"), ledGNo->objectName());
     if (ledGName->text().trimmed().isEmpty())
         return refuse(QStringLiteral("请输入规格型号！"), ledGName->objectName());
-    if (!cboType->resolve(false) || !checkNumbers())
+    if (!cboType->resolve(false) || !checkNumbers() || !checkBarcode())
         return false;
     return mode() == Add ? add() : modify();
 }
@@ -196,6 +231,7 @@ bool TfrmGoods::find()
     f.gUnit = cboGUnit->currentText().trimmed();
     f.gColor = ledGColor->text().trimmed();
     f.remark = meRemark->toPlainText().trimmed();
+    f.barCode = ledBarCode->text().trimmed();
     if (!checkNumbers())
         return false;
     if (m_owner->canSeePurchasePrice())

@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace qf {
 
@@ -41,6 +42,9 @@ public:
     QPlainTextEdit* meRemark;
     TLabeledEdit* ledGSpec;
     TLabeledEdit* ledGEName;
+    TLabeledEdit* ledBarCode;
+    // "生成条码": an in-store EAN-13 code into ledBarCode.
+    QPushButton* btnBarCode;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -52,6 +56,8 @@ private:
         bool integerOnly;
     };
     bool checkNumbers();
+    bool checkBarcode();
+    void generateBarcode();
     GoodsInput input() const;
     bool find();
     bool add();

@@ -24,6 +24,7 @@ PickerTexts goodsPickerTexts()
     t.columns = {{QStringLiteral("货物类别"), QStringLiteral("TypeName"), 99},
                  {QStringLiteral("编号"), QStringLiteral("GNo"), 74},
                  {QStringLiteral("品名规格"), QStringLiteral("GName"), 223},
+                 {QStringLiteral("条码"), QStringLiteral("BarCode"), 100},
                  {QStringLiteral("颜色"), QStringLiteral("GColor"), 38},
                  {QStringLiteral("规格型号"), QStringLiteral("GSpec"), 60, false},
                  {QStringLiteral("单位"), QStringLiteral("GUnit"), 38},

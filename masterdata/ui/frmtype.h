@@ -24,6 +24,10 @@ public:
 
     void btnPrintClick();
     void SpeedButton2Click();
+    // 打印标签: labels of the selected goods.
+    void btnLabelClick();
+    // 导入&I: the goods of a workbook in the export's layout (right 109).
+    void btnImportClick();
 
     // The automatic number for a category code ("" when switched off).
     QString autoNumberFor(const QString& typeNo) const;

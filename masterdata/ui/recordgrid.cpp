@@ -1,5 +1,7 @@
 #include "masterdata/ui/recordgrid.h"
 
+#include <algorithm>
+
 #include "common/format.h"
 #include "common/gridsort.h"
 
@@ -186,6 +188,21 @@ int TRecordGrid::rowCount() const
 const std::vector<QSqlRecord>& TRecordGrid::records() const
 {
     return m_model->rows;
+}
+
+std::vector<QSqlRecord> TRecordGrid::selectedRecords() const
+{
+    QList<int> rows;
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    std::vector<QSqlRecord> out;
+    for (int r : std::as_const(rows))
+        if (r >= 0 && r < rowCount())
+            out.push_back(m_model->rows[r]);
+    if (out.empty() && currentRowIndex() >= 0 && currentRowIndex() < rowCount())
+        out.push_back(currentRecord());
+    return out;
 }
 
 QSqlRecord TRecordGrid::currentRecord() const

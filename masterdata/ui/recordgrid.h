@@ -56,6 +56,9 @@ public:
     const std::vector<QSqlRecord>& records() const;
     // The current row's record; an empty record when there is none.
     QSqlRecord currentRecord() const;
+    // The selected rows' records in the grid's order (a grid that allows
+    // several selected rows); the current row when none is selected.
+    std::vector<QSqlRecord> selectedRecords() const;
     int currentRowIndex() const;
     void setCurrentRowIndex(int row);
     // Makes the first row whose field equals value current (the bookmark);

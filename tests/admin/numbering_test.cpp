@@ -2,10 +2,10 @@
 #include "app/schemaupgrade.h"
 #include "common/documenttables.h"
 #include "common/numbering.h"
+#include "support/atonce.h"
 
 #include <QSqlQuery>
 #include <QThread>
-#include <atomic>
 #include <set>
 
 using namespace qf;
@@ -205,36 +205,14 @@ TEST_P(NumberingTest, TwoWorkstationsSavingAtOnceStoreDifferentNumbers)
     QF_REQUIRE_DB(t);
     constexpr int kWorkstations = 2;
     constexpr int kOrdersEach = 15;
-    std::atomic<int> ready{0};
-    std::atomic<int> failures{0};
     std::vector<QStringList> numbers(kWorkstations);
-    std::vector<QThread*> threads;
-    for (int w = 0; w < kWorkstations; ++w) {
-        threads.push_back(QThread::create([&, w] {
-            Db db = t.openSecond(QStringLiteral("workstation-%1").arg(w));
-            ++ready;
-            while (ready.load() < kWorkstations)
-                QThread::yieldCurrentThread();
-            for (int i = 0; i < kOrdersEach; ++i) {
-                try {
-                    numbers[w] << InsertWithOrderNo(db, Kind::OutOrder, QString(), [&](const QString& no) {
-                        QThread::msleep(2);  // widen the window between reading and writing
-                        salesOrder(db, QStringLiteral("WS%1").arg(w))(no);
-                    });
-                } catch (const SqlError& e) {
-                    ++failures;
-                    qWarning("%s", e.what());
-                }
-            }
-            db.close();
-        }));
-        threads.back()->start();
-    }
-    for (QThread* th : threads) {
-        th->wait();
-        delete th;
-    }
-    EXPECT_EQ(failures.load(), 0);
+    const int failures = qftest::RunAtOnce(t, kWorkstations, kOrdersEach, QStringLiteral("workstation"), [&](const Db& db, int w, int) {
+        numbers[w] << InsertWithOrderNo(db, Kind::OutOrder, QString(), [&](const QString& no) {
+            QThread::msleep(2);  // widen the window between reading and writing
+            salesOrder(db, QStringLiteral("WS%1").arg(w))(no);
+        });
+    });
+    EXPECT_EQ(failures, 0);
     std::set<QString> distinct;
     for (const QStringList& l : numbers)
         distinct.insert(l.begin(), l.end());

@@ -175,3 +175,28 @@ TEST(SettingsScreens, CompanyHeaderWithAndWithoutANewLogo)
         EXPECT_FALSE(d.hasLogoPreview());
     }
 }
+
+// Adding a scanned goods up onto its line is the shop's setting (on at
+// first); the session follows what the dialog saves, and the next login
+// reads it.
+TEST(SettingsScreens, ScanningAddsUpUnlessTurnedOff)
+{
+    TestDb t;
+    QF_REQUIRE_DB(t);
+    ScreenFixture screen(t);
+    EXPECT_TRUE(LoadSysSettings(t.db()).scanAddsUp);
+    for (const bool on : {false, true}) {
+        {
+            TfrmAvePriceSet d;
+            EXPECT_EQ(d.chkScanAddsUp->isChecked(), !on);
+            d.chkScanAddsUp->setChecked(on);
+            d.BitBtn1->click();
+            EXPECT_EQ(ScreenFixture::lastMessage(), QStringLiteral("设置成功！"));
+        }
+        EXPECT_EQ(ScanAddsUp(), on);
+        EXPECT_EQ(LoadSysSettings(t.db()).scanAddsUp, on);
+        ScanAddsUp() = !on;
+        LoadCashDefault(t.db());
+        EXPECT_EQ(ScanAddsUp(), on);
+    }
+}

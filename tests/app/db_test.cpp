@@ -66,6 +66,33 @@ TEST_P(DbTest, TextWithANulCharacterIsRefusedAlikeBeforeAnyStatement)
               QByteArray("a\0b", 3));
 }
 
+// A scanner's look-ups: one statement run again and again with other codes.
+TEST_P(DbTest, APreparedStatementRunsWithOtherValuesAndAfterItsConnectionIsOpenedAnew)
+{
+    TestDb t(QString::fromLatin1(GetParam()));
+    QF_REQUIRE_DB(t);
+    t.db().execute(QStringLiteral("Insert into Goods(GNo,GName) values(?,?)"), {QStringLiteral("P1"), QStringLiteral("甲")});
+    t.db().execute(QStringLiteral("Insert into Goods(GNo,GName) values(?,?)"), {QStringLiteral("P2"), QStringLiteral("乙")});
+    Db second = t.openSecond(QStringLiteral("prepared"));
+    PreparedQuery q(second, QStringLiteral("Select GName from Goods where GNo = ?"));
+    auto name = [&q](const QString& no) {
+        QSqlQuery& r = q.run({no});
+        const QString n = r.next() ? r.value(0).toString() : QStringLiteral("-");
+        r.finish();
+        return n;
+    };
+    EXPECT_EQ(name(QStringLiteral("P1")), QStringLiteral("甲"));
+    EXPECT_EQ(name(QStringLiteral("P2")), QStringLiteral("乙"));
+    EXPECT_EQ(name(QStringLiteral("P3")), QStringLiteral("-"));
+    EXPECT_THROW(q.run({QStringLiteral("P") + QChar(0)}), SqlError);
+    EXPECT_EQ(name(QStringLiteral("P1")), QStringLiteral("甲"));
+    // Closed and opened again under the same name (a lost server found again).
+    second.close();
+    second = t.openSecond(QStringLiteral("prepared"));
+    EXPECT_EQ(name(QStringLiteral("P2")), QStringLiteral("乙"));
+    second.close();
+}
+
 TEST_P(DbTest, TransactionRollsBackUnlessCommitted)
 {
     TestDb t(QString::fromLatin1(GetParam()));

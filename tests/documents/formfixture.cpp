@@ -76,8 +76,16 @@ void addDocument(const Db& db, int kind, const QString& no, const QDate& date, c
     }
 }
 
+namespace {
+// The clock the line grid measures key gaps on: a hand's keys are 100 ms
+// apart on it, a scanner's keys and its Enter come at the same moment, on a
+// machine however loaded.
+qint64 t_keyTime = 0;
+}  // namespace
+
 FormSession::FormSession(const Db& db, QSet<int> rights, int level)
 {
+    SetKeyClock([] { return t_keyTime; });
     DM().AdoConn = db;
     CurrentOperator& op = currentOperator();
     op.UNo = QStringLiteral("t01");
@@ -89,6 +97,7 @@ FormSession::FormSession(const Db& db, QSet<int> rights, int level)
 
 FormSession::~FormSession()
 {
+    SetKeyClock({});
     currentOperator() = CurrentOperator();
     DM().AdoConn = Db();
 }
@@ -102,9 +111,12 @@ QStringList FormSession::take()
     return texts;
 }
 
-std::unique_ptr<TDocumentForm> openForm(int kind)
+std::unique_ptr<TDocumentForm> openForm(int kind, bool scanAddsUp)
 {
-    auto form = std::make_unique<TDocumentForm>(kind);
+    DocumentFormSession session;
+    session.scanAddsUp = [scanAddsUp] { return scanAddsUp; };
+    session.database = []() -> const Db& { return DM().AdoConn; };
+    auto form = std::make_unique<TDocumentForm>(kind, session);
     form->resize(1200, 700);
     form->show();
     QApplication::setActiveWindow(form.get());
@@ -128,16 +140,29 @@ void typeInto(TLineGrid* grid, int row, int col, const QString& text)
     QTest::qWait(1);
     QWidget* editor = QApplication::focusWidget();
     for (const QChar ch : text) {
+        t_keyTime += 100;  // a hand is slower than a scanner
         if (ch.unicode() < 0x80) {
             QTest::keyClick(editor, ch.toLatin1());
-            continue;
+        } else {
+            // Chinese text arrives as a key carrying its text.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(editor, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(editor, &release);
         }
-        // Chinese text arrives as a key carrying its text.
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(editor, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(editor, &release);
     }
+    // The goods search runs once the keys pause.
+    EXPECT_TRUE(QTest::qWaitFor([grid] { return !grid->isSearchDue(); }, 5000));
+    t_keyTime += 1000;  // and the Enter after them comes from a hand too
+}
+
+void scan(const QString& code)
+{
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor);
+    t_keyTime += 1000;  // the next goods is picked up; then its keys come at once
+    QTest::keyClicks(editor, code);
+    QTest::keyClick(editor, Qt::Key_Return);
     QTest::qWait(1);
 }
 

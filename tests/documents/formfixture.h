@@ -22,6 +22,7 @@ class QModelIndex;
 namespace qf {
 class TDocumentForm;
 class TLineGrid;
+struct DocumentFormSession;
 }
 
 namespace formtest {
@@ -41,7 +42,8 @@ void addDocument(const qf::Db& db, int kind, const QString& no, const QDate& dat
                  int status, const std::vector<std::tuple<QString, double, double>>& lines);
 
 // The workstation's connection is the database and the operator holds the
-// rights (level 0 = all of them); boxes are answered by qftest::UiCapture.
+// rights (level 0 = all of them); boxes are answered by qftest::UiCapture;
+// the line grid measures key gaps on the clock typeInto() and scan() keep.
 class FormSession {
 public:
     explicit FormSession(const qf::Db& db, QSet<int> rights = {}, int level = 1);
@@ -54,13 +56,17 @@ private:
     qftest::UiCapture m_capture;
 };
 
-// A form of the kind, shown offscreen.
-std::unique_ptr<qf::TDocumentForm> openForm(int kind);
+// A form of the kind, shown offscreen, on the workstation's connection
+// (scans and labels) and adding scans up unless told otherwise.
+std::unique_ptr<qf::TDocumentForm> openForm(int kind, bool scanAddsUp = true);
 qf::TLineGrid* gridOf(qf::TDocumentForm* form);
 // The current cell as (row, model column).
 std::pair<int, int> currentCell(qf::TLineGrid* grid);
-// Types text into the cell's editor (the cell becomes current first), Chinese too.
+// Types text into the cell's editor (the cell becomes current first),
+// Chinese too, key by key as a hand types (slower than a scanner).
 void typeInto(qf::TLineGrid* grid, int row, int col, const QString& text);
+// A barcode scanner: the code's keys at once, then Enter, where the focus is.
+void scan(const QString& code);
 // A key pressed where the focus is.
 void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // Clicks the form's button of that objectName and lets queued work run.

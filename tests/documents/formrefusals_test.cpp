@@ -59,7 +59,7 @@ TEST_F(DocumentForm, UnknownGoodsAreRefusedAsTheyAreTyped)
         bool marked = false;
         whenModal([&](QWidget* picker) {
             searched = picker->findChild<TLabeledEdit*>(QStringLiteral("ledGoods"))->text();
-            marked = form->lines()->isRefusedCell(0, col);
+            marked = form->lines()->isMarked(0, col);
             auto* list = picker->findChild<TRecordGrid*>(QStringLiteral("DBGrid1"));
             if (*c.pick) {
                 picker->findChild<TLabeledEdit*>(QStringLiteral("ledGoods"))->setText(QString());
@@ -79,12 +79,12 @@ TEST_F(DocumentForm, UnknownGoodsAreRefusedAsTheyAreTyped)
         if (*c.pick) {
             EXPECT_EQ(line.gno, QLatin1String(c.pick));
             EXPECT_NE(line.gid, 0);
-            EXPECT_FALSE(form->lines()->isRefusedCell(0, col));
+            EXPECT_FALSE(form->lines()->isMarked(0, col));
             EXPECT_EQ(currentCell(grid), std::make_pair(0, form->lines()->col(M::GCount)));
             continue;
         }
         EXPECT_EQ(line.gid, 0);
-        EXPECT_TRUE(form->lines()->isRefusedCell(0, col));
+        EXPECT_TRUE(form->lines()->isMarked(0, col));
         EXPECT_EQ(form->lines()->data(form->lines()->index(0, col), Qt::BackgroundRole).isValid(), true);
         // Not asked again on its way out; 保存 refuses it on its cell.
         form->lines()->setData(form->lines()->index(0, form->lines()->col(M::GCount)), QStringLiteral("1"));

@@ -145,7 +145,7 @@ TEST_F(StockForms, MaterialLookupOnEnter)
         const DocumentLine& line = form->lines()->line(0);
         if (*c.message) {
             EXPECT_EQ(searched, QString::fromUtf8(c.typed)) << what;
-            EXPECT_TRUE(form->lines()->isRefusedCell(0, col)) << what;
+            EXPECT_TRUE(form->lines()->isMarked(0, col)) << what;
             EXPECT_EQ(FormSession::take(), QStringList{QString::fromUtf8(c.message)}) << what;
             EXPECT_EQ(currentCell(grid), std::make_pair(0, col)) << what;
             EXPECT_EQ(line.gid, 0) << what;

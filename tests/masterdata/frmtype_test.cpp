@@ -146,7 +146,7 @@ TEST_F(FrmTypeTest, CategoriesGoodsFindExportAndPrint)
     ASSERT_TRUE(sheet);
     ASSERT_EQ(sheet->rows.size(), 4);
     EXPECT_EQ(sheet->rows[0][0], QStringLiteral("货物列表"));
-    EXPECT_EQ(sheet->rows[1], (QStringList{"类别", "货物编号", "品名规格", "颜色", "单位", "进价", "售价", "备注"}));
+    EXPECT_EQ(sheet->rows[1], (QStringList{"类别", "货物编号", "品名规格", "颜色", "单位", "进价", "售价", "备注", "条码"}));
     EXPECT_EQ(sheet->rows[2].mid(0, 7), (QStringList{"原料", "A01001", kTricky, "", "", "2.5", "3"}));
 
     // The print preview, its pages written to PDF and read back.

@@ -79,7 +79,7 @@ TEST(DebianPackage, InstalledProgramStartsAtTheLoginWithItsFilesInTheUsersFolder
     const Outcome fields = run(dpkgDeb, {QStringLiteral("-f"), deb, QStringLiteral("Package"), QStringLiteral("Depends")});
     ASSERT_EQ(fields.exitCode, 0) << fields.err.toStdString();
     for (const char* expected : {"Package: qingfeng", "libqt6widgets6", "libqt6sql6-sqlite", "libxlsxwriter4",
-                                 "libzip4", "libsqlite3-0", "fonts-wqy-microhei"})
+                                 "libzip4", "libsqlite3-0", "libzint2.11", "fonts-wqy-microhei"})
         EXPECT_TRUE(fields.out.contains(QLatin1String(expected))) << expected << "\n" << fields.out.toStdString();
 
     const QString root = scratch.filePath(QStringLiteral("root"));
