@@ -90,7 +90,7 @@ TEST_P(SmallListsTest, RenamedSubjectRenamesItsVoucherLines)
     EXPECT_EQ(lineSubjects(), (QStringList{"物流费", "房租", "物流费"}));
 
     // A failing rename of the lines leaves the subject as it was.
-    failUpdatesOf(db(), QStringLiteral("ZCOrderSub"));
+    failUpdatesOf(*t, QStringLiteral("ZCOrderSub"));
     EXPECT_THROW(store.update("01", QStringLiteral("物流费"), subject("01", "快递费")), SqlError);
     EXPECT_EQ(db().scalar(QStringLiteral("select KMName from KeMu where KMNo='01'")).toString(),
               QStringLiteral("物流费"));

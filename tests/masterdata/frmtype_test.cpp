@@ -276,7 +276,7 @@ TEST_F(FrmTypeTest, GoodsPickerFindsTypedWildcardsLiterallyAndReturnsTheRow)
     addCategory(t.db(), QString(), QStringLiteral("B1"), QStringLiteral("成品"));
     const qint64 gid = addGoods(t.db(), QStringLiteral("A1"), QStringLiteral("M1"), kTricky, 2, 3);
     addGoods(t.db(), QStringLiteral("B1"), QStringLiteral("P1"), QStringLiteral("O'Neil 55钉"));
-    setStock(t.db(), gid, QStringLiteral("01"), 7);
+    setStock(t, gid, QStringLiteral("01"), 7);
     TfrmGoodsQry picker;
     whenModal([](QWidget* dlg) {
         auto* p = static_cast<TfrmGoodsQry*>(dlg);
@@ -309,7 +309,7 @@ TEST_F(FrmTypeTest, GoodsDetailShowsStockAndHidesThePurchasePriceWithoutRight108
 {
     addCategory(t.db(), QString(), QStringLiteral("C"), QStringLiteral("成品"));
     const qint64 gid = addGoods(t.db(), QStringLiteral("C"), QStringLiteral("C001"), QStringLiteral("桌"), 88, 120);
-    setStock(t.db(), gid, QStringLiteral("01"), 4);
+    setStock(t, gid, QStringLiteral("01"), 4);
     for (const bool full : {true, false}) {
         UiSession session(t.db(), full);
         TfrmGoods2 detail;
