@@ -83,7 +83,12 @@ TEST_P(AuditLogTest, TheCheckFindsStockThatIsNotItsJournal)
 {
     EXPECT_EQ(DatabaseCheckReport(t->db()), QStringList());
     t->withoutRules(QStringLiteral("Update GoodsStock set Stock=Stock+1"));
-    t->withoutRules(QStringLiteral("Update OutOrder set Tag=7 where OrderNo='00000001'"));
+    {
+        qftest::RulesOff off(*t);
+        off.admitBrokenRows(QStringLiteral("OutOrder"));
+        off.db().execute(QStringLiteral("Update OutOrder set Tag=7 where OrderNo='00000001'"));
+        off.commit();
+    }
     const QStringList found = DatabaseCheckReport(t->db());
     ASSERT_EQ(found.size(), 2) << found.join(u'\n').toStdString();
     EXPECT_EQ(found[0], QStringLiteral("库存与出入库流水不符：货物 A 螺丝（仓库 01）库存 6，流水合计 5，相差 1"));

@@ -348,12 +348,32 @@ RulesOff::RulesOff(TestDb& t) : m_t(t)
         t.db().exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(name));
 }
 
+void RulesOff::admitBrokenRows(const QString& table)
+{
+    if (!m_pg.isValid())
+        return;
+    QSqlQuery q = m_pg.exec(QStringLiteral("select conname, pg_get_constraintdef(oid) from pg_constraint "
+                                           "where contype='c' and conrelid=to_regclass(?)"),
+                            {table});
+    QStringList names;
+    while (q.next()) {
+        names << q.value(0).toString();
+        m_checks << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3 NOT VALID")
+                        .arg(table, q.value(0).toString(), q.value(1).toString());
+    }
+    for (const QString& name : names)  // names from the catalogue
+        m_pg.exec(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(table, name));
+}
+
 void RulesOff::commit()
 {
     if (!m_pg.isValid())
         for (const QString& sql : std::as_const(m_triggers))
             m_t.db().exec(sql);
+    for (const QString& sql : std::as_const(m_checks))
+        m_pg.exec(sql);
     m_triggers.clear();
+    m_checks.clear();
     m_tx->commit();
 }
 

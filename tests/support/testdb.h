@@ -71,12 +71,18 @@ public:
     RulesOff(const RulesOff&) = delete;
     RulesOff& operator=(const RulesOff&) = delete;
     const qf::Db& db() const { return m_pg.isValid() ? m_pg : m_t.db(); }
+    // Lets the table take rows that break its CHECK constraints, as an older
+    // database upgraded with them holds (PostgreSQL: the constraints are
+    // dropped and come back NOT VALID on commit; SQLite's are triggers,
+    // already off).
+    void admitBrokenRows(const QString& table);
     void commit();
 
 private:
     TestDb& m_t;
     qf::Db m_pg;
     QStringList m_triggers;
+    QStringList m_checks;  // "ALTER TABLE ... ADD CONSTRAINT ..." to run on commit
     std::unique_ptr<qf::Transaction> m_tx;
 };
 
