@@ -305,7 +305,7 @@ TEST_F(DocumentForm, RefusedPostingShowsTheLineAndTheStoredStatus)
 TEST_F(DocumentForm, CompanyIsLookedUpWhenLeft)
 {
     addDocument(t, Kind::OutOrder, QStringLiteral("00000001"), QDate(2026, 1, 1), QStringLiteral("城南商店"), 1, {});
-    t.db().execute(QStringLiteral("Update OutOrder set XJTag=1"));
+    t.withoutRules(QStringLiteral("Update OutOrder set XJTag=1"));  // a cash sale, posted
     addDocument(t, Kind::BackOrder, QStringLiteral("00000001"), QDate(2026, 2, 1), QStringLiteral("城南商店"), 1, {});
     for (int kind : {Kind::OutOrder, Kind::BackOrder}) {
         FormSession session(t.db(), {}, 0);
