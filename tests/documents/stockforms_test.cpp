@@ -23,6 +23,13 @@ using M = DocumentLineModel;
 
 namespace {
 
+// What documents moved of the goods: its journal without the opening stock
+// (kind 0).
+double documentMoves(const Db& db, qint64 gid)
+{
+    return db.scalar(QStringLiteral("Select coalesce(sum(Qty),0) from StockMove where Kind<>0 and GID=?"), {gid}).toDouble();
+}
+
 // Materials (category "A"), beside the catalogue's goods:
 //   M01 钢板 2mm stock 50 · M02 钢板 3mm stock 5 · M03 铜线 no stock row.
 // Employees: E2 李四 (an operator), E3 王五 (not one).
@@ -223,7 +230,8 @@ TEST_F(StockForms, RequisitionPostsByTheStoredGoodsId)
         EXPECT_EQ(FormSession::take(), s.messages) << s.button;
         EXPECT_DOUBLE_EQ(stockOf(t.db(), QStringLiteral("M01X")), s.stock) << s.button;
         EXPECT_DOUBLE_EQ(stockOf(t.db(), QStringLiteral("M02")), 5) << s.button;  // quantity 0 moves nothing
-        EXPECT_DOUBLE_EQ(JournalStock(t.db(), gidOf(t.db(), QStringLiteral("M01X"))), s.stock - 50) << s.button;
+        EXPECT_DOUBLE_EQ(JournalStock(t.db(), gidOf(t.db(), QStringLiteral("M01X"))), s.stock) << s.button;
+        EXPECT_DOUBLE_EQ(documentMoves(t.db(), gidOf(t.db(), QStringLiteral("M01X"))), s.stock - 50) << s.button;
     }
 }
 
@@ -284,7 +292,8 @@ TEST_F(StockForms, GoodsStocktakeCountsLowerAndHigher)
     for (const Line& l : counted)
         EXPECT_DOUBLE_EQ(stockOf(t.db(), QString::fromUtf8(l.pick)), l.stock) << l.pick;
     EXPECT_DOUBLE_EQ(t.db().scalar(QStringLiteral("Select OldStock from InvOrderSub where GNo='B002'")).toDouble(), 8);
-    EXPECT_DOUBLE_EQ(JournalStock(t.db(), gidOf(t.db(), QStringLiteral("B002"))), -1);
+    EXPECT_DOUBLE_EQ(JournalStock(t.db(), gidOf(t.db(), QStringLiteral("B002"))), 7);
+    EXPECT_DOUBLE_EQ(documentMoves(t.db(), gidOf(t.db(), QStringLiteral("B002"))), -1);
     click(form.get(), "btnIn");
     EXPECT_EQ(FormSession::take(), QStringList{QStringLiteral("对不起，此单已入帐！")});
 }
