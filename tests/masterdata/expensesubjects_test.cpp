@@ -1,6 +1,7 @@
 #include "fixture.h"
 #include "masterdata/expensesubjects.h"
 #include "support/refusalof.h"
+#include "support/documentoflines.h"
 #include "support/testdb.h"
 
 #include <QSqlRecord>
@@ -24,6 +25,7 @@ protected:
     const Db& db() { return t->db(); }
     void addLine(const char* orderNo, const char* subject, double money)
     {
+        qftest::addDocumentOfLines(db(), QStringLiteral("ZCOrderSub"), QLatin1String(orderNo));
         db().execute(QStringLiteral("Insert into ZCOrderSub(OrderNo,KeMu,Summary,KMoney) values(?,?,?,?)"),
                      {QLatin1String(orderNo), QString::fromUtf8(subject), QString(), money});
     }

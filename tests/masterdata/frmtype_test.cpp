@@ -14,6 +14,7 @@
 #include "report/listprint.h"
 #include "report/renderer.h"
 #include "report/ui/reportpreview.h"
+#include "support/documentoflines.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -188,6 +189,7 @@ TEST_F(FrmTypeTest, ModifyRenumbersAndDeleteIsRefusedForDocumentedGoods)
     addCategory(t.db(), QString(), QStringLiteral("B2"), QStringLiteral("五金"));
     const qint64 gid = addGoods(t.db(), QStringLiteral("B2"), QStringLiteral("B2001"), QStringLiteral("螺母"), 4);
     addGoods(t.db(), QStringLiteral("B2"), QStringLiteral("B2002"), QStringLiteral("螺栓"));
+    qftest::addDocumentOfLines(t.db(), QStringLiteral("OutOrderSub"), QStringLiteral("1"));
     t.db().execute(QStringLiteral("insert into OutOrderSub(OrderNo,GID,GNo,GName) values('1',?,'B2001','螺母')"), {gid});
     TfrmType w;
     w.show();

@@ -1,6 +1,7 @@
 #include "fixture.h"
 #include "masterdata/goods.h"
 #include "support/refusalof.h"
+#include "support/documentoflines.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,8 @@ TEST_P(GoodsTest, RenumberRewritesEveryCopyInOneTransaction)
     for (const GoodsCopyTable& ct : goodsCopyTables()) {
         const QString table = QLatin1String(ct.table);
         if (ct.hasGID) {
+            for (const QString& no : {QStringLiteral("1"), QStringLiteral("2")})
+                qftest::addDocumentOfLines(db(), table, no);
             db().execute(QStringLiteral("insert into %1(OrderNo,GID,GNo,GName) values('1',?,'X1','旧名')").arg(table), {gid});
             db().execute(QStringLiteral("insert into %1(OrderNo,GID,GNo,GName) values('2',?,'X9','别的')").arg(table), {other});
         } else {

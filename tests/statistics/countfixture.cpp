@@ -142,7 +142,9 @@ void TradeCountTest::SetUp()
     // The average prices the profits are computed with (receipts post their own).
     db().execute(QStringLiteral("Update Goods set AvePrice=27 where GNo='G1'"));
     db().execute(QStringLiteral("Update Goods set AvePrice=18 where GNo='G2'"));
-    db().execute(QStringLiteral("Delete from Goods where GNo='G3'"));
+    // Goods deleted with their documents still there, as an older database
+    // allowed: the database refuses it now.
+    t->withoutRules(QStringLiteral("Delete from Goods where GNo='G3'"));
 }
 
 QString TradeCountTest::document(int kind, const QString& company, std::pair<int, int> monthDay,

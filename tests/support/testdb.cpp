@@ -1,6 +1,8 @@
 #include "support/testdb.h"
+#include "support/documentoflines.h"
 
 #include "app/schema.h"
+#include "common/documenttables.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -397,6 +399,17 @@ qf::Db TestDb::openOwner(const QString& name)
     if (m_kind == QLatin1String("pg"))
         return openPg(m_pgDb, m_pgOwner, name);
     return qf::Db::openSqlite(m_path, name, &error);
+}
+
+void addDocumentOfLines(const qf::Db& db, const QString& linesTable, const QString& orderNo)
+{
+    QString header = linesTable;
+    header.chop(3);  // "ZCOrderSub" -> "ZCOrder"
+    for (const qf::DocumentTables& d : qf::documentTables())
+        if (d.lines == linesTable)
+            header = d.header;
+    db.execute(QStringLiteral("Insert into %1(OrderNo) Select ? where not exists (Select 1 from %1 where OrderNo=?)").arg(header),
+               {orderNo, orderNo});
 }
 
 }  // namespace qftest
