@@ -75,16 +75,22 @@ Db openConfiguredDatabase(const IniSettings& s, const QString& programDir, const
     return Db::openSqlite(path, connectionName, error);
 }
 
-Db openTarget(const QString& target, const QString& connectionName, QString* error)
+Db openTarget(const QString& target, const QString& connectionName, QString* error, const QString& password)
 {
     if (target.startsWith(QLatin1String("postgresql://")) || target.startsWith(QLatin1String("postgres://"))) {
         const QUrl url(target);
         if (!url.isValid() || url.host().isEmpty() || url.path().size() < 2) {
             if (error)
-                *error = QStringLiteral("PostgreSQL 地址应写成 postgresql://用户[:密码]@主机[:端口]/数据库");
+                *error = QStringLiteral("PostgreSQL 地址应写成 postgresql://用户@主机[:端口]/数据库");
             return {};
         }
-        return Db::openPostgres(url.host(), url.port(5432), url.path().mid(1), url.userName(), url.password(),
+        if (!url.password().isEmpty()) {
+            if (error)
+                *error = QStringLiteral("密码不能写在地址里（命令行在本机的进程列表中人人可见）。"
+                                        "请用 --password-file 文件 读取，或用 --password-file - 从标准输入读取。");
+            return {};
+        }
+        return Db::openPostgres(url.host(), url.port(5432), url.path().mid(1), url.userName(), password,
                                 connectionName, error);
     }
     if (isOnNetworkFileSystem(target)) {
@@ -114,7 +120,8 @@ bool TDM::ConnectDatabase(QString* error)
         // a newer one, or one that is not ours, is not used at all.
         QString message;
         const UpgradeOutcome outcome = UpgradeSchema(AdoConn, &message);
-        if (outcome == UpgradeOutcome::TooNew || outcome == UpgradeOutcome::NotOurs) {
+        if (outcome == UpgradeOutcome::TooNew || outcome == UpgradeOutcome::NotOurs ||
+            outcome == UpgradeOutcome::NeedsAdministrator) {
             qCWarning(lcApp).noquote() << message;
             if (error)
                 *error = message;

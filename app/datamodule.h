@@ -32,8 +32,11 @@ TDM& DM();
 // (used by the data module and by tests that need a second workstation).
 Db openConfiguredDatabase(const IniSettings& s, const QString& programDir,
                           const QString& connectionName, QString* error, QString* sqlitePath = nullptr);
-// Opens "postgresql://user[:password]@host[:port]/database" or a SQLite path.
-Db openTarget(const QString& target, const QString& connectionName, QString* error);
+// Opens "postgresql://user@host[:port]/database" (with `password`; a
+// password written into the address is refused: the command line is
+// visible to every user of the computer) or a SQLite path.
+Db openTarget(const QString& target, const QString& connectionName, QString* error,
+              const QString& password = QString());
 // True when the path lies on a network file system (NFS, SMB/CIFS, ...),
 // where SQLite's locking cannot be trusted.
 bool isOnNetworkFileSystem(const QString& path);

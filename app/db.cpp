@@ -1,5 +1,7 @@
 #include "app/db.h"
 
+#include "app/dbsession.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -56,6 +58,8 @@ SqlError::SqlError(const QString& sql, const QString& engineMessage)
 
 QString SqlError::text() const
 {
+    if (m_sql.isEmpty())
+        return m_message;
     return m_message + QStringLiteral("\n\n") + m_sql;
 }
 
@@ -151,7 +155,8 @@ QString Dialect::autoId() const
 
 QString Dialect::number() const
 {
-    return m_engine == Engine::PostgreSQL ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL");
+    // PostgreSQL keeps exact decimals; SQLite has only floating point.
+    return m_engine == Engine::PostgreSQL ? QStringLiteral("NUMERIC") : QStringLiteral("REAL");
 }
 
 QString Dialect::dateTime() const
@@ -340,6 +345,10 @@ bool Db::prepareSession(const Db& db, QString* error)
         Db(db).close();
         return false;
     }
+    if (!PrepareSessionIdentity(db, error)) {
+        Db(db).close();
+        return false;
+    }
     return true;
 }
 
@@ -363,6 +372,14 @@ Db Db::openAnother(const QString& connectionName, QString* error) const
     if (!prepareSession(db, error))
         return {};
     return db;
+}
+
+Db Db::openAs(const QString& user, const QString& password, const QString& connectionName, QString* error) const
+{
+    const QSqlDatabase h = handle();
+    if (engine() == Engine::SQLite)
+        return openSqlite(h.databaseName(), connectionName, error);
+    return openPostgres(h.hostName(), h.port(), h.databaseName(), user, password, connectionName, error);
 }
 
 void Db::close()

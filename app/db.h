@@ -82,7 +82,7 @@ public:
     QString forUpdate() const;
     // Column types of the schema.
     QString autoId() const;      // integer identity primary key
-    QString number() const;      // floating point (amounts, prices, quantities)
+    QString number() const;      // amounts, prices, quantities (exact on PostgreSQL)
     QString dateTime() const;
     QString blob() const;
     static QString text(int width = 0);
@@ -116,6 +116,9 @@ public:
     // own: a connection is used only by the thread that opened it).  Invalid
     // with the engine's reason in `error` when it cannot be opened.
     Db openAnother(const QString& connectionName, QString* error) const;
+    // The same database under another login (a PostgreSQL role; SQLite
+    // ignores the login and opens the same file).
+    Db openAs(const QString& user, const QString& password, const QString& connectionName, QString* error) const;
     // Closes and removes the named connection.
     void close();
 

@@ -10,7 +10,7 @@
 
 namespace qf {
 
-int InitDatabase(const QString& target, QString* message)
+int InitDatabase(const QString& target, QString* message, const QString& login, const RolePasswords& roles)
 {
     const bool isPg = target.startsWith(QLatin1String("postgres"));
     if (!isPg && QFileInfo::exists(target) && QFileInfo(target).size() > 0) {
@@ -22,14 +22,14 @@ int InitDatabase(const QString& target, QString* message)
         return 1;
     }
     QString error;
-    Db db = openTarget(target, QStringLiteral("init-db"), &error);
+    Db db = openTarget(target, QStringLiteral("init-db"), &error, login);
     if (!db.isOpen()) {
         *message = QStringLiteral("不能连接数据库：") + error;
         return 1;
     }
     int rc = 0;
     try {
-        if (!CreateSchema(db, message))
+        if (!CreateSchema(db, message, kSchemaVersion, {}, roles))
             rc = 2;
     } catch (const SqlError& e) {
         *message = e.text();

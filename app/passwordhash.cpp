@@ -59,6 +59,39 @@ QString HashPassword(const QString& plain)
         .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(hash.toBase64()));
 }
 
+QString PasswordProof(const QString& plain, const QString& saltPart)
+{
+    const QStringList parts = saltPart.split(u'$');
+    if (parts.size() != 3 || parts[0] != QLatin1String("pbkdf2-sha256"))
+        return {};
+    bool ok = false;
+    const int iterations = parts[1].toInt(&ok);
+    const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
+    if (!ok || iterations < 1 || iterations > 10000000 || salt.isEmpty())
+        return {};
+    return QString::fromLatin1(Pbkdf2Sha256(plain.toUtf8(), salt, iterations, kHashLength).toBase64());
+}
+
+QString ScramSha256Verifier(const QString& plain)
+{
+    constexpr int kScramIterations = 4096;
+    QByteArray salt(16, '\0');
+    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+    // The server's clients normalise the password (SASLprep); NFKC is its
+    // main step and leaves ordinary passwords as they are.
+    const QByteArray salted =
+        Pbkdf2Sha256(plain.normalized(QString::NormalizationForm_KC).toUtf8(), salt, kScramIterations, kHashLength);
+    const QByteArray clientKey =
+        QMessageAuthenticationCode::hash(QByteArrayLiteral("Client Key"), salted, QCryptographicHash::Sha256);
+    const QByteArray storedKey = QCryptographicHash::hash(clientKey, QCryptographicHash::Sha256);
+    const QByteArray serverKey =
+        QMessageAuthenticationCode::hash(QByteArrayLiteral("Server Key"), salted, QCryptographicHash::Sha256);
+    return QStringLiteral("SCRAM-SHA-256$%1:%2$%3:%4")
+        .arg(kScramIterations)
+        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(storedKey.toBase64()),
+             QString::fromLatin1(serverKey.toBase64()));
+}
+
 bool VerifyPassword(const QString& plain, const QString& stored)
 {
     const QStringList parts = stored.split(u'$');

@@ -259,6 +259,14 @@ QString createTableSql(const Dialect& d, const TableDef& t, bool temporary)
         .arg(temporary ? QStringLiteral("TEMPORARY ") : QString(), QLatin1String(t.name), cols.join(QStringLiteral(", ")));
 }
 
+QString goodsViewSql()
+{
+    return QStringLiteral(
+        "CREATE VIEW vGoods AS Select a.GID, a.GNo, a.GName, a.GUnit, a.GSpec, a.GColor, a.TypeNo, "
+        "a.InPrice, a.Price, a.AvePrice, a.UStock, a.LStock, COALESCE(b.Stock, 0) AS Stock "
+        "from Goods a Left Join GoodsStock b on a.GID = b.GID and b.StockNo = '01'");
+}
+
 bool DatabaseHasTables(const Db& db)
 {
     if (db.engine() == Engine::PostgreSQL)
@@ -276,7 +284,8 @@ int SchemaVersion(const Db& db)
     }
 }
 
-bool CreateSchema(const Db& db, QString* message, int version)
+bool CreateSchema(const Db& db, QString* message, int version, const DbRoles& chosenRoles,
+                  const RolePasswords& passwords)
 {
     if (DatabaseHasTables(db)) {
         if (message)
@@ -284,6 +293,12 @@ bool CreateSchema(const Db& db, QString* message, int version)
         return false;
     }
     Transaction tx(db);
+    const bool withRoles = db.engine() == Engine::PostgreSQL && version >= kRolesVersion;
+    const DbRoles roles = chosenRoles.valid() ? chosenRoles : RolesOf(db);
+    if (withRoles) {
+        PrepareRoles(db, roles, passwords);
+        ActAsOwner(db, roles);
+    }
     const Dialect& d = db.dialect();
     for (const TableDef& t : schemaTables())
         db.exec(createTableSql(d, t));
@@ -296,10 +311,7 @@ bool CreateSchema(const Db& db, QString* message, int version)
     for (const auto& k : kIndexes) {
         db.exec(QStringLiteral("CREATE INDEX ix_%1_%2 ON %1 (%2)").arg(QLatin1String(k[0]), QLatin1String(k[1])));
     }
-    db.exec(QStringLiteral(
-        "CREATE VIEW vGoods AS Select a.GID, a.GNo, a.GName, a.GUnit, a.GSpec, a.GColor, a.TypeNo, "
-        "a.InPrice, a.Price, a.AvePrice, a.UStock, a.LStock, COALESCE(b.Stock, 0) AS Stock "
-        "from Goods a Left Join GoodsStock b on a.GID = b.GID and b.StockNo = '01'"));
+    db.exec(goodsViewSql());
     seed(db);
     if (version > 1) {
         for (const UpgradeStep& s : upgradeSteps())
@@ -307,9 +319,19 @@ bool CreateSchema(const Db& db, QString* message, int version)
                 s.apply(db);
         db.execute(QStringLiteral("Update SchemaInfo set Version=?"), {qMin(version, kSchemaVersion)});
     }
+    TakeUpgradeFindings();  // a new database has no rows to report
+    if (withRoles) {
+        GrantApplicationRights(db, roles);
+        StopActingAsOwner(db, roles);
+    }
     tx.commit();
-    if (message)
+    if (message) {
         *message = QStringLiteral("数据库已初始化。");
+        if (withRoles)
+            *message += QStringLiteral("\n所有者角色：%1（升级、恢复、备份和压缩用）\n"
+                                       "工作站角色：%2（SystemSet.INI 的 UID）")
+                            .arg(roles.owner, roles.app);
+    }
     return true;
 }
 

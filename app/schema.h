@@ -3,6 +3,7 @@
 // `qingfeng --init-db` for SQLite or PostgreSQL from one description.
 
 #include "app/db.h"
+#include "app/dbroles.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,10 @@ namespace qf {
 
 // The catalogue version this program writes and reads (app/schemaupgrade.h
 // holds the steps from one version to the next).
-constexpr int kSchemaVersion = 5;
+constexpr int kSchemaVersion = 10;
+// From this version on a PostgreSQL database has an owner and an
+// application role (app/dbroles.h).
+constexpr int kRolesVersion = 6;
 // Initial password of the built-in operator t01 (one character; the login
 // dialog shows a note while it is unchanged).
 constexpr const char* kInitialOperator = "t01";
@@ -42,7 +46,13 @@ const std::vector<TableDef>& workTables();
 // `version` (tests create older databases with a smaller one).  Throws
 // SqlError.  Refuses (returns false with a message) when the database
 // already holds tables.
-bool CreateSchema(const Db& db, QString* message, int version = kSchemaVersion);
+//
+// PostgreSQL, from the version with roles on: the session is an
+// administrator or the owner (app/dbroles.h); the roles (by default named
+// after the database) are made when missing, with the passwords given, and
+// everything created belongs to the owner.
+bool CreateSchema(const Db& db, QString* message, int version = kSchemaVersion, const DbRoles& roles = {},
+                  const RolePasswords& passwords = {});
 // True when the database holds any table.
 bool DatabaseHasTables(const Db& db);
 // The schema version stored in the database, 0 when absent.
@@ -53,5 +63,7 @@ int SchemaVersion(const Db& db);
 void PrepareWorkTable(const Db& db, const QString& name);
 
 QString createTableSql(const Dialect& d, const TableDef& t, bool temporary = false);
+// "CREATE VIEW vGoods AS ..." (a column type change drops and makes it again).
+QString goodsViewSql();
 
 }  // namespace qf

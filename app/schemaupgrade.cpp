@@ -1,7 +1,14 @@
 #include "app/schemaupgrade.h"
 
+#include "app/dbaudit.h"
+#include "app/dbintegrity.h"
+#include "app/dboperators.h"
+#include "app/dbposting.h"
 #include "app/log.h"
 #include "app/schema.h"
+
+#include <optional>
+#include <utility>
 
 namespace qf {
 
@@ -73,6 +80,23 @@ void addBarcodes(const Db& db)
                    s);
 }
 
+// Version 6: the roles of a PostgreSQL database (app/dbroles.h) are
+// recorded here, so restores and upgrades find them again.  SQLite keeps
+// the table empty.
+void addRolesTable(const Db& db)
+{
+    db.exec(QStringLiteral("CREATE TABLE DbRoles (OwnerRole %1, AppRole %1)").arg(Dialect::text()));
+}
+
+// Version 7: logins, password changes, operators and rights go through
+// functions of the database that check the acting operator's session
+// (app/dboperators.h); the application role cannot read password hashes
+// nor write these tables itself.  PostgreSQL only: SQLite has no roles.
+void addOperatorFunctions(const Db& db)
+{
+    CreateOperatorFunctions(db);
+}
+
 }  // namespace
 
 const std::vector<NumberedColumn>& numberedColumns()
@@ -103,8 +127,32 @@ const std::vector<UpgradeStep>& upgradeSteps()
         {3, "optional modules setting", addOptionalModulesSetting},
         {4, "number order indexes", addNumberOrderIndexes},
         {5, "goods barcodes and label layouts", addBarcodes},
+        {kRolesVersion, "owner and application roles", addRolesTable},
+        {7, "operators checked by the server", addOperatorFunctions},
+        {8, "integrity constraints", CreateIntegrityRules},
+        {9, "posting kept by the database", CreatePostingRules},
+        {10, "audit trail", CreateAuditTrail},
     };
     return steps;
+}
+
+namespace {
+QStringList& findings()
+{
+    thread_local QStringList f;
+    return f;
+}
+}  // namespace
+
+void NoteUpgradeFinding(const QString& text)
+{
+    qCWarning(lcApp).noquote() << "schema upgrade:" << text;
+    findings() << text;
+}
+
+QStringList TakeUpgradeFindings()
+{
+    return std::exchange(findings(), {});
 }
 
 void ApplyUpgradeSteps(const Db& db, int fromVersion)
@@ -120,24 +168,48 @@ void ApplyUpgradeSteps(const Db& db, int fromVersion)
     db.execute(QStringLiteral("Update SchemaInfo set Version=?"), {version});
 }
 
-UpgradeOutcome UpgradeSchema(const Db& db, QString* message)
+namespace {
+
+// The version of the database, or the outcome that refuses it.
+std::optional<UpgradeOutcome> refusal(const Db& db, int version, QString* message)
 {
-    const int version = SchemaVersion(db);
+    QString text;
+    std::optional<UpgradeOutcome> out;
     if (version <= 0) {
-        if (message)
-            *message = QStringLiteral("此数据库不是本系统的数据库（缺少版本信息），不能打开。");
-        return UpgradeOutcome::NotOurs;
+        if (db.engine() == Engine::PostgreSQL &&
+            db.scalar(QStringLiteral("select to_regclass('schemainfo') is not null and "
+                                     "not has_table_privilege('schemainfo', 'SELECT')"))
+                .toBool()) {
+            // The catalogue is there, but this role may not read it.
+            text = QStringLiteral("数据库账号“%1”没有使用此数据库的权限（可能需要升级，或恢复后尚未重新授权）。\n"
+                                  "请管理员在服务器上运行：\n%2")
+                       .arg(SessionRole(db), UpgradeCommand(db));
+            out = UpgradeOutcome::NeedsAdministrator;
+        } else {
+            text = QStringLiteral("此数据库不是本系统的数据库（缺少版本信息），不能打开。");
+            out = UpgradeOutcome::NotOurs;
+        }
+    } else if (version > kSchemaVersion) {
+        text = QStringLiteral("此数据库的版本（%1）比本程序（%2）新，请先升级程序。").arg(version).arg(kSchemaVersion);
+        out = UpgradeOutcome::TooNew;
     }
-    if (version > kSchemaVersion) {
-        if (message)
-            *message = QStringLiteral("此数据库的版本（%1）比本程序（%2）新，请先升级程序。")
-                           .arg(version)
-                           .arg(kSchemaVersion);
-        return UpgradeOutcome::TooNew;
-    }
-    if (version == kSchemaVersion)
-        return UpgradeOutcome::Current;
-    Transaction tx(db);
+    if (message && out)
+        *message = text;
+    return out;
+}
+
+QString upgradedText(int from)
+{
+    QString text = QStringLiteral("数据库已从版本 %1 升级到版本 %2。").arg(from).arg(kSchemaVersion);
+    for (const QString& f : TakeUpgradeFindings())
+        text += u'\n' + f;
+    return text;
+}
+
+// Runs the steps the locked version still lacks.
+void lockAndUpgrade(const Db& db)
+{
+    TakeUpgradeFindings();
     // Another workstation may be upgrading the same database: read the
     // version again under the write lock the transaction holds.
     if (db.engine() == Engine::PostgreSQL)
@@ -145,10 +217,55 @@ UpgradeOutcome UpgradeSchema(const Db& db, QString* message)
     const int locked = SchemaVersion(db);
     if (locked < kSchemaVersion)
         ApplyUpgradeSteps(db, locked);
+}
+
+}  // namespace
+
+UpgradeOutcome UpgradeSchema(const Db& db, QString* message)
+{
+    const int version = SchemaVersion(db);
+    if (const auto refused = refusal(db, version, message))
+        return *refused;
+    if (version == kSchemaVersion)
+        return UpgradeOutcome::Current;
+    if (db.engine() == Engine::PostgreSQL) {
+        if (message)
+            *message = QStringLiteral("数据库的版本（%1）比本程序（%2）旧，需由管理员升级后才能使用。\n"
+                                      "请管理员在服务器上运行：\n%3")
+                           .arg(version)
+                           .arg(kSchemaVersion)
+                           .arg(UpgradeCommand(db));
+        return UpgradeOutcome::NeedsAdministrator;
+    }
+    Transaction tx(db);
+    lockAndUpgrade(db);
     tx.commit();
     if (message)
-        *message = QStringLiteral("数据库已从版本 %1 升级到版本 %2。").arg(version).arg(kSchemaVersion);
+        *message = upgradedText(version);
     return UpgradeOutcome::Upgraded;
+}
+
+UpgradeOutcome UpgradeSchemaAsAdministrator(const Db& db, QString* message, const RolePasswords& passwords,
+                                            const DbRoles& chosen)
+{
+    if (db.engine() != Engine::PostgreSQL)
+        return UpgradeSchema(db, message);
+    const int version = SchemaVersion(db);
+    if (const auto refused = refusal(db, version, message))
+        return *refused;
+    const DbRoles roles = chosen.valid() ? chosen : RolesOf(db);
+    Transaction tx(db);
+    PrepareRoles(db, roles, passwords);
+    ActAsOwner(db, roles);
+    lockAndUpgrade(db);
+    GrantApplicationRights(db, roles);
+    StopActingAsOwner(db, roles);
+    tx.commit();
+    if (message)
+        *message = version == kSchemaVersion
+                       ? QStringLiteral("数据库已是版本 %1；工作站角色“%2”的权限已重新设置。").arg(version).arg(roles.app)
+                       : upgradedText(version) + QStringLiteral("\n工作站角色：%1").arg(roles.app);
+    return version == kSchemaVersion ? UpgradeOutcome::Current : UpgradeOutcome::Upgraded;
 }
 
 }  // namespace qf

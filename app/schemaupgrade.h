@@ -5,8 +5,10 @@
 // an older version is upgraded when it is opened, before the login.
 
 #include "app/db.h"
+#include "app/dbroles.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace qf {
@@ -32,13 +34,31 @@ const std::vector<NumberedColumn>& numberedColumns();
 QString numberOrderExpression(const NumberedColumn& n);
 QString numberOrderIndexName(const NumberedColumn& n);
 
-enum class UpgradeOutcome { Current, Upgraded, TooNew, NotOurs };
+enum class UpgradeOutcome { Current, Upgraded, TooNew, NotOurs, NeedsAdministrator };
 
-// Brings the database to kSchemaVersion in one transaction (all steps or
-// none).  A database newer than this program, or one without the catalogue,
-// is refused with a message for the operator.  Throws SqlError when a step
-// fails (nothing is changed then).
+// A workstation opening the database.  SQLite: brings it to kSchemaVersion
+// in one transaction (all steps or none).  PostgreSQL: a workstation logs
+// in as the application role, which may not change the schema, so an older
+// database (or one this role may not read) is refused with the command the
+// administrator must run.  A database newer than this program, or one
+// without the catalogue, is refused with a message for the operator.
+// Throws SqlError when a step fails (nothing is changed then).
 UpgradeOutcome UpgradeSchema(const Db& db, QString* message = nullptr);
+// `qingfeng --upgrade-db` and a restore: the same, on PostgreSQL as an
+// administrator or the owner (app/dbroles.h): the roles are made when
+// missing, the steps run as the owner, and the application role's rights
+// are granted again, also when the version is current.
+// `roles`: the roles to keep (a restore keeps those of the database it
+// replaced); by default those the database records.
+UpgradeOutcome UpgradeSchemaAsAdministrator(const Db& db, QString* message = nullptr,
+                                            const RolePasswords& passwords = {}, const DbRoles& roles = {});
+
+// What a step found in the data on its way, such as the rows of an older
+// database that break a rule the step adds (it keeps them).  The upgrade
+// reports them with its message and writes them to the log.
+void NoteUpgradeFinding(const QString& text);
+// The findings noted since the last call.
+QStringList TakeUpgradeFindings();
 
 // Runs the steps above `fromVersion` inside the caller's transaction and
 // records the new version.

@@ -1,6 +1,7 @@
 #include "documents/documentkind.h"
 
 #include "app/db.h"
+#include "app/dbposting.h"
 #include "session/rightnumbers.h"
 
 namespace qf {
@@ -277,6 +278,7 @@ DocumentKind goodsReceipt()
 {
     DocumentKind k;
     k.code = Kind::InOrderC;
+    const StockPostingRule& moves = *stockPostingRule(k.code);
     k.lineStore = tradeLines();
     k.formName = QStringLiteral("TfrmInOrderC");
     k.caption = QStringLiteral("进仓单管理");
@@ -302,9 +304,9 @@ DocumentKind goodsReceipt()
     k.enterWrapColumn = 7;
     k.emptyNumber = QStringLiteral("编号不能为空！");
     k.emptyName = QStringLiteral("名称不能为空！");
-    k.post = postRule(+1, Right::GoodsReceiptPost, QStringLiteral("帐"));
-    k.reverse = reverseRule(-1, Right::GoodsReceiptReverse, QStringLiteral("帐"), QStringLiteral("确定要将冲销此单吗？"));
-    k.unpost = unpostRule(-1, Right::GoodsReceiptUnpost, QStringLiteral("反入帐"));
+    k.post = postRule(moves.postSign, Right::GoodsReceiptPost, QStringLiteral("帐"));
+    k.reverse = reverseRule(-moves.postSign, Right::GoodsReceiptReverse, QStringLiteral("帐"), QStringLiteral("确定要将冲销此单吗？"));
+    k.unpost = unpostRule(-moves.postSign, Right::GoodsReceiptUnpost, QStringLiteral("反入帐"));
     k.setsPurchasePrice = true;
     k.goodsMissing[0] = k.goodsMissing[1] = QStringLiteral("产品编号没找到！");
     k.goodsMissing[2] = QStringLiteral("货物编号没找到！");
@@ -317,6 +319,7 @@ DocumentKind salesOrder()
 {
     DocumentKind k;
     k.code = Kind::OutOrder;
+    const StockPostingRule& moves = *stockPostingRule(k.code);
     k.lineStore = tradeLines();
     k.formName = QStringLiteral("TfrmInOutOrder");
     k.caption = QStringLiteral("销售单");
@@ -333,9 +336,9 @@ DocumentKind salesOrder()
     k.emptyNumber = QStringLiteral("货物编号不能为空！");
     k.emptyName = QStringLiteral("货物名称不能为空！");
     k.priceFloor = true;
-    k.post = postRule(-1, Right::SalesOrderPost, QStringLiteral("账"));
-    k.reverse = reverseRule(+1, Right::SalesOrderReverse, QStringLiteral("账"), QStringLiteral("确定要冲销此单吗？"));
-    k.unpost = unpostRule(+1, Right::SalesOrderUnpost, QStringLiteral("反入账"));
+    k.post = postRule(moves.postSign, Right::SalesOrderPost, QStringLiteral("账"));
+    k.reverse = reverseRule(-moves.postSign, Right::SalesOrderReverse, QStringLiteral("账"), QStringLiteral("确定要冲销此单吗？"));
+    k.unpost = unpostRule(-moves.postSign, Right::SalesOrderUnpost, QStringLiteral("反入账"));
     k.stockShort = salesStockShort;
     k.finder = salesFinder();
     return k;
@@ -345,6 +348,7 @@ DocumentKind customerReturn()
 {
     DocumentKind k;
     k.code = Kind::BackOrder;
+    const StockPostingRule& moves = *stockPostingRule(k.code);
     k.lineStore = tradeLines();
     k.formName = QStringLiteral("TfrmBackOrder");
     k.caption = QStringLiteral("客户退货单");
@@ -358,9 +362,9 @@ DocumentKind customerReturn()
     k.enterWrapColumn = 7;
     k.emptyNumber = QStringLiteral("货物编号不能为空！");
     k.emptyName = QStringLiteral("品名规格不能为空！");
-    k.post = postRule(+1, Right::CustomerReturnPost, QStringLiteral("账"));
-    k.reverse = reverseRule(-1, Right::CustomerReturnReverse, QStringLiteral("账"), QStringLiteral("确定要冲销此单吗？"));
-    k.unpost = unpostRule(-1, Right::CustomerReturnUnpost, QStringLiteral("反入账"));
+    k.post = postRule(moves.postSign, Right::CustomerReturnPost, QStringLiteral("账"));
+    k.reverse = reverseRule(-moves.postSign, Right::CustomerReturnReverse, QStringLiteral("账"), QStringLiteral("确定要冲销此单吗？"));
+    k.unpost = unpostRule(-moves.postSign, Right::CustomerReturnUnpost, QStringLiteral("反入账"));
     k.stockShort = returnStockShort;
     k.finder = customerReturnFinder();
     return k;
@@ -370,6 +374,7 @@ DocumentKind supplierReturn()
 {
     DocumentKind k = customerReturn();
     k.code = Kind::BackOrderC;
+    const StockPostingRule& moves = *stockPostingRule(k.code);
     k.formName = QStringLiteral("TfrmBackOrderC");
     k.caption = QStringLiteral("供应商退货单");
     k.rightOpen = Right::SupplierReturn;
@@ -383,9 +388,9 @@ DocumentKind supplierReturn()
     k.popupPrice = GoodsPrice::Purchase;
     k.hidesCostWithoutRight = true;
     k.recentTitles = recentTitles(QStringLiteral("退货"), QStringLiteral("供应商名称"));
-    k.post = postRule(-1, Right::SupplierReturnPost, QStringLiteral("账"));
-    k.reverse = reverseRule(+1, Right::SupplierReturnReverse, QStringLiteral("账"), QStringLiteral("确定要冲销此单吗？"));
-    k.unpost = unpostRule(+1, Right::SupplierReturnUnpost, QStringLiteral("反入账"));
+    k.post = postRule(moves.postSign, Right::SupplierReturnPost, QStringLiteral("账"));
+    k.reverse = reverseRule(-moves.postSign, Right::SupplierReturnReverse, QStringLiteral("账"), QStringLiteral("确定要冲销此单吗？"));
+    k.unpost = unpostRule(-moves.postSign, Right::SupplierReturnUnpost, QStringLiteral("反入账"));
     k.finder = supplierReturnFinder();
     return k;
 }
@@ -418,6 +423,7 @@ DocumentKind materialRequisition()
 {
     DocumentKind k;
     k.code = Kind::OutOrderC;
+    const StockPostingRule& moves = *stockPostingRule(k.code);
     k.formName = QStringLiteral("TfrmOutOrderC");
     k.caption = QStringLiteral("材料领料单");
     k.rightOpen = Right::MaterialRequisition;
@@ -437,9 +443,8 @@ DocumentKind materialRequisition()
     k.noValidGoods = QStringLiteral("请先在材料成品管理中设置产品！");
     k.exactLookup = LineGoods::Materials;
     k.picksMaterials = true;
-    k.post = postRule(-1, Right::MaterialPost, QStringLiteral("帐"));
-    k.reverse = reverseRule(+1, Right::RequisitionReverse, QStringLiteral("帐"), QStringLiteral("确定要将冲销此单吗？"));
-    k.postsByStoredId = true;
+    k.post = postRule(moves.postSign, Right::MaterialPost, QStringLiteral("帐"));
+    k.reverse = reverseRule(-moves.postSign, Right::RequisitionReverse, QStringLiteral("帐"), QStringLiteral("确定要将冲销此单吗？"));
     k.stockMessageNamesNumber = true;
     k.stockShort = requisitionStockShort;
     k.finder = requisitionFinder();
@@ -448,7 +453,7 @@ DocumentKind materialRequisition()
 
 ActionRule stocktakePost(int right)
 {
-    ActionRule r = postRule(0, right, QStringLiteral("帐"));
+    ActionRule r = postRule(0, right, QStringLiteral("帐"));  // a count replaces the stock
     r.question = QStringLiteral("警告：盘点单入帐后不能冲销！\n\n确定要将此单入帐吗？");
     return r;
 }
@@ -480,7 +485,6 @@ DocumentKind goodsStocktake()
     k.upRemovesEmptyRows = true;
     k.emptyNumber = QStringLiteral("编号不能为空！");
     k.emptyCount = QStringLiteral("盘点数量不能为空！");
-    k.stockRule = StockRule::SetCounted;
     k.zeroCountAllowed = true;  // a counted 0 is a count
     k.zerosWhenPicked = true;
     k.totals = DocumentKind::Totals::Counted;
@@ -513,8 +517,6 @@ DocumentKind materialStocktake()
     k.noValidGoods = QStringLiteral("仓库中还没有产品！");
     k.exactLookup = LineGoods::StockedMaterials;
     k.picksMaterials = true;
-    k.stockRule = StockRule::SetCounted;
-    k.postsByStoredId = true;
     k.post = stocktakePost(Right::MaterialPost);
     k.finder = materialStocktakeFinder();
     return k;
@@ -526,6 +528,10 @@ const std::vector<DocumentKind>& allKinds()
         std::vector<DocumentKind> v{goodsReceipt(),        salesOrder(),       customerReturn(), supplierReturn(),
                                     materialRequisition(), goodsStocktake(), materialStocktake()};
         for (DocumentKind& k : v) {
+            // How the database moves the stock (app/dbposting.h).
+            const StockPostingRule& moves = *stockPostingRule(k.code);
+            k.postsByStoredId = moves.goodsById;
+            k.stockRule = moves.setsCounted ? StockRule::SetCounted : StockRule::Move;
             k.tables = documentTablesOf(k.code);
             k.findCaption = k.caption + QStringLiteral("查询");
         }

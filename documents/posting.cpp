@@ -1,11 +1,10 @@
 #include "documents/posting.h"
 
-#include "common/insertrows.h"
 #include "common/numbering.h"
 #include "common/refusal.h"
 #include "session/currentoperator.h"
 
-#include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -52,46 +51,32 @@ std::vector<PostLine> readLines(const Db& db, const DocumentKind& k, const QStri
     return lines;
 }
 
-std::optional<double> stockOf(const Db& db, qint64 gid)
+// The stock of each goods, none for goods without a stock row.
+QHash<qint64, double> stocksOf(const Db& db, const QList<qint64>& gids)
 {
-    const QVariant v = db.scalar(QStringLiteral("Select Stock from GoodsStock where GID=? and StockNo=?"),
-                                 {gid, QLatin1String(kMainWarehouse)});
-    if (!v.isValid())
-        return std::nullopt;
-    return roundQty(v.toDouble());
+    QHash<qint64, double> out;
+    if (gids.isEmpty())
+        return out;
+    QVariantList params{QLatin1String(kMainWarehouse)};
+    for (const qint64 id : gids)
+        params << id;
+    const QStringList marks(gids.size(), QStringLiteral("?"));
+    QSqlQuery q = db.exec(QStringLiteral("Select GID,Stock from GoodsStock where StockNo=? and GID in (%1)").arg(marks.join(u',')),
+                          params);
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), roundQty(q.value(1).toDouble()));
+    return out;
 }
 
-// Takes qty out of stock unless that would leave less than nothing.
-bool takeOut(const Db& db, qint64 gid, double qty)
+QList<qint64> goodsIds(const std::vector<PostLine>& lines)
 {
-    const Dialect& d = db.dialect();
-    return db.execute(QStringLiteral("Update GoodsStock set Stock=%1 where GID=? and StockNo=? and Stock>=?")
-                          .arg(d.round(QStringLiteral("Stock-?"), 4)),
-                      {qty, gid, QLatin1String(kMainWarehouse), qty - 0.00005}) == 1;
-}
-
-// Sets the stock to the counted quantity; returns the change made.
-double setCounted(const Db& db, qint64 gid, double counted)
-{
-    const QString wh = QLatin1String(kMainWarehouse);
-    // Make sure the row exists, then hold it while it is read and replaced.
-    db.execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,?,0) on conflict(GID,StockNo) do nothing"),
-               {gid, wh});
-    const double before = roundQty(db.scalar(QStringLiteral("Select Stock from GoodsStock where GID=? and StockNo=?") +
-                                                 db.dialect().forUpdate(),
-                                             {gid, wh})
-                                       .toDouble());
-    db.execute(QStringLiteral("Update GoodsStock set Stock=? where GID=? and StockNo=?"), {counted, gid, wh});
-    return roundQty(counted - before);
-}
-
-void putIn(const Db& db, qint64 gid, double qty)
-{
-    const Dialect& d = db.dialect();
-    db.execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,?,?) "
-                              "on conflict(GID,StockNo) do update set Stock=%1")
-                   .arg(d.round(QStringLiteral("GoodsStock.Stock+excluded.Stock"), 4)),
-               {gid, QLatin1String(kMainWarehouse), qty});
+    QList<qint64> ids;
+    for (const PostLine& l : lines)
+        if (l.gid)
+            ids << *l.gid;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
 }
 
 // Holds the goods of the lines, in the order of their ids, before any stock
@@ -99,18 +84,10 @@ void putIn(const Db& db, qint64 gid, double qty)
 // order, so two that list the goods in different orders never wait for each
 // other (PostgreSQL holds each changed stock row until commit; SQLite's
 // write lock already lets one posting through at a time).
-void holdGoods(const Db& db, const std::vector<PostLine>& lines)
+void holdGoods(const Db& db, const QList<qint64>& ids)
 {
-    if (db.dialect().forUpdate().isEmpty())
+    if (db.dialect().forUpdate().isEmpty() || ids.isEmpty())
         return;
-    QList<qint64> ids;
-    for (const PostLine& l : lines)
-        if (l.gid)
-            ids << *l.gid;
-    if (ids.isEmpty())
-        return;
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     QVariantList params;
     for (const qint64 id : ids)
         params << id;
@@ -118,11 +95,6 @@ void holdGoods(const Db& db, const std::vector<PostLine>& lines)
     db.exec(QStringLiteral("Select GID from Goods where GID in (%1) order by GID").arg(marks.join(u',')) +
                 db.dialect().forUpdate(),
             params);
-}
-
-int actionCode(PostAction a)
-{
-    return a == PostAction::Post ? 1 : a == PostAction::Reverse ? 2 : 0;
 }
 
 // After a receipt is withdrawn (冲销 or 反入帐) the purchase price is that of
@@ -157,14 +129,13 @@ PostOutcome PostDocument(const Db& db, const DocumentKind& kind, const QString& 
         throw Refusal(kind.levelTwoRefusal);
 
     Transaction tx(db);
-    // The guarded status change comes first: it decides which workstation
-    // acts on the document, and holds the document until commit.
-    const int moved = db.execute(QStringLiteral("Update %1 set Tag=? where OrderNo=? and Tag=?").arg(t.header),
-                                 {rule.toStatus, orderNo, rule.fromStatus});
-    if (moved != 1) {
-        const QVariant now = db.scalar(QStringLiteral("Select Tag from %1 where OrderNo=?").arg(t.header), {orderNo});
-        if (!now.isValid())
-            throw Refusal(QStringLiteral("此单已被删除！"));
+    // The document first: reading its status under a lock decides which
+    // workstation acts on it, and holds it until commit.
+    const QVariant now = db.scalar(QStringLiteral("Select Tag from %1 where OrderNo=?").arg(t.header) + db.dialect().forUpdate(),
+                                   {orderNo});
+    if (!now.isValid())
+        throw Refusal(QStringLiteral("此单已被删除！"));
+    if (now.toInt() != rule.fromStatus) {
         const int status = now.toInt();
         const QString text = status >= 0 && status <= 2 ? rule.wrongStatus[status] : QString();
         throw Refusal(text.isEmpty() ? QStringLiteral("此单的状态已改变，请重新查询！") : text);
@@ -175,52 +146,36 @@ PostOutcome PostDocument(const Db& db, const DocumentKind& kind, const QString& 
     // would change nothing and hide it from the finder for good.
     if (lines.empty() && action == PostAction::Post)
         throw Refusal(QStringLiteral("此单没有货物明细，不能%1！").arg(rule.word));
-    holdGoods(db, lines);
-    const QDateTime now = QDateTime::currentDateTime();
-    // The journal rows of the lines (GID, StockNo, Kind, OrderNo, Action,
-    // Qty, MoveDate, Operator), written together before the commit.
-    std::vector<QVariantList> journal;
+    const QList<qint64> ids = goodsIds(lines);
+    holdGoods(db, ids);
+    // What the operator is told before the database refuses: a line whose
+    // goods are gone, or that would take the stock below zero.
+    QHash<qint64, double> stock = stocksOf(db, ids);
     QStringList priced;
     for (int i = 0; i < int(lines.size()); ++i) {
         const PostLine& l = lines[size_t(i)];
         if (!l.gid)
             throw Refusal(kind.goodsMissing[static_cast<int>(action)], kGrid).onCell(i, QStringLiteral("GNo"));
-        if (!l.count)
+        if (!l.count || (kind.stockRule == StockRule::Move && *l.count == 0.0))
             continue;
-        double change = 0;
-        if (kind.stockRule == StockRule::SetCounted) {
-            change = setCounted(db, *l.gid, *l.count);
-            // The book stock as it was when the count replaced it: the line's
-            // difference is then the movement the journal records.
-            db.execute(QStringLiteral("Update %1 set OldStock=? where rid=?").arg(t.lines),
-                       {roundQty(*l.count - change), l.rid});
-        } else {
-            if (*l.count == 0.0)
-                continue;
-            change = rule.sign * *l.count;
-            if (rule.sign < 0) {
-                if (!takeOut(db, *l.gid, *l.count))
-                    throw Refusal(kind.stockShort(kind.stockMessageNamesNumber ? l.gno : l.gname, rule.word,
-                                                  stockOf(db, *l.gid)),
-                                  kGrid)
-                        .onCell(i, kind.stockMessageNamesNumber ? QStringLiteral("GNo") : QStringLiteral("GName"));
-            } else if (rule.sign > 0) {
-                putIn(db, *l.gid, *l.count);
-            }
+        if (kind.stockRule == StockRule::Move && rule.sign < 0) {
+            const std::optional<double> left =
+                stock.contains(*l.gid) ? std::optional<double>(stock.value(*l.gid)) : std::nullopt;
+            if (!left || *left < *l.count - 0.00005)
+                throw Refusal(kind.stockShort(kind.stockMessageNamesNumber ? l.gno : l.gname, rule.word, left), kGrid)
+                    .onCell(i, kind.stockMessageNamesNumber ? QStringLiteral("GNo") : QStringLiteral("GName"));
+            stock[*l.gid] = roundQty(*left - *l.count);
         }
-        if (change != 0.0)
-            journal.push_back({*l.gid, QLatin1String(kMainWarehouse), kind.code, orderNo, actionCode(action),
-                               roundQty(change), now, op.EName});
         if (kind.setsPurchasePrice) {
             if (action == PostAction::Post)
                 db.execute(QStringLiteral("Update Goods set InPrice=? where GID=?"), {l.price, *l.gid});
             priced << l.gno;
         }
     }
-    InsertRows(db, QStringLiteral("StockMove"),
-               {QStringLiteral("GID"), QStringLiteral("StockNo"), QStringLiteral("Kind"), QStringLiteral("OrderNo"),
-                QStringLiteral("Action"), QStringLiteral("Qty"), QStringLiteral("MoveDate"), QStringLiteral("Operator")},
-               journal);
+    // The status change is the posting: the database writes the movement
+    // journal and moves the stock (app/dbposting.h).
+    db.execute(QStringLiteral("Update %1 set Tag=? where OrderNo=? and Tag=?").arg(t.header),
+               {rule.toStatus, orderNo, rule.fromStatus});
     if (kind.setsPurchasePrice) {
         if (action != PostAction::Post)
             restorePurchasePrices(db, priced);

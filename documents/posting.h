@@ -1,18 +1,21 @@
 #pragma once
 // Posting (入帐), reversal (冲销) and un-posting (反入帐) of a stock
 // document, each one transaction:
-//  * the status moves with a guarded update (… WHERE OrderNo=? AND Tag=?),
-//    so two workstations never both post, reverse or un-post one document;
+//  * the document's status is read under a lock first, so two
+//    workstations never both post, reverse or un-post one document;
 //  * the lines are read from the database inside the transaction, and
 //    their goods held in the order of their ids before any stock moves, so
 //    two postings of the same goods never wait for each other;
-//  * stock leaves the warehouse only through a conditional update that
-//    never takes it below zero, and enters it through an upsert;
-//  * every stock change is also a row of the movement journal (StockMove);
+//  * a line whose goods are gone, or that would take the stock below zero,
+//    is refused with the line's own message;
+//  * then the status changes, and the database itself writes the movement
+//    journal (StockMove) and moves the stock (app/dbposting.h): no
+//    workstation writes either;
 //  * goods receipts set the purchase price and recompute average costs.
 // A refusal on any line leaves everything as it was.
 
 #include "app/db.h"
+#include "app/dbposting.h"
 #include "documents/documentkind.h"
 
 #include <QString>
@@ -22,7 +25,7 @@ namespace qf {
 struct CurrentOperator;
 
 // The warehouse every stock movement uses.
-inline constexpr const char* kMainWarehouse = "01";
+inline constexpr const char* kMainWarehouse = kBookingStock;
 
 struct PostOutcome {
     int status = 0;       // the document's status afterwards

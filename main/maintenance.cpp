@@ -1,5 +1,6 @@
 #include "main/maintenance.h"
 
+#include "app/dbroles.h"
 #include "main/pgtools.h"
 
 #include <QDir>
@@ -175,6 +176,33 @@ void DeleteAdHocRow(const Db& db, AdHocTable& t, int row)
     t.rows.erase(t.rows.begin() + row);
 }
 
+// ---------------------------------------------------------------- owner
+
+bool MaintenanceNeedsOwner(const Db& db)
+{
+    return db.engine() == Engine::PostgreSQL;
+}
+
+QString MaintenanceOwner(const Db& db)
+{
+    return RolesOf(db).owner;
+}
+
+MaintenanceConnection::MaintenanceConnection(const Db& db, const QString& ownerPassword) : m_db(db)
+{
+    if (!MaintenanceNeedsOwner(db))
+        return;
+    QString error;
+    m_own = db.openAs(MaintenanceOwner(db), ownerPassword, db.connectionName() + QStringLiteral("-owner"), &error);
+    if (!m_own.isOpen())
+        throw Refusal(QStringLiteral("不能以数据库所有者“%1”的身份连接：\n%2").arg(MaintenanceOwner(db), error));
+}
+
+MaintenanceConnection::~MaintenanceConnection()
+{
+    m_own.close();
+}
+
 // ---------------------------------------------------------------- files
 
 namespace {
@@ -227,6 +255,10 @@ void CompactDatabase(const Db& db)
 {
     if (db.inTransaction())
         throw Refusal(QStringLiteral("数据库正在使用中。"));
+    // PostgreSQL skips, with a mere warning, every table the session does
+    // not own.
+    if (!MayChangeSchema(db))
+        throw Refusal(QStringLiteral("压缩须以数据库所有者“%1”的身份进行。").arg(RolesOf(db).owner));
     db.exec(QStringLiteral("VACUUM"));
 }
 

@@ -51,6 +51,32 @@ void UpdateAdHocRow(const Db& db, AdHocTable& t, int row, int column, const QVar
 // Deletes row `row` the same way and drops it from the table.
 void DeleteAdHocRow(const Db& db, AdHocTable& t, int row);
 
+// ---------------------------------------------------------------- owner
+
+// Compaction, backup and restore change or read what the application role
+// a workstation logs in as may not (app/dbroles.h).  On PostgreSQL they
+// act as the database's owner, whose password the administrator types for
+// the command and which is never stored; SQLite has no roles and uses the
+// workstation's own connection.
+class MaintenanceConnection {
+public:
+    // Opens the owner's connection beside `db` (PostgreSQL); throws Refusal
+    // with the server's reason when it cannot be opened.
+    MaintenanceConnection(const Db& db, const QString& ownerPassword);
+    ~MaintenanceConnection();
+    MaintenanceConnection(const MaintenanceConnection&) = delete;
+    MaintenanceConnection& operator=(const MaintenanceConnection&) = delete;
+    const Db& db() const { return m_own.isValid() ? m_own : m_db; }
+
+private:
+    const Db& m_db;
+    Db m_own;
+};
+// True when maintenance needs the owner's password (PostgreSQL).
+bool MaintenanceNeedsOwner(const Db& db);
+// The owner role to name when asking for its password.
+QString MaintenanceOwner(const Db& db);
+
 // ---------------------------------------------------------------- files
 
 // Rewrites the database compactly in place (VACUUM).  Throws Refusal (a

@@ -22,6 +22,8 @@ std::vector<MenuDef> buildTree()
           {"N36", "数据库更新"},
           {"N1", "数据库备份"},
           {"N2", "数据恢复"},
+          {"mnuAuditLog", "操作日志", Right::AuditLog, {}, false, kSeparator},
+          {"mnuCheckDb", "数据检查", Right::AuditLog},
           {"menuExit", "退出", 0, {}, false, kSeparator}}},
         {"menuManage", "系统管理", false,
          {{"mnuEmployee", "职员管理", Right::Employees},

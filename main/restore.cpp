@@ -1,10 +1,12 @@
 #include "main/restore.h"
 
+#include "app/dbsession.h"
 #include "app/schema.h"
 #include "app/schemaupgrade.h"
 #include "common/refusal.h"
 #include "main/maintenance.h"
 #include "main/pgtools.h"
+#include "session/loginsession.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -106,17 +108,9 @@ int checkSqliteBackup(const QString& path)
     return v;
 }
 
-sqlite3* sqliteHandleOf(const Db& db)
-{
-    const QVariant v = db.handle().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(v.data());
-}
-
 void restoreSqlite(const Db& db, const QString& path)
 {
-    sqlite3* dest = sqliteHandleOf(db);
+    sqlite3* dest = SqliteHandle(db);
     if (!dest)
         throw Refusal(QStringLiteral("不能取得数据库连接。"));
     SqliteFile src(path);
@@ -204,9 +198,43 @@ int checkPostgresBackup(const QString& path)
     return version;
 }
 
+// The foreign keys of the schema, as statements that drop them and that
+// make them again.
+struct ForeignKeys {
+    QStringList drop;
+    QStringList make;
+};
+
+ForeignKeys foreignKeys(const Db& db)
+{
+    ForeignKeys f;
+    QSqlQuery q = db.exec(QStringLiteral("select conrelid::regclass::text, quote_ident(conname), pg_get_constraintdef(oid) "
+                                         "from pg_constraint where contype='f' and connamespace=current_schema()::regnamespace"));
+    while (q.next()) {  // names and definitions as the catalogue writes them
+        f.drop << QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(q.value(0).toString(), q.value(1).toString());
+        f.make << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3")
+                      .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+    }
+    return f;
+}
+
+void runAll(const Db& db, const QStringList& statements)
+{
+    Transaction tx(db);
+    for (const QString& sql : statements)
+        db.exec(sql);
+    tx.commit();
+}
+
 void restorePostgres(const Db& db, const QString& path)
 {
     const QSqlDatabase h = db.handle();
+    // A backup of an older version has no foreign keys on its tables, and
+    // ours would stop --clean from dropping the indexes they rest on: they
+    // go first (the upgrade after the restore makes them again), and come
+    // back when the restore fails.
+    const ForeignKeys keys = foreignKeys(db);
+    runAll(db, keys.drop);
     const QString err = RunPostgresProgram(pgRestoreProgram(),
                                            QStringList{QStringLiteral("--clean"), QStringLiteral("--if-exists"),
                                                        QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
@@ -214,8 +242,10 @@ void restorePostgres(const Db& db, const QString& path)
                                                        QStringLiteral("--exit-on-error")} +
                                                PostgresConnectionArgs(h) + QStringList{path},
                                            h);
-    if (!err.isEmpty())
+    if (!err.isEmpty()) {
+        runAll(db, keys.make);
         throw Refusal(QStringLiteral("数据恢复失败：") + err, {}, Refusal::Box::Warning);
+    }
     // --clean replaces the tables the archive holds; tables a newer
     // version added go too, so the database is the backup's (the upgrade
     // then makes them anew).
@@ -241,11 +271,14 @@ int CheckBackup(const Db& db, const QString& backup)
 
 QStringList OtherSessions(const Db& db, const CurrentOperator& op)
 {
+    // Session tokens are the database's secret: this workstation's row is
+    // recognised by asking whether it is still alive.
+    const bool mine = !op.session.isEmpty() && SessionAlive(db, op);
     QStringList out;
-    QSqlQuery q = db.exec(QStringLiteral("select UNo from LoginUser where not (UNo=? and Session=?) order by UNo"),
-                          {op.UNo, op.session});
+    QSqlQuery q = db.exec(QStringLiteral("select UNo from LoginUser order by UNo"));
     while (q.next())
-        out << q.value(0).toString();
+        if (!(mine && q.value(0).toString() == op.UNo))
+            out << q.value(0).toString();
     return out;
 }
 
@@ -264,14 +297,20 @@ void RestoreDatabase(const Db& db, const QString& backup, const QString& safetyC
     if (db.inTransaction())
         throw Refusal(QStringLiteral("数据库正在使用中。"));
     const int version = CheckBackup(db, backup);
+    // The roles stay those of the database replaced, whatever the backup
+    // recorded (app/dbroles.h).
+    const DbRoles roles = RolesOf(db);
     BackupDatabase(db, safetyCopy);
     if (db.engine() == Engine::PostgreSQL)
         restorePostgres(db, backup);
     else
         restoreSqlite(db, backup);
-    if (version < kSchemaVersion) {
+    // An older backup is upgraded; on PostgreSQL the application role's
+    // rights are granted again too (the archive carries none).
+    if (version < kSchemaVersion || db.engine() == Engine::PostgreSQL) {
         QString message;
-        if (UpgradeSchema(db, &message) != UpgradeOutcome::Upgraded)
+        const UpgradeOutcome outcome = UpgradeSchemaAsAdministrator(db, &message, {}, roles);
+        if (outcome != UpgradeOutcome::Upgraded && outcome != UpgradeOutcome::Current)
             throw Refusal(message.isEmpty() ? QStringLiteral("恢复的数据不能升级。") : message);
     }
 }

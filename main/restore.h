@@ -28,8 +28,10 @@ QStringList OtherSessions(const Db& db, const CurrentOperator& op);
 // else in `folder`.
 QString SafetyCopyPath(const Db& db, const QString& folder);
 // Checks the backup, writes the safety copy to `safetyCopy`, replaces the
-// content and upgrades the schema when the backup is older.  Throws Refusal
-// or SqlError; when the backup is refused nothing has changed.
+// content and upgrades the schema when the backup is older.  On PostgreSQL
+// `db` is the owner's connection (main/maintenance.h), and the application
+// role's rights are granted again afterwards.  Throws Refusal or SqlError;
+// when the backup is refused nothing has changed.
 void RestoreDatabase(const Db& db, const QString& backup, const QString& safetyCopy);
 
 }  // namespace qf

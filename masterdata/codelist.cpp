@@ -150,8 +150,6 @@ void CodeListStore::update(const QString& oldKey, const QString& oldName, const 
     }
     if (changed != 1)
         throw Refusal(QStringLiteral("此记录已被其他用户修改或删除，请刷新后重试！"), m_t.key().objectName);
-    if (key != oldKey && m_t.renumberCascade)
-        m_t.renumberCascade(m_db, oldKey, key);
     const QString name = values.value(m_t.name().column).toString();
     if (m_t.renameCascade && name != storedName.toString())
         m_t.renameCascade(m_db, storedName.toString(), name);
@@ -163,8 +161,6 @@ void CodeListStore::remove(const QString& key) const
     Transaction tx(m_db);
     if (m_t.deleteGuard)
         m_t.deleteGuard(m_db, key);
-    if (m_t.deleteCascade)
-        m_t.deleteCascade(m_db, key);
     m_db.execute(QStringLiteral("delete from %1 where %2 = ?").arg(m_t.table, m_t.key().column), {key});
     tx.commit();
 }

@@ -61,11 +61,10 @@ struct CodeListTable {
     QString changedKeyExists;            // for a changed key; empty: keyExists
     QString nameExists;                  // for a changed name; empty: names may repeat
     // Guards and follow-ups, run in the save's or delete's transaction.
-    // A guard throws Refusal to stop the change.
+    // A guard throws Refusal to stop the change.  (A warehouse's stock rows
+    // and journal follow it by the database's own rules, app/dbposting.h.)
     std::function<void(const Db&, const QString& key)> deleteGuard;
     std::function<void(const Db&, const QString& oldKey, const QString& newKey)> renumberGuard;
-    std::function<void(const Db&, const QString& oldKey, const QString& newKey)> renumberCascade;
-    std::function<void(const Db&, const QString& key)> deleteCascade;
     // A changed name carried to the rows that store it (the stored old name).
     std::function<void(const Db&, const QString& oldName, const QString& newName)> renameCascade;
 

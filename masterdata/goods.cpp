@@ -298,8 +298,8 @@ void DeleteGoods(const Db& db, qint64 gid)
     const QString gNo = row->value(QStringLiteral("GNo")).toString();
     if (GoodsNamedByDocuments(db, gid, gNo))
         throw Refusal(QStringLiteral("货物“") + gNo + QStringLiteral("”已在单据中使用，不能删除！"));
-    for (const char* table : {"GoodsStock", "StockMove", "GoodsPrice", "Goods"})
-        db.execute(QStringLiteral("delete from %1 where GID = ?").arg(QLatin1String(table)), {gid});
+    // Its prices, stock rows and opening movements go with it (app/dbposting.h).
+    db.execute(QStringLiteral("delete from Goods where GID = ?"), {gid});
     tx.commit();
 }
 

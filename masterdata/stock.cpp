@@ -23,18 +23,6 @@ void warehouseRenumberGuard(const Db&, const QString& oldKey, const QString&)
         throw Refusal(QStringLiteral("仓库“01”是所有单据记账的仓库，不能修改编号！"), QStringLiteral("ledStockNo"));
 }
 
-void warehouseRenumberCascade(const Db& db, const QString& oldKey, const QString& newKey)
-{
-    db.execute(QStringLiteral("update GoodsStock set StockNo = ? where StockNo = ?"), {newKey, oldKey});
-    // The movement journal follows its stock rows.
-    db.execute(QStringLiteral("update StockMove set StockNo = ? where StockNo = ?"), {newKey, oldKey});
-}
-
-void warehouseDeleteCascade(const Db& db, const QString& key)
-{
-    db.execute(QStringLiteral("delete from GoodsStock where StockNo = ?"), {key});
-    db.execute(QStringLiteral("delete from StockMove where StockNo = ?"), {key});
-}
 
 }  // namespace
 
@@ -141,8 +129,6 @@ const CodeListTable& warehouseList()
         c.nameExists = QStringLiteral("此仓库名称已经存在，请修改！");
         c.deleteGuard = warehouseDeleteGuard;
         c.renumberGuard = warehouseRenumberGuard;
-        c.renumberCascade = warehouseRenumberCascade;
-        c.deleteCascade = warehouseDeleteCascade;
         return c;
     }();
     return t;

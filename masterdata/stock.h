@@ -8,6 +8,7 @@
 // transaction (rows of zero stock are deleted with their warehouse).
 
 #include "app/db.h"
+#include "app/dbposting.h"
 #include "masterdata/codelist.h"
 #include "masterdata/goods.h"
 
@@ -17,7 +18,7 @@
 
 namespace qf {
 
-constexpr const char* kBookingWarehouse = "01";
+constexpr const char* kBookingWarehouse = kBookingStock;
 
 // The find panel of the stock query.
 struct StockFilter {

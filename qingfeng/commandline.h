@@ -9,6 +9,18 @@
 //                                    create a database filled with demo data
 //                                    (without TARGET: data/demo.db in the
 //                                    program's data folder), when it is absent
+//   qingfeng --upgrade-db TARGET     bring an older database up to date (on
+//                                    PostgreSQL as its owner or an
+//                                    administrator) and grant the
+//                                    application role its rights again
+//   qingfeng --check-db TARGET       compare stock with its movement journal
+//                                    and list rows that break a rule (exit 3
+//                                    when anything is found)
+//   --password-file FILE|-           the login's password, from a file or
+//                                    standard input (never the command line);
+//   --owner-password-file, --app-password-file
+//                                    the passwords --init-db and --upgrade-db
+//                                    give the roles they make (app/dbroles.h)
 //   qingfeng --scramble-password     read a password from standard input and
 //                                    print it scrambled for SystemSet.INI
 //   qingfeng --write-default-ini DIR write SystemSet.INI into DIR when absent

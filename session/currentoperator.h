@@ -14,6 +14,9 @@ struct CurrentOperator {
     QSet<int> rights;    // right numbers granted
     QDateTime loginTime;
     QString session;     // this workstation's LoginUser session token
+    // Between CheckUser and StartLoginSession: the proof of the password
+    // (app/passwordhash.h) that the session's start shows the database.
+    QString loginProof;
     bool loggedIn = false;
 };
 

@@ -1,6 +1,7 @@
 #include "session/onlinecheck.h"
 
 #include "app/log.h"
+#include "session/loginsession.h"
 
 namespace qf {
 
@@ -15,8 +16,7 @@ OnlineState CheckOnline(const Db& db, const CurrentOperator& op)
     if (db.inTransaction())
         return OnlineState::Skipped;
     try {
-        const QVariant session = db.scalar(QStringLiteral("select Session from LoginUser where UNo=?"), {op.UNo});
-        return session.toString() == op.session ? OnlineState::Ok : OnlineState::Displaced;
+        return SessionAlive(db, op) ? OnlineState::Ok : OnlineState::Displaced;
     } catch (const SqlError& e) {
         qCWarning(lcSql).noquote() << "online check failed:" << e.engineMessage();
         return OnlineState::Unreachable;

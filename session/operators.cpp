@@ -1,8 +1,10 @@
 #include "session/operators.h"
 
+#include "app/dboperators.h"
 #include "app/passwordhash.h"
 #include "app/schema.h"
 #include "session/currentoperator.h"
+#include "session/login.h"
 
 namespace qf {
 
@@ -38,6 +40,37 @@ bool levelAllowed(const Actor& me, const QString& uno, int level)
     return CheckLevelChoice(me, uno, level).level == level;
 }
 
+bool onServer(const Db& db)
+{
+    return db.engine() == Engine::PostgreSQL;
+}
+
+// Runs an operator function of the database and turns its answer into the
+// refusal the screen shows.
+void serverCall(const Db& db, const QString& sql, const QVariantList& params)
+{
+    switch (db.scalar(sql, params).toInt()) {
+    case OperatorResult::Done:
+        return;
+    case OperatorResult::NoRight:
+        throw noRight();
+    case OperatorResult::Exists:
+        throw OperatorExists();
+    case OperatorResult::Gone:
+        throw operatorGone();
+    case OperatorResult::NoSession:
+        throw Refusal(QStringLiteral("你的登录已失效（可能已在其他电脑登录），请重新登录后再操作！"));
+    case OperatorResult::NotEmployee:
+        throw Refusal(QStringLiteral("请输入正确的员工编号！"), QLatin1String(kNumberField));
+    case OperatorResult::SystemOperator:
+        throw Refusal(QStringLiteral("对不起，此系统用户不能删除！"));
+    case OperatorResult::WrongPassword:
+        throw Refusal(QStringLiteral("原密码不正确！"), QStringLiteral("edOldPW"));
+    default:
+        throw Refusal(QStringLiteral("数据库拒绝了此操作。"));
+    }
+}
+
 }  // namespace
 
 bool IsSystemOperator(const QString& uno)
@@ -48,7 +81,7 @@ bool IsSystemOperator(const QString& uno)
 Actor CurrentActor()
 {
     const CurrentOperator& op = currentOperator();
-    return {op.UNo.trimmed(), op.ULevel};
+    return {op.UNo.trimmed(), op.ULevel, op.session};
 }
 
 bool CanModifyOperator(const Actor& me, const QString& uno, int level)
@@ -107,6 +140,9 @@ void AddOperator(const Db& db, const Actor& me, const OperatorInput& in)
         throw OperatorExists();
     if (!levelAllowed(me, uno, in.level))
         throw noRight();
+    if (onServer(db))
+        return serverCall(db, QStringLiteral("select qf_add_operator(?, ?, ?, ?, ?, ?)"),
+                          {me.uno, me.session, uno, HashPassword(in.password), in.level, in.remark});
     try {
         db.execute(QStringLiteral("Insert into TUser(UNo,UPassword,ULevel,Remark) values(?,?,?,?)"),
                    {uno, HashPassword(in.password), in.level, in.remark});
@@ -126,6 +162,9 @@ void ModifyOperator(const Db& db, const Actor& me, const OperatorInput& in)
         throw operatorGone();
     if (!CanModifyOperator(me, uno, old->level) || !levelAllowed(me, uno, in.level))
         throw noRight();
+    if (onServer(db))
+        return serverCall(db, QStringLiteral("select qf_modify_operator(?, ?, ?, ?, ?, ?)"),
+                          {me.uno, me.session, uno, HashPassword(in.password), in.level, in.remark});
     if (db.execute(QStringLiteral("Update TUser set UPassword=?,ULevel=?,Remark=? where UNo=?"),
                    {HashPassword(in.password), in.level, in.remark, uno}) != 1)
         throw operatorGone();
@@ -140,6 +179,8 @@ void DeleteOperator(const Db& db, const Actor& me, const QString& uno)
         throw operatorGone();
     if (!CanDeleteOperator(me, uno, target->level))
         throw noRight();
+    if (onServer(db))
+        return serverCall(db, QStringLiteral("select qf_delete_operator(?, ?, ?)"), {me.uno, me.session, target->uno});
     Transaction tx(db);
     db.execute(QStringLiteral("Delete from TUser where UNo=?"), {target->uno});
     db.execute(QStringLiteral("Delete from UserRight where UNo=?"), {target->uno});
@@ -156,31 +197,48 @@ std::vector<RightEntry> RightsOfGroup(const Db& db, int group)
     return out;
 }
 
-void SaveOperatorRights(const Db& db, const QString& uno, const QSet<int>& rights)
+void SaveOperatorRights(const Db& db, const Actor& me, const QString& uno, const QSet<int>& rights)
 {
+    const std::optional<OperatorRecord> target = LoadOperator(db, uno);
+    if (!target)
+        throw operatorGone();
+    if (!CanSetRights(me, target->uno, target->level))
+        throw noRight();
     QList<int> sorted(rights.begin(), rights.end());
     std::sort(sorted.begin(), sorted.end());
+    if (onServer(db)) {
+        QStringList numbers;
+        for (int r : sorted)
+            numbers << QString::number(r);
+        return serverCall(db, QStringLiteral("select qf_save_rights(?, ?, ?, CAST(? AS integer[]))"),
+                          {me.uno, me.session, target->uno, u'{' + numbers.join(u',') + u'}'});
+    }
     Transaction tx(db);
-    db.execute(QStringLiteral("Delete from UserRight where UNo=?"), {uno.trimmed()});
+    db.execute(QStringLiteral("Delete from UserRight where UNo=?"), {target->uno});
     for (int r : sorted)
-        db.execute(QStringLiteral("Insert into UserRight(UNo,RNo) values(?,?)"), {uno.trimmed(), r});
+        db.execute(QStringLiteral("Insert into UserRight(UNo,RNo) values(?,?)"), {target->uno, r});
     tx.commit();
 }
 
-void ChangePassword(const Db& db, const QString& uno, const QString& oldPassword, const QString& newPassword,
+void ChangePassword(const Db& db, const Actor& me, const QString& oldPassword, const QString& newPassword,
                     const QString& confirm)
 {
-    const QVariant stored = db.scalar(QStringLiteral("select UPassword from TUser where UNo=?"), {uno.trimmed()});
-    if (!stored.isValid() || !VerifyPassword(oldPassword, stored.toString()))
+    const QString uno = me.uno.trimmed();
+    CurrentOperator checked;
+    if (!CheckUser(db, uno, oldPassword, checked))
         throw Refusal(QStringLiteral("原密码不正确！"), QStringLiteral("edOldPW"));
     if (newPassword.isEmpty())
         throw Refusal(QStringLiteral("请输入新密码！"), QStringLiteral("edNewPW"));
     if (newPassword != confirm)
         throw Refusal(QStringLiteral("确认密码不正确！"), QStringLiteral("edComfPW"));
+    if (onServer(db))
+        return serverCall(db, QStringLiteral("select qf_change_password(?, ?, ?, ?)"),
+                          {uno, me.session, checked.loginProof, HashPassword(newPassword)});
+    const QVariant stored = db.scalar(QStringLiteral("select UPassword from TUser where UNo=?"), {uno});
     // Only the password just verified is replaced: a change made meanwhile
     // elsewhere is not overwritten.
     if (db.execute(QStringLiteral("Update TUser set UPassword=? where UNo=? and UPassword=?"),
-                   {HashPassword(newPassword), uno.trimmed(), stored}) != 1)
+                   {HashPassword(newPassword), uno, stored}) != 1)
         throw Refusal(QStringLiteral("修改密码出错!"));
 }
 

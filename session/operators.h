@@ -21,10 +21,12 @@ constexpr int kLevelGeneral = 1;  // "一般用户"
 
 bool IsSystemOperator(const QString& uno);
 
-// The operator acting on the screen.
+// The operator acting on the screen.  On PostgreSQL the database checks
+// again what he asks (app/dboperators.h), by his session token.
 struct Actor {
     QString uno;
     int level = kLevelGeneral;
+    QString session;  // his LoginUser session token
     bool isSystem() const { return IsSystemOperator(uno); }
 };
 // The logged-in operator of this workstation.
@@ -86,12 +88,13 @@ struct RightEntry {
 };
 // The rights of one group (first digit 1, 2 or 3) in number order.
 std::vector<RightEntry> RightsOfGroup(const Db& db, int group);
-// Replaces the operator's rights in one transaction.  Throws SqlError.
-void SaveOperatorRights(const Db& db, const QString& uno, const QSet<int>& rights);
+// Replaces the operator's rights in one transaction.  Throws Refusal (the
+// actor may not set them) or SqlError.
+void SaveOperatorRights(const Db& db, const Actor& me, const QString& uno, const QSet<int>& rights);
 
 // The logged-in operator changes his own password.  Throws Refusal naming
 // the field to correct ("edOldPW", "edNewPW", "edComfPW") or SqlError.
-void ChangePassword(const Db& db, const QString& uno, const QString& oldPassword, const QString& newPassword,
+void ChangePassword(const Db& db, const Actor& me, const QString& oldPassword, const QString& newPassword,
                     const QString& confirm);
 
 }  // namespace qf

@@ -19,6 +19,7 @@ inline constexpr int ExportImport = 109;
 inline constexpr int ProductionNotice = 110;
 inline constexpr int SellBelowCost = 110;
 inline constexpr int OpeningBalance = 111;
+inline constexpr int AuditLog = 112;           // 操作日志 and 数据检查
 
 // 2xx: stock documents
 inline constexpr int GoodsReceipt = 201;

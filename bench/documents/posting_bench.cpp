@@ -54,7 +54,7 @@ void bareShop(Shop& s)
         const qint64 gid = db.insertReturningId(
             QStringLiteral("Insert into Goods(GNo,GName,GUnit,TypeNo,InPrice,Price) values(?,?,'个','B',1,2)"),
             QStringLiteral("GID"), {gno, gname});
-        db.execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,'01',1e9)"), {gid});
+        s.t->setOpeningStock(gid, 1e9);
         s.goods.push_back(goodsLine(gid, gno, gname, QStringLiteral("个"), 2.5));
     }
     tx.commit();
@@ -172,8 +172,9 @@ void PostOurs(benchmark::State& state)
     }
 }
 
-// A guarded status change, then per line a conditional stock decrease and a
-// journal row, with prepared statements.
+// The guarded status change alone: the database's own triggers write the
+// journal and move the stock (app/dbposting.h), so this is the least any
+// posting does; ours adds the checks that name a short line.
 template <const char* Engine, bool Demo>
 void PostReference(benchmark::State& state)
 {
@@ -187,26 +188,6 @@ void PostReference(benchmark::State& state)
         state.ResumeTiming();
         Transaction tx(db);
         db.execute(QStringLiteral("Update OutOrder set Tag=1 where OrderNo=? and Tag=0"), {no});
-        QSqlQuery lines(db.handle());
-        lines.prepare(QStringLiteral("Select GID,GCount from OutOrderSub where OrderNo=? order by rid"));
-        lines.addBindValue(no);
-        lines.exec();
-        QSqlQuery take(db.handle()), journal(db.handle());
-        take.prepare(QStringLiteral("Update GoodsStock set Stock=Stock-? where GID=? and StockNo='01' and Stock>=?"));
-        journal.prepare(QStringLiteral("Insert into StockMove(GID,StockNo,Kind,OrderNo,Action,Qty,Operator) "
-                                       "values(?,'01',6,?,1,?,?)"));
-        while (lines.next()) {
-            const double qty = lines.value(1).toDouble();
-            take.addBindValue(qty);
-            take.addBindValue(lines.value(0));
-            take.addBindValue(qty);
-            take.exec();
-            journal.addBindValue(lines.value(0));
-            journal.addBindValue(no);
-            journal.addBindValue(-qty);
-            journal.addBindValue(s.op.EName);
-            journal.exec();
-        }
         tx.commit();
     }
 }

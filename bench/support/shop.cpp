@@ -96,12 +96,15 @@ void makeSqliteShop(const QString& path)
 }
 
 // Every row of every table of the SQLite shop into the fresh PostgreSQL
-// database (whose seed rows are replaced), in batches of multi-row inserts.
-void copyShop(const qf::Db& from, const qf::Db& to)
+// database (whose seed rows are replaced), in batches of multi-row inserts,
+// with the database's own rules off: the rows are copied as they are
+// (posted documents, their journal and stock), not made anew.
+void copyShop(const qf::Db& from, qftest::TestDb& into)
 {
     QElapsedTimer clock;
     clock.start();
-    qf::Transaction tx(to);
+    qftest::RulesOff off(into);
+    const qf::Db& to = off.db();
     QStringList tables;
     {
         QSqlQuery q = to.exec(QStringLiteral("select table_name from information_schema.tables "
@@ -157,8 +160,8 @@ void copyShop(const qf::Db& from, const qf::Db& to)
                         {sequence});
         }
     }
-    tx.commit();
-    to.execute(QStringLiteral("ANALYZE"));
+    off.commit();
+    into.owner().execute(QStringLiteral("ANALYZE"));
     std::fprintf(stderr, "five-year shop copied to PostgreSQL in %.1f s\n", clock.elapsed() / 1000.0);
 }
 
@@ -218,7 +221,7 @@ const qf::Db& FiveYearShop(const char* engine)
     if (!s.pg) {
         s.pg = FreshDb("pg");
         AtEnd([] { shop().pg.reset(); });
-        copyShop(sqlite, s.pg->db());
+        copyShop(sqlite, *s.pg);
     }
     return s.pg->db();
 }

@@ -11,7 +11,9 @@
 #include "session/currentoperator.h"
 #include "session/endprogram.h"
 
+#include <QInputDialog>
 #include <QPointer>
+#include <memory>
 
 namespace qf {
 
@@ -26,7 +28,48 @@ BackupFileChooser& restoreFileChooser()
     static BackupFileChooser chooser;
     return chooser;
 }
+OwnerPasswordAsker& ownerPasswordAsker()
+{
+    static OwnerPasswordAsker asker;
+    return asker;
+}
+
+// The connection a maintenance command works on: on PostgreSQL the owner's,
+// after asking for its password (never kept); nothing when the operator
+// cancels or it cannot be opened (the reason is shown).
+std::unique_ptr<MaintenanceConnection> openMaintenance(QWidget* parent, const QString& title)
+{
+    const Db& db = DM().AdoConn;
+    QString password;
+    if (MaintenanceNeedsOwner(db)) {
+        const QString owner = MaintenanceOwner(db);
+        std::optional<QString> typed;
+        if (ownerPasswordAsker()) {
+            typed = ownerPasswordAsker()(parent, owner);
+        } else {
+            bool ok = false;
+            const QString text = QInputDialog::getText(
+                parent, title,
+                QStringLiteral("此操作须以数据库所有者“%1”的身份进行。\n请输入它的密码（不会保存）：").arg(owner),
+                QLineEdit::Password, QString(), &ok);
+            if (ok)
+                typed = text;
+        }
+        if (!typed)
+            return nullptr;
+        password = *typed;
+    }
+    std::unique_ptr<MaintenanceConnection> out;
+    RunRefusable(parent, [&] { out = std::make_unique<MaintenanceConnection>(db, password); });
+    return out;
+}
+
 }  // namespace
+
+void setOwnerPasswordAsker(OwnerPasswordAsker asker)
+{
+    ownerPasswordAsker() = std::move(asker);
+}
 
 void setRestoreFileChooser(BackupFileChooser chooser)
 {
@@ -50,11 +93,14 @@ void CompactDatabaseCommand(QWidget* mainWindow)
 {
     if (!RequireFullRights(mainWindow))
         return;
+    const auto connection = openMaintenance(mainWindow, QStringLiteral("数据库压缩"));
+    if (!connection)
+        return;
     QString failure;
     {
         BusyCursor busy;
         try {
-            CompactDatabase(DM().AdoConn);
+            CompactDatabase(connection->db());
         } catch (const Refusal& r) {
             failure = r.message();
         } catch (const SqlError& e) {
@@ -79,11 +125,14 @@ void BackupDatabaseCommand(QWidget* mainWindow)
     if (chosen.isEmpty())
         return;
     const QString target = BackupFileName(chosen);
+    const auto connection = openMaintenance(mainWindow, QStringLiteral("数据库备份"));
+    if (!connection)
+        return;
     QString failure;
     {
         BusyCursor busy;
         try {
-            BackupDatabase(DM().AdoConn, target);
+            BackupDatabase(connection->db(), target);
         } catch (const Refusal& r) {
             failure = r.message();
         } catch (const SqlError& e) {
@@ -124,10 +173,13 @@ void RestoreDatabaseCommand(QWidget* mainWindow)
                    QStringLiteral("\n请他们先退出程序，否则他们未保存的工作会丢失。\n\n") + question;
     if (!Confirm(question, mainWindow))
         return;
+    const auto connection = openMaintenance(mainWindow, QStringLiteral("数据恢复"));
+    if (!connection)
+        return;
     bool restored = false;
     {
         BusyCursor busy;
-        restored = RunRefusable(mainWindow, [&] { RestoreDatabase(db, backup, safety); },
+        restored = RunRefusable(mainWindow, [&] { RestoreDatabase(connection->db(), backup, safety); },
                                 QStringLiteral("数据恢复失败！"));
     }
     if (!restored)

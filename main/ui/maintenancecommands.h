@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -27,5 +28,10 @@ using BackupFileChooser = std::function<QString(QWidget* parent)>;
 void setBackupFileChooser(BackupFileChooser chooser);
 // Tests choose the file to restore instead of the open dialog.
 void setRestoreFileChooser(BackupFileChooser chooser);
+// On PostgreSQL compaction, backup and restore ask for the password of the
+// database's owner (main/maintenance.h); tests answer instead of the dialog.
+// Nothing: cancelled.
+using OwnerPasswordAsker = std::function<std::optional<QString>(QWidget* parent, const QString& owner)>;
+void setOwnerPasswordAsker(OwnerPasswordAsker asker);
 
 }  // namespace qf

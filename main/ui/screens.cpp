@@ -27,6 +27,7 @@
 #include "finance/ui/frmzcorder.h"
 #include "main/cashdefault.h"
 #include "main/menutree.h"
+#include "main/ui/frmauditlog.h"
 #include "main/ui/frmavepriceset.h"
 #include "main/ui/frmcompinfoset.h"
 #include "main/ui/frmmain.h"
@@ -78,6 +79,8 @@ void RegisterScreens(ScreenRegistry& r)
     regAction("N36", 0, SqlUpdateCommand);
     regAction("N1", 0, BackupDatabaseCommand);
     regAction("N2", 0, RestoreDatabaseCommand);
+    reg("mnuAuditLog", Right::AuditLog, [](QWidget* p) { return new TfrmAuditLog(p); });
+    reg("mnuCheckDb", Right::AuditLog, [](QWidget* p) { return new TfrmDataCheck(p); });
     // 系统管理
     reg("mnuEmployee", Right::Employees, [](QWidget* p) { return new TfrmEmployee(p); });
     reg("mnuUser", Right::Operators, [](QWidget* p) { return new TfrmUserManager(p); });

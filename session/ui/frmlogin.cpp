@@ -1,6 +1,7 @@
 #include "session/ui/frmlogin.h"
 
 #include "app/datamodule.h"
+#include "app/dbsession.h"
 #include "app/log.h"
 #include "app/schema.h"
 #include "common/ui/messages.h"
@@ -59,19 +60,25 @@ TfrmLogin::~TfrmLogin()
 void TfrmLogin::checkInitialPassword()
 {
     labInfo->setVisible(false);
-    QVariant stored;
+    InitialPasswordProbe probe;
     try {
-        stored = StoredInitialOperatorPassword(DM().AdoConn);
+        probe = ProbeInitialPassword(DM().AdoConn);
     } catch (const SqlError& e) {
         ShowSqlError(e, this, QStringLiteral("读取操作员资料失败！"));
         return;
     }
-    m_passwordCheck = QThread::create([this, stored] {
-        const bool unchanged = IsInitialPassword(stored);
+    m_passwordCheck = QThread::create([this, probe] {
+        const QString proof = ProveInitialPassword(probe);
         // Delivered on the dialog's thread; dropped if the dialog is gone.
         QMetaObject::invokeMethod(
             this,
-            [this, unchanged] {
+            [this, probe, proof] {
+                bool unchanged = false;
+                try {
+                    unchanged = DM().isConnected() && InitialPasswordMatches(DM().AdoConn, probe, proof);
+                } catch (const SqlError& e) {
+                    qCWarning(lcSql).noquote() << "initial password check failed:" << e.engineMessage();
+                }
                 labInfo->setVisible(unchanged);
                 emit initialPasswordChecked(unchanged);
             },
@@ -230,6 +237,10 @@ void TfrmLogin::btnOKClick()
     try {
         if (CheckUser(DM().AdoConn, number, password, candidate)) {
             StartLoginSession(DM().AdoConn, candidate, &previous);
+            // The database's own records (the audit trail, the movement
+            // journal) name this operator from now on.
+            SetSessionIdentity({candidate.UNo, candidate.EName, candidate.session});
+            ApplySessionIdentity(DM().AdoConn);
             qCInfo(lcApp).noquote() << (isSwitch() ? "operator switched to" : "login:") << candidate.UNo
                                     << "level" << candidate.ULevel;
             currentOperator() = candidate;

@@ -47,7 +47,7 @@ void TfrmModiPassword::btnOKClick()
 {
     if (!RunRefusable(this,
                       [this] {
-                          ChangePassword(DM().AdoConn, currentOperator().UNo, edOldPW->text(), edNewPW->text(),
+                          ChangePassword(DM().AdoConn, CurrentActor(), edOldPW->text(), edNewPW->text(),
                                          edComfPW->text());
                       },
                       QStringLiteral("修改密码出错!")))

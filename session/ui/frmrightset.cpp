@@ -103,14 +103,10 @@ void TfrmRightSet::btnSaveClick()
             if (list->item(i)->checkState() == Qt::Checked)
                 ticked.insert(list->item(i)->data(kRightNoRole).toInt());
     BusyCursor busy;
-    try {
-        SaveOperatorRights(DM().AdoConn, m_uno, ticked);
-    } catch (const SqlError& e) {
-        busy.restore();
-        ShowSqlError(e, this);
-        return;
-    }
+    const bool saved = RunRefusable(this, [&] { SaveOperatorRights(DM().AdoConn, CurrentActor(), m_uno, ticked); });
     busy.restore();
+    if (!saved)
+        return;
     if (ticked.isEmpty()) {
         ShowInfo(QStringLiteral("请先选择权限！"), this);
         return;

@@ -48,15 +48,19 @@ struct Line {
     double price;
 };
 
-// A goods receipt with its lines; tag 1 = posted.
-inline void addReceipt(const qf::Db& db, const QString& orderNo, const QDate& date, const QString& company,
+// A goods receipt with its lines; tag 1 = posted (written straight, with the
+// database's rules off: it has no movements).
+inline void addReceipt(qftest::TestDb& t, const QString& orderNo, const QDate& date, const QString& company,
                        const std::vector<Line>& lines, int tag = 1)
 {
+    qftest::RulesOff off(t);
+    const qf::Db& db = off.db();
     db.execute(QStringLiteral("Insert into InOrderC(OrderNo,OrderDate,Company,Tag) values(?,?,?,?)"),
                {orderNo, date, company, tag});
     for (const Line& l : lines)
         db.execute(QStringLiteral("Insert into InOrderCSub(OrderNo,GNo,GCount,GPrice) values(?,?,?,?)"),
                    {orderNo, l.gno, l.count, l.price});
+    off.commit();
 }
 
 // A small one-colour picture in the given format ("JPEG", "PNG").
@@ -82,14 +86,15 @@ inline QString writeFile(const QTemporaryDir& dir, const char* name, const QByte
 
 // Employees e01..e04; e01 a full-rights operator, e02 and e03 general ones,
 // all with the password "pw".
-inline void addStaff(const qf::Db& db)
+inline void addStaff(qftest::TestDb& t)
 {
     for (const char* no : {"e01", "e02", "e03", "e04"})
-        db.execute(QStringLiteral("Insert into Employee(ENo,EName) values(?,?)"),
-                   {QLatin1String(no), QStringLiteral("职员") + QLatin1String(no)});
+        t.db().execute(QStringLiteral("Insert into Employee(ENo,EName) values(?,?)"),
+                       {QLatin1String(no), QStringLiteral("职员") + QLatin1String(no)});
     const std::pair<const char*, int> users[] = {{"e01", 0}, {"e02", 1}, {"e03", 1}};
+    // Operators are the owner's to write directly.
     for (const auto& [no, level] : users)
-        db.execute(QStringLiteral("Insert into TUser(UNo,UPassword,ULevel) values(?,?,?)"),
+        t.owner().execute(QStringLiteral("Insert into TUser(UNo,UPassword,ULevel) values(?,?,?)"),
                    {QLatin1String(no), qf::HashPassword(QStringLiteral("pw")), level});
 }
 

@@ -136,7 +136,10 @@ TEST_P(MaintenanceTest, CompactionRewritesInPlaceAndKeepsTheRows)
         return QFileInfo(t.sqlitePath()).size();
     };
     const qint64 before = file ? fileSize() : 0;
-    EXPECT_NO_THROW(CompactDatabase(db));
+    if (!file)  // the workstation's role owns no table: the owner compacts
+        EXPECT_EQ(RefusalText([&] { CompactDatabase(db); }),
+                  QStringLiteral("压缩须以数据库所有者“%1”的身份进行。").arg(qftest::PgServer::roles().owner));
+    EXPECT_NO_THROW(CompactDatabase(t.owner()));
     EXPECT_EQ(count(db, "KeMu"), 1);
     if (file)
         EXPECT_LT(fileSize(), before);
@@ -201,7 +204,7 @@ TEST_P(MaintenanceTest, BackupWhileAnotherWorkstationWritesHoldsEveryCommittedRo
         // The other workstation is in the middle of a save while the copy is taken.
         Transaction tx(writer);
         addSubject(writer, QStringLiteral("u1"), QStringLiteral("未提交"));
-        ASSERT_NO_THROW(BackupDatabase(t.db(), target));
+        ASSERT_NO_THROW(BackupDatabase(t.owner(), target));
         tx.commit();
     }
     writer.close();
@@ -209,7 +212,7 @@ TEST_P(MaintenanceTest, BackupWhileAnotherWorkstationWritesHoldsEveryCommittedRo
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary file left behind
 
     // A backup that cannot be written keeps the older file.
-    EXPECT_ANY_THROW(BackupDatabase(t.db(), dir.filePath(QStringLiteral("no/such/dir/x.bak"))));
+    EXPECT_ANY_THROW(BackupDatabase(t.owner(), dir.filePath(QStringLiteral("no/such/dir/x.bak"))));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 

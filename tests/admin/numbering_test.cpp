@@ -229,17 +229,17 @@ TEST_P(NumberingTest, AveragePriceIsWeightedOverTheDayWindow)
     Db& db = t.db();
     const QDate last(2026, 3, 31);
     addGoods(db, QStringLiteral("G1"), 1.0, 1.5);
-    addReceipt(db, QStringLiteral("00000001"), last, QStringLiteral("供应商甲"),
+    addReceipt(t, QStringLiteral("00000001"), last, QStringLiteral("供应商甲"),
                {{QStringLiteral("G1"), 10, 2.0}, {QStringLiteral("G1"), 30, 3.0}});
     EXPECT_EQ(CalcAvePrice(db, 90, QStringLiteral("G1")).value_or(-1), 2.75);
     EXPECT_DOUBLE_EQ(avePrice(db, QStringLiteral("G1")), 2.75);
 
     // Window edges: 90 days before the latest purchase counts, 91 does not;
     // unposted receipts and lines without a price never count.
-    addReceipt(db, QStringLiteral("00000002"), last.addDays(-90), QStringLiteral("供应商甲"), {{QStringLiteral("G1"), 40, 1.0}});
-    addReceipt(db, QStringLiteral("00000003"), last.addDays(-91), QStringLiteral("供应商甲"), {{QStringLiteral("G1"), 1000, 9.0}});
-    addReceipt(db, QStringLiteral("00000004"), last, QStringLiteral("供应商甲"), {{QStringLiteral("G1"), 1000, 9.0}}, 0);
-    addReceipt(db, QStringLiteral("00000005"), last, QStringLiteral("供应商甲"), {{QStringLiteral("G1"), 1000, 0.0}});
+    addReceipt(t, QStringLiteral("00000002"), last.addDays(-90), QStringLiteral("供应商甲"), {{QStringLiteral("G1"), 40, 1.0}});
+    addReceipt(t, QStringLiteral("00000003"), last.addDays(-91), QStringLiteral("供应商甲"), {{QStringLiteral("G1"), 1000, 9.0}});
+    addReceipt(t, QStringLiteral("00000004"), last, QStringLiteral("供应商甲"), {{QStringLiteral("G1"), 1000, 9.0}}, 0);
+    addReceipt(t, QStringLiteral("00000005"), last, QStringLiteral("供应商甲"), {{QStringLiteral("G1"), 1000, 0.0}});
     struct Case {
         int days;
         double expected;
@@ -261,9 +261,9 @@ TEST_P(NumberingTest, AveragePriceKeepsItsValueWithoutAUsablePurchase)
     addGoods(db, QStringLiteral("Z1"), 1.0, 1.5);
     addGoods(db, QStringLiteral("N1"), 1.0, 1.5);
     // Returns to a "退货" supplier never make the latest purchase.
-    addReceipt(db, QStringLiteral("00000001"), day, QStringLiteral("退货供应商"), {{QStringLiteral("R1"), 10, 5.0}});
+    addReceipt(t, QStringLiteral("00000001"), day, QStringLiteral("退货供应商"), {{QStringLiteral("R1"), 10, 5.0}});
     // A quantity sum of zero leaves the price alone instead of failing.
-    addReceipt(db, QStringLiteral("00000002"), day, QStringLiteral("供应商甲"),
+    addReceipt(t, QStringLiteral("00000002"), day, QStringLiteral("供应商甲"),
                {{QStringLiteral("Z1"), 5, 2.0}, {QStringLiteral("Z1"), -5, 3.0}});
     for (const char* g : {"R1", "Z1", "N1"}) {
         SCOPED_TRACE(g);
@@ -273,7 +273,7 @@ TEST_P(NumberingTest, AveragePriceKeepsItsValueWithoutAUsablePurchase)
         EXPECT_DOUBLE_EQ(avePrice(db, QLatin1String(g)), 1.5);
     }
     // A "退货" receipt dated after the latest purchase still counts in the average.
-    addReceipt(db, QStringLiteral("00000003"), day.addDays(-1), QStringLiteral("供应商甲"), {{QStringLiteral("R1"), 10, 1.0}});
+    addReceipt(t, QStringLiteral("00000003"), day.addDays(-1), QStringLiteral("供应商甲"), {{QStringLiteral("R1"), 10, 1.0}});
     EXPECT_DOUBLE_EQ(CalcAvePrice(db, 0, QStringLiteral("R1")).value_or(-1), 3.0);
     EXPECT_EQ(AvePriceDays(db), 90);
 }
@@ -291,18 +291,18 @@ TEST_P(NumberingTest, AllGoodsAtOnceGiveWhatEachGoodsGivesAlone)
     for (const QString& g : goods)
         addGoods(db, g, 1.25, 0);
     // A1: purchases spread over several windows, a third that does not round evenly.
-    addReceipt(db, QStringLiteral("00000001"), day, a, {{goods[0], 3, 2.0}, {goods[0], 4, 3.0}});
-    addReceipt(db, QStringLiteral("00000002"), day.addDays(-20), a, {{goods[0], 5, 7.0}, {goods[1], 2, 4.0}});
-    addReceipt(db, QStringLiteral("00000003"), day.addDays(-60), a, {{goods[0], 11, 1.3}});
+    addReceipt(t, QStringLiteral("00000001"), day, a, {{goods[0], 3, 2.0}, {goods[0], 4, 3.0}});
+    addReceipt(t, QStringLiteral("00000002"), day.addDays(-20), a, {{goods[0], 5, 7.0}, {goods[1], 2, 4.0}});
+    addReceipt(t, QStringLiteral("00000003"), day.addDays(-60), a, {{goods[0], 11, 1.3}});
     // B1: its latest purchase is older; a later "退货" receipt does not move
     // the window but falls inside it.
-    addReceipt(db, QStringLiteral("00000004"), day.addDays(-5), back, {{goods[1], 6, 9.0}, {goods[2], 1, 5.0}});
-    addReceipt(db, QStringLiteral("00000005"), day.addDays(-40), a, {{goods[1], 1, 1.0}});
+    addReceipt(t, QStringLiteral("00000004"), day.addDays(-5), back, {{goods[1], 6, 9.0}, {goods[2], 1, 5.0}});
+    addReceipt(t, QStringLiteral("00000005"), day.addDays(-40), a, {{goods[1], 1, 1.0}});
     // C1: only "退货" receipts: unchanged.  D1: quantities cancelling out: unchanged.
-    addReceipt(db, QStringLiteral("00000006"), day, a, {{goods[3], 5, 2.0}, {goods[3], -5, 3.0}});
+    addReceipt(t, QStringLiteral("00000006"), day, a, {{goods[3], 5, 2.0}, {goods[3], -5, 3.0}});
     // E1: not posted, or without a price: unchanged.  F1: no receipt at all.
-    addReceipt(db, QStringLiteral("00000007"), day, a, {{goods[4], 5, 2.0}}, 0);
-    addReceipt(db, QStringLiteral("00000008"), day, a, {{goods[4], 5, 0.0}});
+    addReceipt(t, QStringLiteral("00000007"), day, a, {{goods[4], 5, 2.0}}, 0);
+    addReceipt(t, QStringLiteral("00000008"), day, a, {{goods[4], 5, 0.0}});
 
     auto prices = [&] {
         QStringList out;

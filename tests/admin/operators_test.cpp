@@ -22,6 +22,19 @@ OperatorInput input(const char* uno, int level, const char* password = "secret",
             QString::fromUtf8(confirm ? confirm : password), level, QStringLiteral("备注")};
 }
 
+// The actor with a live session, as his login leaves him.
+Actor loggedIn(TestDb& t, Actor who)
+{
+    who.session = t.startSession(who.uno);
+    return who;
+}
+
+// Password hashes are the owner's to read.
+QString storedHash(TestDb& t, const char* uno)
+{
+    return t.owner().scalar(QStringLiteral("select UPassword from TUser where UNo=?"), {QLatin1String(uno)}).toString();
+}
+
 int storedLevel(const Db& db, const char* uno)
 {
     return LoadOperator(db, QLatin1String(uno)).value_or(OperatorRecord{{}, -1, {}}).level;
@@ -89,7 +102,8 @@ TEST_P(OperatorsTest, AddingChecksItsInputAndStoresAHash)
     TestDb t(engine());
     QF_REQUIRE_DB(t);
     const Db& db = t.db();
-    addStaff(db);
+    addStaff(t);
+    const Actor boss = loggedIn(t, kBoss);
     struct Case {
         const char* what;
         OperatorInput in;
@@ -106,16 +120,16 @@ TEST_P(OperatorsTest, AddingChecksItsInputAndStoresAHash)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::optional<Refusal> r = RefusalOf([&] { AddOperator(db, kBoss, c.in); });
+        const std::optional<Refusal> r = RefusalOf([&] { AddOperator(db, boss, c.in); });
         ASSERT_TRUE(r.has_value());
         EXPECT_EQ(r->message(), QString::fromUtf8(c.message));
         EXPECT_EQ(r->field(), QLatin1String(c.field));
     }
-    EXPECT_THROW(AddOperator(db, kBoss, input("e02", 1)), OperatorExists);
+    EXPECT_THROW(AddOperator(db, boss, input("e02", 1)), OperatorExists);
     EXPECT_EQ(storedLevel(db, "e04"), -1);
 
-    ASSERT_NO_THROW(AddOperator(db, kBoss, input("e04", 1, "it's \"x\"")));
-    const QString stored = db.scalar(QStringLiteral("select UPassword from TUser where UNo='e04'")).toString();
+    ASSERT_NO_THROW(AddOperator(db, boss, input("e04", 1, "it's \"x\"")));
+    const QString stored = storedHash(t, "e04");
     EXPECT_FALSE(stored.contains(QStringLiteral("it's")));
     EXPECT_TRUE(VerifyPassword(QStringLiteral("it's \"x\""), stored));
     EXPECT_EQ(storedLevel(db, "e04"), 1);
@@ -127,19 +141,22 @@ TEST_P(OperatorsTest, ChangingNeedsAPasswordAndRespectsLevels)
     TestDb t(engine());
     QF_REQUIRE_DB(t);
     const Db& db = t.db();
-    addStaff(db);
+    addStaff(t);
+    const Actor t01 = loggedIn(t, kT01), boss = loggedIn(t, kBoss), clerk = loggedIn(t, kClerk);
     auto modify = [&](const Actor& me, const OperatorInput& in) { return RefusalText([&] { ModifyOperator(db, me, in); }); };
-    EXPECT_EQ(modify(kBoss, input("e02", 1, "")), QStringLiteral("请确定用户密码！"));
-    EXPECT_EQ(modify(kT01, input("t01", 1)), QStringLiteral("对不起，你没有权限操作此项！"));
+    EXPECT_EQ(modify(boss, input("e02", 1, "")), QStringLiteral("请确定用户密码！"));
+    EXPECT_EQ(modify(t01, input("t01", 1)), QStringLiteral("对不起，你没有权限操作此项！"));
     EXPECT_EQ(storedLevel(db, "t01"), 0);
-    EXPECT_EQ(modify(kBoss, input("e01", 0)), QString());  // himself, at his own level
-    EXPECT_EQ(modify(kClerk, input("e03", 1)), QStringLiteral("对不起，你没有权限操作此项！"));
-    EXPECT_EQ(modify(kT01, input("e04", 1)), QStringLiteral("此用户已被其他用户删除，请刷新列表！"));
+    EXPECT_EQ(modify(boss, input("e01", 0)), QString());  // himself, at his own level
+    EXPECT_EQ(modify(clerk, input("e03", 1)), QStringLiteral("对不起，你没有权限操作此项！"));
+    EXPECT_EQ(modify(t01, input("e04", 1)), QStringLiteral("此用户已被其他用户删除，请刷新列表！"));
+    // Without a live session nothing changes (the database checks it).
+    if (engine() == QLatin1String("pg"))
+        EXPECT_EQ(modify(kT01, input("e02", 1, "x")), QStringLiteral("你的登录已失效（可能已在其他电脑登录），请重新登录后再操作！"));
 
-    ASSERT_EQ(modify(kT01, input("e02", 0, "new")), QString());
+    ASSERT_EQ(modify(t01, input("e02", 0, "new")), QString());
     EXPECT_EQ(storedLevel(db, "e02"), 0);
-    EXPECT_TRUE(VerifyPassword(QStringLiteral("new"),
-                               db.scalar(QStringLiteral("select UPassword from TUser where UNo='e02'")).toString()));
+    EXPECT_TRUE(VerifyPassword(QStringLiteral("new"), storedHash(t, "e02")));
 }
 
 TEST_P(OperatorsTest, DeletingProtectsT01AndRemovesRightsTogether)
@@ -147,18 +164,20 @@ TEST_P(OperatorsTest, DeletingProtectsT01AndRemovesRightsTogether)
     TestDb t(engine());
     QF_REQUIRE_DB(t);
     const Db& db = t.db();
-    addStaff(db);
-    SaveOperatorRights(db, QStringLiteral("e01"), {101, 201});
+    addStaff(t);
+    const Actor t01 = loggedIn(t, kT01), boss = loggedIn(t, kBoss);
+    for (int r : {101, 201})  // rights nobody may give a full-rights operator, left by an older version
+        t.owner().execute(QStringLiteral("Insert into UserRight(UNo,RNo) values('e01',?)"), {r});
     auto remove = [&](const Actor& me, const char* uno) {
         return RefusalText([&] { DeleteOperator(db, me, QLatin1String(uno)); });
     };
-    EXPECT_EQ(remove(kT01, "t01"), QStringLiteral("对不起，此系统用户不能删除！"));
-    EXPECT_EQ(remove(kBoss, "t01"), QStringLiteral("对不起，此系统用户不能删除！"));
-    EXPECT_EQ(remove(kBoss, "e01"), QStringLiteral("对不起，你没有权限操作此项！"));
-    EXPECT_EQ(remove(kT01, "e09"), QStringLiteral("此用户已被其他用户删除，请刷新列表！"));
+    EXPECT_EQ(remove(t01, "t01"), QStringLiteral("对不起，此系统用户不能删除！"));
+    EXPECT_EQ(remove(boss, "t01"), QStringLiteral("对不起，此系统用户不能删除！"));
+    EXPECT_EQ(remove(boss, "e01"), QStringLiteral("对不起，你没有权限操作此项！"));
+    EXPECT_EQ(remove(t01, "e09"), QStringLiteral("此用户已被其他用户删除，请刷新列表！"));
     EXPECT_EQ(storedLevel(db, "t01"), 0);
 
-    EXPECT_EQ(remove(kT01, "e01"), QString());
+    EXPECT_EQ(remove(t01, "e01"), QString());
     EXPECT_EQ(storedLevel(db, "e01"), -1);
     EXPECT_TRUE(LoadUserRights(db, QStringLiteral("e01")).isEmpty());
 }
@@ -168,16 +187,24 @@ TEST_P(OperatorsTest, RightsAreStoredByTheirNumber)
     TestDb t(engine());
     QF_REQUIRE_DB(t);
     const Db& db = t.db();
-    addStaff(db);
-    db.execute(QStringLiteral("Delete from RightKind where RNo=103"));  // a gap in the list
+    addStaff(t);
+    const Actor t01 = loggedIn(t, kT01);
+    t.owner().execute(QStringLiteral("Delete from RightKind where RNo=103"));  // a gap in the list
     const std::vector<RightEntry> system = RightsOfGroup(db, 1);
-    ASSERT_EQ(system.size(), 10u);
+    ASSERT_EQ(system.size(), 11u);
     EXPECT_EQ(system[2].no, 104);
     EXPECT_EQ(RightsOfGroup(db, 3).front().no, 301);
 
-    SaveOperatorRights(db, QStringLiteral("e02"), {system[2].no, 210, 321});
+    SaveOperatorRights(db, t01, QStringLiteral("e02"), {system[2].no, 210, 321});
     EXPECT_EQ(LoadUserRights(db, QStringLiteral("e02")), (QSet<int>{104, 210, 321}));
-    SaveOperatorRights(db, QStringLiteral("e02"), {});
+    SaveOperatorRights(db, t01, QStringLiteral("e02"), {});
+    EXPECT_TRUE(LoadUserRights(db, QStringLiteral("e02")).isEmpty());
+    // Only who may set them: not the operator himself, nor for a full-rights one.
+    const Actor clerk = loggedIn(t, kClerk);
+    EXPECT_EQ(RefusalText([&] { SaveOperatorRights(db, clerk, QStringLiteral("e02"), {101}); }),
+              QStringLiteral("对不起，你没有权限操作此项！"));
+    EXPECT_EQ(RefusalText([&] { SaveOperatorRights(db, t01, QStringLiteral("e01"), {101}); }),
+              QStringLiteral("对不起，你没有权限操作此项！"));
     EXPECT_TRUE(LoadUserRights(db, QStringLiteral("e02")).isEmpty());
 }
 
@@ -186,7 +213,8 @@ TEST_P(OperatorsTest, PasswordChangeVerifiesTheOldOneAndReportsOnlyARealChange)
     TestDb t(engine());
     QF_REQUIRE_DB(t);
     const Db& db = t.db();
-    addStaff(db);
+    addStaff(t);
+    const Actor clerk = loggedIn(t, kClerk);
     struct Case {
         const char* uno;
         const char* old;
@@ -205,13 +233,14 @@ TEST_P(OperatorsTest, PasswordChangeVerifiesTheOldOneAndReportsOnlyARealChange)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         const std::optional<Refusal> r = RefusalOf([&] {
-            ChangePassword(db, QLatin1String(c.uno), QLatin1String(c.old), QLatin1String(c.password),
-                           QLatin1String(c.confirm));
+            Actor me = clerk;
+            me.uno = QLatin1String(c.uno);
+            ChangePassword(db, me, QLatin1String(c.old), QLatin1String(c.password), QLatin1String(c.confirm));
         });
         EXPECT_EQ(r ? r->message() : QString(), QString::fromUtf8(c.message));
         EXPECT_EQ(r ? r->field() : QString(), QLatin1String(c.field));
     }
-    const QString stored = db.scalar(QStringLiteral("select UPassword from TUser where UNo='e02'")).toString();
+    const QString stored = storedHash(t, "e02");
     EXPECT_TRUE(VerifyPassword(QStringLiteral("n'1"), stored));
     EXPECT_NE(stored, QStringLiteral("n'1"));
 }

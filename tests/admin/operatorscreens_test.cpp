@@ -59,7 +59,7 @@ TEST(OperatorScreens, TreeListsOperatorsAndCommandsFollowTheLevels)
 {
     TestDb t;
     QF_REQUIRE_DB(t);
-    admintest::addStaff(t.db());
+    admintest::addStaff(t);
     ScreenFixture screen(t, QStringLiteral("e01"), 0);
     TfrmUserManager f;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("用戶管理"));
@@ -88,7 +88,7 @@ TEST(OperatorScreens, AddingChangingAndDeletingThroughTheManager)
     TestDb t;
     QF_REQUIRE_DB(t);
     const Db& db = t.db();
-    admintest::addStaff(db);
+    admintest::addStaff(t);
     ScreenFixture screen(t, QStringLiteral("e01"), 0);
     TfrmUserManager f;
 
@@ -162,7 +162,7 @@ TEST(OperatorScreens, AFailingStatementShowsTheEnginesMessageAndIsLogged)
     TestDb t;
     QF_REQUIRE_DB(t);
     const Db& db = t.db();
-    admintest::addStaff(db);
+    admintest::addStaff(t);
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("qingfeng.log"));
     ASSERT_TRUE(InstallLogFile(log));
@@ -213,9 +213,9 @@ TEST(OperatorScreens, RightsAreTickedAndSavedByNumber)
     TestDb t;
     QF_REQUIRE_DB(t);
     const Db& db = t.db();
-    admintest::addStaff(db);
+    admintest::addStaff(t);
     db.execute(QStringLiteral("Delete from RightKind where RNo=103"));  // a gap in the list
-    SaveOperatorRights(db, QStringLiteral("e02"), {102, 205});
+    SaveOperatorRights(db, Actor{QStringLiteral("t01"), 0}, QStringLiteral("e02"), {102, 205});
     ScreenFixture screen(t);
     QPointer<TfrmRightSet> f = new TfrmRightSet(QStringLiteral("e02"));
     EXPECT_EQ(f->pconRight->tabText(2), QStringLiteral("财务统计报表"));
@@ -251,7 +251,7 @@ TEST(OperatorScreens, PasswordDialogMessages)
 {
     TestDb t;
     QF_REQUIRE_DB(t);
-    admintest::addStaff(t.db());
+    admintest::addStaff(t);
     ScreenFixture screen(t, QStringLiteral("e02"), 1);
     TfrmModiPassword d;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("更改密码"));
@@ -271,5 +271,6 @@ TEST(OperatorScreens, PasswordDialogMessages)
     }
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_TRUE(d.edOldPW->text().isEmpty());
-    EXPECT_NO_THROW(ChangePassword(t.db(), QStringLiteral("e02"), QStringLiteral("n1"), QStringLiteral("z"), QStringLiteral("z")));
+    EXPECT_NO_THROW(ChangePassword(t.db(), Actor{QStringLiteral("e02"), 1}, QStringLiteral("n1"), QStringLiteral("z"),
+                                   QStringLiteral("z")));
 }

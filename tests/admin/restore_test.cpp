@@ -33,7 +33,7 @@ TEST_P(RestoreTest, TheChangesSinceTheBackupAreGoneAndASafetyCopyIsKept)
     QTemporaryDir dir;
     admintest::addGoods(t.db(), QStringLiteral("A1"), 1);
     const QString backup = dir.filePath(QStringLiteral("备份.bak"));
-    BackupDatabase(t.db(), backup);
+    BackupDatabase(t.owner(), backup);
 
     admintest::addGoods(t.db(), QStringLiteral("A2"), 2);
     t.db().execute(QStringLiteral("Update Goods set GName='改名' where GNo='A1'"));
@@ -42,7 +42,7 @@ TEST_P(RestoreTest, TheChangesSinceTheBackupAreGoneAndASafetyCopyIsKept)
 
     const QString safety = dir.filePath(QStringLiteral("safety.bak"));
     EXPECT_EQ(CheckBackup(t.db(), backup), kSchemaVersion);
-    EXPECT_EQ(restore(t.db(), backup, safety), QString());
+    EXPECT_EQ(restore(t.owner(), backup, safety), QString());
     EXPECT_EQ(goodsCount(t.db()), 1);
     EXPECT_EQ(t.db().scalar(QStringLiteral("select GName from Goods where GNo='A1'")).toString(),
               QStringLiteral("货物A1"));
@@ -51,7 +51,7 @@ TEST_P(RestoreTest, TheChangesSinceTheBackupAreGoneAndASafetyCopyIsKept)
     other.close();
     // The safety copy holds what was replaced.
     EXPECT_EQ(CheckBackup(t.db(), safety), kSchemaVersion);
-    EXPECT_EQ(restore(t.db(), safety, dir.filePath(QStringLiteral("safety2.bak"))), QString());
+    EXPECT_EQ(restore(t.owner(), safety, dir.filePath(QStringLiteral("safety2.bak"))), QString());
     EXPECT_EQ(goodsCount(t.db()), 2);
 }
 
@@ -62,7 +62,7 @@ TEST_P(RestoreTest, ForeignDamagedAndNewerFilesAreRefusedAndChangeNothing)
     QTemporaryDir dir;
     admintest::addGoods(t.db(), QStringLiteral("A1"), 1);
     const QString good = dir.filePath(QStringLiteral("good.bak"));
-    BackupDatabase(t.db(), good);
+    BackupDatabase(t.owner(), good);
 
     // A text file; half of a real backup; a backup of a newer program.
     const QString foreign = dir.filePath(QStringLiteral("foreign.bak"));
@@ -77,9 +77,9 @@ TEST_P(RestoreTest, ForeignDamagedAndNewerFilesAreRefusedAndChangeNothing)
     ASSERT_TRUE(cut.resize(cut.size() / 2));
     cut.close();
     const QString newer = dir.filePath(QStringLiteral("newer.bak"));
-    t.db().execute(QStringLiteral("Update SchemaInfo set Version=?"), {kSchemaVersion + 1});
-    BackupDatabase(t.db(), newer);
-    t.db().execute(QStringLiteral("Update SchemaInfo set Version=?"), {kSchemaVersion});
+    t.owner().execute(QStringLiteral("Update SchemaInfo set Version=?"), {kSchemaVersion + 1});
+    BackupDatabase(t.owner(), newer);
+    t.owner().execute(QStringLiteral("Update SchemaInfo set Version=?"), {kSchemaVersion});
 
     admintest::addGoods(t.db(), QStringLiteral("A2"), 2);
     const struct {
@@ -93,14 +93,14 @@ TEST_P(RestoreTest, ForeignDamagedAndNewerFilesAreRefusedAndChangeNothing)
     };
     for (const auto& c : cases) {
         const QString safety = dir.filePath(QStringLiteral("safety.bak"));
-        const QString why = restore(t.db(), c.file, safety);
+        const QString why = restore(t.owner(), c.file, safety);
         EXPECT_FALSE(why.isEmpty()) << c.file.toStdString();
         EXPECT_TRUE(why.startsWith(c.refusalStart)) << why.toStdString();
         EXPECT_FALSE(QFile::exists(safety)) << c.file.toStdString();
         EXPECT_EQ(goodsCount(t.db()), 2) << c.file.toStdString();
     }
     if (engine() == QLatin1String("sqlite"))
-        EXPECT_TRUE(restore(t.db(), t.sqlitePath(), dir.filePath(QStringLiteral("s.bak"))).contains(QStringLiteral("正在使用的数据库")));
+        EXPECT_TRUE(restore(t.owner(), t.sqlitePath(), dir.filePath(QStringLiteral("s.bak"))).contains(QStringLiteral("正在使用的数据库")));
 }
 
 TEST_P(RestoreTest, AnOlderBackupIsUpgradedAfterTheRestore)
@@ -110,15 +110,17 @@ TEST_P(RestoreTest, AnOlderBackupIsUpgradedAfterTheRestore)
     QTemporaryDir dir;
     admintest::addGoods(old.db(), QStringLiteral("OLD"), 1);
     const QString backup = dir.filePath(QStringLiteral("old.bak"));
-    BackupDatabase(old.db(), backup);
+    BackupDatabase(old.owner(), backup);
 
     TestDb t(engine());
     QF_REQUIRE_DB(t);
     EXPECT_EQ(CheckBackup(t.db(), backup), 1);
-    EXPECT_EQ(restore(t.db(), backup, dir.filePath(QStringLiteral("safety.bak"))), QString());
+    EXPECT_EQ(restore(t.owner(), backup, dir.filePath(QStringLiteral("safety.bak"))), QString());
     EXPECT_EQ(SchemaVersion(t.db()), kSchemaVersion);
     EXPECT_EQ(goodsCount(t.db()), 1);
     EXPECT_NO_THROW(t.db().scalar(QStringLiteral("select count(*) from StockMove")));
+    // The workstations' role may work on the restored data.
+    EXPECT_NO_THROW(admintest::addGoods(t.db(), QStringLiteral("NEW"), 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RestoreTest, testing::ValuesIn(qftest::kEngines));

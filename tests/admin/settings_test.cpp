@@ -23,9 +23,9 @@ TEST_P(SettingsTest, AverageCostIsRecomputedOnlyWhenTheDayWindowChanges)
     const Db& db = t.db();
     addGoods(db, QStringLiteral("G1"), 1.0, 2.5);
     addGoods(db, QStringLiteral("G2"), 1.2, 2.5);
-    addReceipt(db, QStringLiteral("00000001"), QDate(2026, 4, 1), QStringLiteral("供应商甲"),
+    addReceipt(t, QStringLiteral("00000001"), QDate(2026, 4, 1), QStringLiteral("供应商甲"),
                {{QStringLiteral("G1"), 10, 2.0}, {QStringLiteral("G1"), 30, 3.0}});
-    addReceipt(db, QStringLiteral("00000002"), QDate(2026, 1, 1), QStringLiteral("供应商甲"),
+    addReceipt(t, QStringLiteral("00000002"), QDate(2026, 1, 1), QStringLiteral("供应商甲"),
                {{QStringLiteral("G1"), 40, 1.0}});
 
     // Only the cash default changes: every average cost stays.

@@ -35,7 +35,7 @@ TEST(SettingsScreens, SystemSettingsSaveTheDayWindowAndTheCashDefault)
     QF_REQUIRE_DB(t);
     const Db& db = t.db();
     admintest::addGoods(db, QStringLiteral("G1"), 1.0, 2.5);
-    admintest::addReceipt(db, QStringLiteral("00000001"), QDate(2026, 4, 1), QStringLiteral("供应商甲"),
+    admintest::addReceipt(t, QStringLiteral("00000001"), QDate(2026, 4, 1), QStringLiteral("供应商甲"),
                           {{QStringLiteral("G1"), 10, 2.0}, {QStringLiteral("G1"), 30, 3.0}});
     ScreenFixture screen(t);
     CashDefault() = 0;

@@ -2,6 +2,7 @@
 #include "app/datamodule.h"
 #include "app/schema.h"
 #include "app/settings.h"
+#include "support/testdb.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace qf;
 
@@ -91,4 +93,60 @@ TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay)
         EXPECT_EQ(p.exitCode(), 0) << c.args.join(u' ').toStdString() << p.readAllStandardError().toStdString();
         EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(c.expected)) << c.args.join(u' ').toStdString();
     }
+}
+
+namespace {
+// Runs the program itself with the arguments; its exit code and output.
+std::pair<int, QString> runProgram(const QStringList& args, const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(QStringLiteral(QF_PROGRAM), args);
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000))
+        return {-1, QStringLiteral("timeout")};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+}
+}  // namespace
+
+// --upgrade-db brings an older database up to date; --check-db compares
+// stock with its journal and says what it found in its exit code.
+TEST(CommandLine, UpgradeAndCheckADatabaseWithoutADisplay)
+{
+    qftest::TestDb old(QStringLiteral("sqlite"), 4);
+    ASSERT_TRUE(old.ok());
+    const QString path = old.sqlitePath();
+    auto [rc, out] = runProgram({QStringLiteral("--upgrade-db"), path});
+    EXPECT_EQ(rc, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("数据库已从版本 4 升级到版本 %1。").arg(kSchemaVersion))) << out.toStdString();
+    EXPECT_EQ(SchemaVersion(old.db()), kSchemaVersion);
+
+    std::tie(rc, out) = runProgram({QStringLiteral("--check-db"), path});
+    EXPECT_EQ(rc, 0) << out.toStdString();
+    const qint64 gid =
+        old.db().insertReturningId(QStringLiteral("Insert into Goods(GNo,GName) values('A','螺丝')"), QStringLiteral("GID"));
+    old.setOpeningStock(gid, 3);
+    old.withoutRules(QStringLiteral("Update GoodsStock set Stock=4"));
+    std::tie(rc, out) = runProgram({QStringLiteral("--check-db"), path});
+    EXPECT_EQ(rc, 3) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("货物 A 螺丝（仓库 01）库存 4，流水合计 3，相差 1"))) << out.toStdString();
+
+    EXPECT_EQ(RunCommandLine({QStringLiteral("qingfeng"), QStringLiteral("--upgrade-db")}), 2);
+}
+
+// A password never travels on the command line: one written into the
+// address is refused, and a file or standard input gives it instead.
+TEST(CommandLine, PasswordsComeFromAFileOrStandardInputNeverTheCommandLine)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(RunCommandLine({QStringLiteral("qingfeng"), QStringLiteral("--check-db"),
+                              QStringLiteral("postgresql://someone:secret@127.0.0.1:1/shop")}),
+              1);
+    EXPECT_EQ(RunCommandLine({QStringLiteral("qingfeng"), QStringLiteral("--check-db"), dir.filePath(QStringLiteral("x.db")),
+                              QStringLiteral("--password-file"), dir.filePath(QStringLiteral("missing"))}),
+              2);
+    EXPECT_EQ(RunCommandLine({QStringLiteral("qingfeng"), QStringLiteral("--upgrade-db"), dir.filePath(QStringLiteral("x.db")),
+                              QStringLiteral("--password-file"), QStringLiteral("-"), QStringLiteral("--app-password-file"),
+                              QStringLiteral("-")}),
+              2);
 }

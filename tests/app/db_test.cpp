@@ -149,7 +149,7 @@ TEST_P(DbTest, UpdateOverADerivedTable)
     db.execute(QStringLiteral("Insert into Company(CNo,CName,CTag) values('K1','甲',0)"));
     db.execute(QStringLiteral("Insert into MonthRep(GNo,LMStock) values('G1',0)"));
     db.execute(QStringLiteral("Insert into Goods(GNo,GName) values('G1','x')"));
-    db.execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) Select GID,'01',7 from Goods"));
+    t.owner().execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) Select GID,'01',7 from Goods"));
     db.execute(QStringLiteral("Update MonthRep AS a SET TMStock = b.Stock FROM (Select c.GNo, d.Stock from Goods c "
                               "Left join GoodsStock d on c.GID = d.GID) AS b WHERE a.GNo = b.GNo"));
     EXPECT_EQ(db.scalar(QStringLiteral("Select TMStock from MonthRep")).toDouble(), 7.0);

@@ -32,7 +32,7 @@ TEST_P(SchemaTest, UniqueKeysRefuseDuplicates)
 {
     TestDb t(QString::fromLatin1(GetParam()));
     QF_REQUIRE_DB(t);
-    Db& db = t.db();
+    Db& db = t.owner();  // stock and rights are the owner's to write directly
     struct Case {
         const char* insert;
         QVariantList values;
@@ -75,7 +75,8 @@ TEST_P(SchemaTest, SeedRowsAndView)
     EXPECT_EQ(db.scalar(QStringLiteral("Select count(*) from RightKind where RNo between 201 and 218")).toInt(), 18);
     EXPECT_EQ(db.scalar(QStringLiteral("Select count(*) from RightKind where RNo between 301 and 321")).toInt(), 21);
     EXPECT_EQ(SchemaVersion(db), kSchemaVersion);
-    const QString stored = db.scalar(QStringLiteral("Select UPassword from TUser where UNo=?"), {QStringLiteral("t01")}).toString();
+    const QString stored =
+        t.owner().scalar(QStringLiteral("Select UPassword from TUser where UNo=?"), {QStringLiteral("t01")}).toString();
     EXPECT_NE(stored, QLatin1String(kInitialPassword));
     EXPECT_TRUE(VerifyPassword(QLatin1String(kInitialPassword), stored));
     EXPECT_TRUE(db.exists(QStringLiteral("Select 1 from Employee where ENo=?"), {QStringLiteral("t01")}));
@@ -84,7 +85,7 @@ TEST_P(SchemaTest, SeedRowsAndView)
                {QStringLiteral("B001"), QStringLiteral("螺丝"), QStringLiteral("个"), QStringLiteral("01")});
     db.execute(QStringLiteral("Insert into Goods(GNo,GName) values(?,?)"), {QStringLiteral("B002"), QStringLiteral("无库存")});
     const qint64 gid = db.scalar(QStringLiteral("Select GID from Goods where GNo=?"), {QStringLiteral("B001")}).toLongLong();
-    db.execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,?,?)"), {gid, QStringLiteral("01"), 12.5});
+    t.setOpeningStock(gid, 12.5);
     QSqlQuery q = db.exec(QStringLiteral("Select GNo,GName,GUnit,GSpec,Stock,TypeNo,GID from vGoods order by GNo"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(4).toDouble(), 12.5);
@@ -129,7 +130,15 @@ TEST_P(SchemaTest, VersionOneDatabaseUpgradesOnOpen)
     db.execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,?,?)"), {gid, QStringLiteral("01"), 7.25});
 
     QString message;
-    EXPECT_EQ(UpgradeSchema(db, &message), UpgradeOutcome::Upgraded);
+    if (db.engine() == Engine::PostgreSQL) {
+        // A workstation never changes the schema of a server's database.
+        EXPECT_EQ(UpgradeSchema(db, &message), UpgradeOutcome::NeedsAdministrator);
+        EXPECT_TRUE(message.contains(QStringLiteral("qingfeng --upgrade-db postgresql://"))) << message.toStdString();
+        EXPECT_EQ(SchemaVersion(db), 1);
+        EXPECT_EQ(UpgradeSchemaAsAdministrator(db, &message), UpgradeOutcome::Upgraded);
+    } else {
+        EXPECT_EQ(UpgradeSchema(db, &message), UpgradeOutcome::Upgraded);
+    }
     EXPECT_EQ(SchemaVersion(db), kSchemaVersion);
     // Stock on hand before the journal existed becomes its opening movement.
     EXPECT_EQ(db.scalar(QStringLiteral("Select sum(Qty) from StockMove where GID=?"), {gid}).toDouble(), 7.25);
@@ -142,12 +151,12 @@ TEST_P(SchemaTest, NewerOrForeignDatabaseIsRefused)
     TestDb t(QString::fromLatin1(GetParam()));
     QF_REQUIRE_DB(t);
     Db& db = t.db();
-    db.execute(QStringLiteral("Update SchemaInfo set Version=?"), {kSchemaVersion + 1});
+    t.owner().execute(QStringLiteral("Update SchemaInfo set Version=?"), {kSchemaVersion + 1});
     QString message;
     EXPECT_EQ(UpgradeSchema(db, &message), UpgradeOutcome::TooNew);
     EXPECT_TRUE(message.contains(QString::number(kSchemaVersion + 1))) << message.toStdString();
     EXPECT_EQ(SchemaVersion(db), kSchemaVersion + 1);
-    db.execute(QStringLiteral("Delete from SchemaInfo"));
+    t.owner().execute(QStringLiteral("Delete from SchemaInfo"));
     EXPECT_EQ(UpgradeSchema(db, &message), UpgradeOutcome::NotOurs);
 }
 

@@ -68,7 +68,7 @@ TEST_P(CompanyTest, TwoWorkstationsAtOnceMakeOneRow)
         QString error;
         Db other = kind == QLatin1String("pg")
                        ? Db::openPostgres(qftest::PgServer::host(), qftest::PgServer::port(), pgDb,
-                                          qftest::PgServer::user(), QString(), QStringLiteral("second"), &error)
+                                          qftest::PgServer::appUser(), QString(), QStringLiteral("second"), &error)
                        : Db::openSqlite(path, QStringLiteral("second"), &error);
         try {
             secondResult = AddCompanyIfMissing(other, name, 0) ? 1 : 0;

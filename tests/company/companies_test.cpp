@@ -197,11 +197,11 @@ TEST_P(CompanyTest, RenameRewritesDocumentsOfItsKindOnly)
     };
 
     // A failing statement part-way rolls the whole rename back.
-    db().exec(QStringLiteral("ALTER TABLE Receipt RENAME TO ReceiptAway"));
+    t->owner().exec(QStringLiteral("ALTER TABLE Receipt RENAME TO ReceiptAway"));
     Company c = *CompanyById(db(), cust);
     c.CName = newName;
     EXPECT_THROW(ModifyCompany(db(), c, false), SqlError);
-    db().exec(QStringLiteral("ALTER TABLE ReceiptAway RENAME TO Receipt"));
+    t->owner().exec(QStringLiteral("ALTER TABLE ReceiptAway RENAME TO Receipt"));
     EXPECT_EQ(CompanyById(db(), cust)->CName, oldName);
     EXPECT_EQ(named(customerDocs, oldName), 3);
 

@@ -166,7 +166,7 @@ TEST_P(CompanyImportTest, BadWorkbookChangesNothingAndNamesTheRow)
     EXPECT_EQ(snapshot(db(), CompanyKind::Customer), before);
 
     // A failing statement inside the replacement rolls everything back.
-    db().exec(QStringLiteral("CREATE UNIQUE INDEX ux_test_fax ON Company (Fax) WHERE Fax <> ''"));
+    t->owner().exec(QStringLiteral("CREATE UNIQUE INDEX ux_test_fax ON Company (Fax) WHERE Fax <> ''"));
     const QList<QStringList> clash{eastern, with(3, QStringLiteral("1")),
                                    {QStringLiteral("N2"), QStringLiteral("又一个"), {}, QStringLiteral("1"), {}, {}, {}, {}}};
     EXPECT_THROW(ImportCompanySheet(db(), CompanyKind::Customer, sheetOf(clash), true), SqlError);

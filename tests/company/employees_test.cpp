@@ -100,7 +100,7 @@ TEST_P(EmployeeTest, OperatorsCannotBeDeletedAndUsedNumbersStay)
     const qint64 op = AddEmployee(db(), employee("E1", QStringLiteral("操作员")));
     const qint64 paid = AddEmployee(db(), employee("E2", QStringLiteral("计件工")));
     const qint64 plain = AddEmployee(db(), employee("E3", QStringLiteral("普通")));
-    db().execute(QStringLiteral("Insert into TUser(UNo,UPassword,ULevel) values('E1','x',1)"));
+    t->owner().execute(QStringLiteral("Insert into TUser(UNo,UPassword,ULevel) values('E1','x',1)"));
     db().execute(QStringLiteral("Insert into GZOrder(ENo,EName) values('E2','计件工')"));
 
     EXPECT_EQ(refusal([&] { DeleteEmployee(db(), op); }), QStringLiteral("“操作员”是系统操作员，不能删除！请先在用户管理中删除此操作员。"));

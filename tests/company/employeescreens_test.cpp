@@ -88,7 +88,7 @@ TEST(EmployeeScreen, DepartmentsEmployeesFindPrintAndThePicker)
     EXPECT_EQ(window.grid()->rowCount(), 2);  // sub-departments included
 
     // Modify: the number of an operator stays.
-    t.db().execute(QStringLiteral("Insert into TUser(UNo,UPassword,ULevel) values('E1','x',1)"));
+    t.owner().execute(QStringLiteral("Insert into TUser(UNo,UPassword,ULevel) values('E1','x',1)"));
     ASSERT_TRUE(window.grid()->selectWhere(QStringLiteral("ENo"), QStringLiteral("E1")));
     WithModal<TfrmEmpSet>([&] { window.memberModify(); },
                           [&](TfrmEmpSet* d) {

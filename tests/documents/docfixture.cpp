@@ -29,9 +29,7 @@ qint64 DocTest::addGoods(const QString& gno, double inPrice, double price, const
 
 void DocTest::setStock(qint64 gid, double s)
 {
-    db().execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,'01',?)"), {gid, s});
-    db().execute(QStringLiteral("Insert into StockMove(GID,StockNo,Kind,OrderNo,Action,Qty) values(?,'01',0,'',0,?)"),
-                 {gid, s});
+    t->setOpeningStock(gid, s);
 }
 
 std::optional<double> DocTest::stock(qint64 gid)

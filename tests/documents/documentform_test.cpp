@@ -41,7 +41,7 @@ TEST_F(DocumentForm, SaleFromAddToReversal)
     auto* popup = child<QWidget>(form.get(), "panProduct");
     EXPECT_EQ(form->objectName(), QStringLiteral("TfrmInOutOrder"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("销售单"));
-    addDocument(t.db(), Kind::OutOrder, QStringLiteral("00000007"), QDate(2026, 4, 1), QStringLiteral("北门超市"), 1,
+    addDocument(t, Kind::OutOrder, QStringLiteral("00000007"), QDate(2026, 4, 1), QStringLiteral("北门超市"), 1,
                 {{"B002", 2, 7}});
 
     click(form.get(), "btnAdd");
@@ -291,7 +291,7 @@ TEST_F(DocumentForm, RefusedPostingShowsTheLineAndTheStoredStatus)
     EXPECT_EQ(currentCell(gridOf(form.get())), std::make_pair(1, int(M::GName)));
     EXPECT_EQ(form->status(), 0);
 
-    t.db().execute(QStringLiteral("Update OutOrder set Tag=1"));
+    t.withoutRules(QStringLiteral("Update OutOrder set Tag=1"));  // posted elsewhere meanwhile
     click(form.get(), "btnIn");
     EXPECT_EQ(FormSession::take(), (QStringList{"确定要将此单入账吗？", "对不起，此单已入账！"}));
     EXPECT_EQ(form->status(), 1);
@@ -327,9 +327,9 @@ TEST_F(DocumentForm, ARefusedSaveShowsTheStoredStatus)
 // also takes it from the sales orders.
 TEST_F(DocumentForm, CompanyIsLookedUpWhenLeft)
 {
-    addDocument(t.db(), Kind::OutOrder, QStringLiteral("00000001"), QDate(2026, 1, 1), QStringLiteral("城南商店"), 1, {});
-    t.db().execute(QStringLiteral("Update OutOrder set XJTag=1"));
-    addDocument(t.db(), Kind::BackOrder, QStringLiteral("00000001"), QDate(2026, 2, 1), QStringLiteral("城南商店"), 1, {});
+    addDocument(t, Kind::OutOrder, QStringLiteral("00000001"), QDate(2026, 1, 1), QStringLiteral("城南商店"), 1, {});
+    t.withoutRules(QStringLiteral("Update OutOrder set XJTag=1"));  // a cash sale, posted
+    addDocument(t, Kind::BackOrder, QStringLiteral("00000001"), QDate(2026, 2, 1), QStringLiteral("城南商店"), 1, {});
     for (int kind : {Kind::OutOrder, Kind::BackOrder}) {
         FormSession session(t.db(), {}, 0);
         auto form = openForm(kind);
@@ -450,7 +450,7 @@ TEST_F(DocumentForm, FailingSaveKeepsTheForm)
 TEST_F(DocumentForm, FinderShowsTheChosenDocument)
 {
     FormSession session(t.db(), {}, 0);
-    addDocument(t.db(), Kind::BackOrder, QStringLiteral("00000004"), QDate::currentDate(), QStringLiteral("城南商店"), 1,
+    addDocument(t, Kind::BackOrder, QStringLiteral("00000004"), QDate::currentDate(), QStringLiteral("城南商店"), 1,
                 {{"B001", 2, 3}});
     auto form = openForm(Kind::BackOrder);
     click(form.get(), "btnAdd");

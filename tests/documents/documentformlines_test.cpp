@@ -32,7 +32,7 @@ class DocumentLines : public DocumentForm {};
 TEST_F(DocumentLines, LoadedDocumentIsShownSortedEditedAndSaved)
 {
     FormSession session(t.db(), {}, 0);
-    addDocument(t.db(), Kind::InOrderC, QStringLiteral("00000003"), QDate(2026, 5, 2), QStringLiteral("华东供应"), 0,
+    addDocument(t, Kind::InOrderC, QStringLiteral("00000003"), QDate(2026, 5, 2), QStringLiteral("华东供应"), 0,
                 {{"B002", 5, 4}, {"B001", 10, 2}});
     t.db().execute(QStringLiteral("Update InOrderC set AllMoney=40, ShuiJin=3, QiTa=1.5, XJTag=1, Operator='张三'"));
     auto form = openForm(Kind::InOrderC);

@@ -57,7 +57,7 @@ TEST_F(DocumentForm, PrintPreviewIsEnabledInEveryForm)
 TEST_F(DocumentForm, PrintPreviewShowsTheDocumentShown)
 {
     FormSession session(t.db(), kSales);
-    formtest::addDocument(t.db(), Kind::OutOrder, QStringLiteral("00000007"), QDate(2026, 4, 1), QStringLiteral("城南商店"), 2,
+    formtest::addDocument(t, Kind::OutOrder, QStringLiteral("00000007"), QDate(2026, 4, 1), QStringLiteral("城南商店"), 2,
                           {{"B001", 2, 3}, {"B002", 1, 6.5}});
     auto form = formtest::openForm(Kind::OutOrder);
     PreviewCatcher preview;
@@ -83,7 +83,7 @@ TEST_F(DocumentForm, PrintPreviewShowsTheDocumentShown)
 TEST_F(DocumentForm, TenMillionSaleAsksBeforePrinting)
 {
     FormSession session(t.db(), kSales);
-    formtest::addDocument(t.db(), Kind::OutOrder, QStringLiteral("00000007"), QDate(2026, 4, 1), QStringLiteral("城南商店"), 1,
+    formtest::addDocument(t, Kind::OutOrder, QStringLiteral("00000007"), QDate(2026, 4, 1), QStringLiteral("城南商店"), 1,
                           {{"B001", 1000, 10000}});
     auto form = formtest::openForm(Kind::OutOrder);
     load(form.get(), t.db(), QStringLiteral("00000007"));
@@ -104,7 +104,7 @@ TEST_F(DocumentForm, TenMillionSaleAsksBeforePrinting)
 
 TEST_F(DocumentForm, ReceiptPrintsThePurchasePricesOnlyWithRight108)
 {
-    formtest::addDocument(t.db(), Kind::InOrderC, QStringLiteral("00000003"), QDate(2026, 4, 1), QStringLiteral("华东供应"), 0,
+    formtest::addDocument(t, Kind::InOrderC, QStringLiteral("00000003"), QDate(2026, 4, 1), QStringLiteral("华东供应"), 0,
                           {{"B001", 4, 2.75}});
     for (const bool cost : {true, false}) {
         SCOPED_TRACE(cost);

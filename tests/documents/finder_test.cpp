@@ -82,7 +82,7 @@ TEST_P(Finder, CriteriaNarrowTheList)
     EXPECT_EQ(lines[1].gno, QStringLiteral("B50%"));
     EXPECT_DOUBLE_EQ(lines[1].amount, 6.0);
     // A document whose lines are gone is not listed.
-    db().execute(QStringLiteral("Delete from OutOrderSub where OrderNo='00000001'"));
+    t->withoutRules(QStringLiteral("Delete from OutOrderSub where OrderNo='00000001'"));
     EXPECT_EQ(found(all), QStringList({"2", "3"}));
 }
 

@@ -382,7 +382,7 @@ TEST_P(FinderDialogTest, ListsAreFilledForTheKind)
 {
     db().execute(QStringLiteral("Insert into Employee(ENo,EName) values('E2','李四')"));
     db().execute(QStringLiteral("Insert into Employee(ENo,EName) values('E3','王五')"));
-    db().execute(QStringLiteral("Insert into TUser(UNo,UPassword,ULevel) values('E2','x',1)"));
+    t->owner().execute(QStringLiteral("Insert into TUser(UNo,UPassword,ULevel) values('E2','x',1)"));
     auto items = [](QComboBox* c) {
         QStringList out;
         for (int i = 0; i < c->count(); ++i)

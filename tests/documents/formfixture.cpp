@@ -21,8 +21,9 @@ using namespace qf;
 
 namespace formtest {
 
-void addCatalogue(const Db& db)
+void addCatalogue(qftest::TestDb& t)
 {
+    const Db& db = t.db();
     db.execute(QStringLiteral("Insert into GType(TypeNo,TypeName,PTypeID,GLevel) values('B','成品',0,1)"));
     db.execute(QStringLiteral("Insert into Area(ANo,AName,PAID,ALevel) values('02','城南',0,1)"));
     db.execute(QStringLiteral("Insert into Company(CNo,CName,CTag,ANo) values('S1','华东供应',1,'01')"));
@@ -43,7 +44,7 @@ void addCatalogue(const Db& db)
             {QString::fromUtf8(g.gno), QString::fromUtf8(g.name), QStringLiteral("白"), QStringLiteral("个"),
              QStringLiteral("B"), g.inPrice, g.price, g.inPrice});
         if (g.stock)
-            db.execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,'01',?)"), {gid, *g.stock});
+            t.setOpeningStock(gid, *g.stock);
     }
 }
 
@@ -58,9 +59,13 @@ double stockOf(const Db& db, const QString& gno)
                         .toDouble());
 }
 
-void addDocument(const Db& db, int kind, const QString& no, const QDate& date, const QString& company, int status,
+void addDocument(qftest::TestDb& test, int kind, const QString& no, const QDate& date, const QString& company, int status,
                  const std::vector<std::tuple<QString, double, double>>& lines)
 {
+    // A posted document without its movements is nothing the database
+    // lets anyone write: set up with its rules off.
+    qftest::RulesOff off(test);
+    const Db& db = off.db();
     const DocumentTables& t = *documentKind(kind)->tables;
     db.execute(QStringLiteral("Insert into %1(OrderNo,OrderDate,Company,Operator,AllMoney,XJTag,Tag) values(?,?,?,?,0,0,?)")
                    .arg(t.header),
@@ -74,6 +79,7 @@ void addDocument(const Db& db, int kind, const QString& no, const QDate& date, c
                        .arg(t.lines),
                    {no, g.value(0), gno, g.value(1), g.value(2), g.value(3), g.value(4), count, price});
     }
+    off.commit();
 }
 
 namespace {

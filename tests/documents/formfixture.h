@@ -33,12 +33,13 @@ namespace formtest {
 //   B003 垫片    进价 0   售价 0   no stock row
 //   C%1  百分_号 进价 1   售价 1.5 stock 5
 // Companies: supplier S1 华东供应, customer C1 城南商店 (area 02 城南).
-void addCatalogue(const qf::Db& db);
+void addCatalogue(qftest::TestDb& t);
 qint64 gidOf(const qf::Db& db, const QString& gno);
 double stockOf(const qf::Db& db, const QString& gno);
 // A header with lines (goods number, quantity, price) written straight into
-// the kind's tables with the status given.
-void addDocument(const qf::Db& db, int kind, const QString& no, const QDate& date, const QString& company,
+// the kind's tables with the status given (the database's rules off: a
+// posted one has no movements).
+void addDocument(qftest::TestDb& t, int kind, const QString& no, const QDate& date, const QString& company,
                  int status, const std::vector<std::tuple<QString, double, double>>& lines);
 
 // The workstation's connection is the database and the operator holds the
@@ -93,7 +94,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(t.ok());
-        addCatalogue(t.db());
+        addCatalogue(t);
     }
     qftest::TestDb t;
 };

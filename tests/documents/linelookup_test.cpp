@@ -16,7 +16,7 @@ protected:
     {
         t = std::make_unique<qftest::TestDb>(QString::fromLatin1(GetParam()));
         QF_REQUIRE_DB(*t);
-        addCatalogue(db());
+        addCatalogue(*t);
     }
     Db& db() { return t->db(); }
     std::unique_ptr<qftest::TestDb> t;
@@ -75,7 +75,7 @@ TEST_P(LineLookup, ExactLookupAmongMaterials)
             QStringLiteral("Insert into Goods(GNo,GName,TypeNo,InPrice,Price,AvePrice) values(?,'钢板','A',0,0,0)"),
             QStringLiteral("GID"), {QLatin1String(gno)});
         if (QLatin1String(gno) != QLatin1String("M03"))
-            db().execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,'01',7)"), {gid});
+            t->setOpeningStock(gid, 7);
     }
     struct Case {
         LineGoods among;
@@ -104,7 +104,7 @@ TEST_P(LineLookup, ExactLookupAmongMaterials)
 // listed with no stock; the prices of both kinds come along.
 TEST_P(LineLookup, GoodsCarryTheStockOfTheMainWarehouseAndBothPrices)
 {
-    db().execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,'02',999)"), {gidOf(db(), "B001")});
+    t->setOpeningStock(gidOf(db(), "B001"), 999, QStringLiteral("02"));
     const auto rows = SearchGoodsForLine(db(), GoodsMatch::NumberPrefix, QStringLiteral("B00"));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_DOUBLE_EQ(rows[0].value("Stock").toDouble(), 100);
@@ -120,11 +120,11 @@ TEST_P(LineLookup, RecentLinesArePostedLinesOfOtherDocumentsLatestFirst)
 {
     const QDate day(2026, 3, 1);
     for (int i = 1; i <= 22; ++i)
-        addDocument(db(), Kind::OutOrder, QStringLiteral("%1").arg(i, 8, 10, QChar(u'0')), day.addDays(i),
+        addDocument(*t, Kind::OutOrder, QStringLiteral("%1").arg(i, 8, 10, QChar(u'0')), day.addDays(i),
                     QStringLiteral("城南商店"), 1, {{"B001", i, 3}, {"B002", 1, 6}});
-    addDocument(db(), Kind::OutOrder, QStringLiteral("00000050"), day.addDays(40), QStringLiteral("城南商店"), 0, {{"B001", 1, 3}});
-    addDocument(db(), Kind::OutOrder, QStringLiteral("00000051"), day.addDays(41), QStringLiteral("城南商店"), 2, {{"B001", 1, 3}});
-    addDocument(db(), Kind::BackOrder, QStringLiteral("00000052"), day.addDays(42), QStringLiteral("城南商店"), 1, {{"B001", 1, 3}});
+    addDocument(*t, Kind::OutOrder, QStringLiteral("00000050"), day.addDays(40), QStringLiteral("城南商店"), 0, {{"B001", 1, 3}});
+    addDocument(*t, Kind::OutOrder, QStringLiteral("00000051"), day.addDays(41), QStringLiteral("城南商店"), 2, {{"B001", 1, 3}});
+    addDocument(*t, Kind::BackOrder, QStringLiteral("00000052"), day.addDays(42), QStringLiteral("城南商店"), 1, {{"B001", 1, 3}});
 
     const auto rows = RecentLinesOfGoods(db(), *documentKind(Kind::OutOrder), QStringLiteral("B001"), QStringLiteral("00000022"));
     ASSERT_EQ(rows.size(), 20u);

@@ -80,9 +80,8 @@ TEST_P(StockArithmetic, PostReverseUnpostRestoreStockExactly)
 {
     for (const StockCase& c : kStockCases) {
         SCOPED_TRACE(c.name);
-        db().execute(QStringLiteral("Delete from GoodsStock"));
-        db().execute(QStringLiteral("Delete from StockMove"));
-        db().execute(QStringLiteral("Delete from Goods"));
+        for (const char* table : {"GoodsStock", "StockMove", "Goods"})
+            t->withoutRules(QStringLiteral("Delete from %1").arg(QLatin1String(table)));
         const qint64 a = addGoods(QStringLiteral("A"), 0, 0, QLatin1String(c.typeNo));
         const qint64 b = addGoods(QStringLiteral("B"), 0, 0, QLatin1String(c.typeNo));
         if (!std::isnan(c.startA))
@@ -124,7 +123,7 @@ TEST_P(Posting, ReversingAReceiptRefusedWhenItsGoodsLeft)
     post(Kind::OutOrder, saveDocument(Kind::OutOrder, {{QStringLiteral("A"), 3, 2}}), PostAction::Post);
     EXPECT_EQ(refusalOf([&] { post(Kind::InOrderC, in, PostAction::Reverse); }),
               QStringLiteral("货物：“货物A”库存量不足，不能冲销！\n\n库存量为：2"));
-    db().execute(QStringLiteral("Delete from GoodsStock"));
+    t->withoutRules(QStringLiteral("Delete from GoodsStock"));
     EXPECT_EQ(refusalOf([&] { post(Kind::InOrderC, in, PostAction::Unpost); }),
               QStringLiteral("货物：“货物A”在仓库中不存在，不能反入帐！"));
     EXPECT_FALSE(stock(a).has_value());
@@ -136,7 +135,7 @@ TEST_P(Posting, ReversingASaleWhoseStockRowWentRecreatesIt)
     setStock(a, 4);
     const QString no = saveDocument(Kind::OutOrder, {{QStringLiteral("A"), 4, 2}});
     post(Kind::OutOrder, no, PostAction::Post);
-    db().execute(QStringLiteral("Delete from GoodsStock"));
+    t->withoutRules(QStringLiteral("Delete from GoodsStock"));
     post(Kind::OutOrder, no, PostAction::Reverse);
     EXPECT_EQ(stock(a), 4.0);
 }
@@ -146,7 +145,7 @@ TEST_P(Posting, LineWhoseGoodsWereDeletedRefusesEveryKind)
     for (int kind : {Kind::InOrderC, Kind::OutOrder, Kind::BackOrder}) {
         SCOPED_TRACE(kind);
         db().execute(QStringLiteral("Delete from Goods"));
-        db().execute(QStringLiteral("Delete from GoodsStock"));
+        t->withoutRules(QStringLiteral("Delete from GoodsStock"));
         const qint64 a = addGoods(QStringLiteral("A"));
         addGoods(QStringLiteral("B"));
         setStock(a, 10);

@@ -60,8 +60,8 @@ TEST_P(Races, SellingTheLastUnitsTwiceAtOnceNeverGoesBelowZero)
 {
     const qint64 a = addGoods(QStringLiteral("A"));
     for (int round = 0; round < 4; ++round) {
-        db().execute(QStringLiteral("Delete from GoodsStock"));
-        db().execute(QStringLiteral("Delete from StockMove"));
+        t->withoutRules(QStringLiteral("Delete from GoodsStock"));
+        t->withoutRules(QStringLiteral("Delete from StockMove"));
         setStock(a, 5);
         const QString first = saveDocument(Kind::OutOrder, {{QStringLiteral("A"), 5, 2}});
         const QString second = saveDocument(Kind::OutOrder, {{QStringLiteral("A"), 4, 2}});

@@ -23,6 +23,13 @@ using M = DocumentLineModel;
 
 namespace {
 
+// What documents moved of the goods: its journal without the opening stock
+// (kind 0).
+double documentMoves(const Db& db, qint64 gid)
+{
+    return db.scalar(QStringLiteral("Select coalesce(sum(Qty),0) from StockMove where Kind<>0 and GID=?"), {gid}).toDouble();
+}
+
 // Materials (category "A"), beside the catalogue's goods:
 //   M01 钢板 2mm stock 50 · M02 钢板 3mm stock 5 · M03 铜线 no stock row.
 // Employees: E2 李四 (an operator), E3 王五 (not one).
@@ -44,11 +51,11 @@ protected:
                 QStringLiteral("Insert into Goods(GNo,GName,GSpec,GUnit,TypeNo,InPrice,Price,AvePrice) values(?,?,?,'张','A',1,1,1)"),
                 QStringLiteral("GID"), {QLatin1String(m.gno), QString::fromUtf8(m.name), QLatin1String(m.gspec)});
             if (m.stock)
-                db.execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,'01',?)"), {gid, *m.stock});
+                t.setOpeningStock(gid, *m.stock);
         }
         db.execute(QStringLiteral("Insert into Employee(ENo,EName) values('E2','李四')"));
         db.execute(QStringLiteral("Insert into Employee(ENo,EName) values('E3','王五')"));
-        db.execute(QStringLiteral("Insert into TUser(UNo,UPassword,ULevel) values('E2','',1)"));
+        t.owner().execute(QStringLiteral("Insert into TUser(UNo,UPassword,ULevel) values('E2','',1)"));
     }
 
     // The titles of the grid's visible columns.
@@ -233,7 +240,8 @@ TEST_F(StockForms, RequisitionPostsByTheStoredGoodsId)
         EXPECT_EQ(FormSession::take(), s.messages) << s.button;
         EXPECT_DOUBLE_EQ(stockOf(t.db(), QStringLiteral("M01X")), s.stock) << s.button;
         EXPECT_DOUBLE_EQ(stockOf(t.db(), QStringLiteral("M02")), s.typedStock) << s.button;
-        EXPECT_DOUBLE_EQ(JournalStock(t.db(), gidOf(t.db(), QStringLiteral("M01X"))), s.stock - 50) << s.button;
+        EXPECT_DOUBLE_EQ(JournalStock(t.db(), gidOf(t.db(), QStringLiteral("M01X"))), s.stock) << s.button;
+        EXPECT_DOUBLE_EQ(documentMoves(t.db(), gidOf(t.db(), QStringLiteral("M01X"))), s.stock - 50) << s.button;
     }
 }
 
@@ -286,7 +294,7 @@ TEST_F(StockForms, GoodsStocktakeCountsLowerAndHigher)
 
     // Someone sells two B002 before the stocktake is posted: the line keeps
     // the book stock posting replaced.
-    t.db().execute(QStringLiteral("Update GoodsStock set Stock=8 where GID=?"), {gidOf(t.db(), QStringLiteral("B002"))});
+    t.setOpeningStock(gidOf(t.db(), QStringLiteral("B002")), 8);
     click(form.get(), "btnIn");
     EXPECT_EQ(FormSession::take(),
               (QStringList{QStringLiteral("警告：盘点单入帐后不能冲销！\n\n确定要将此单入帐吗？"), QStringLiteral("此单入帐成功！")}));
@@ -294,7 +302,8 @@ TEST_F(StockForms, GoodsStocktakeCountsLowerAndHigher)
     for (const Line& l : counted)
         EXPECT_DOUBLE_EQ(stockOf(t.db(), QString::fromUtf8(l.pick)), l.stock) << l.pick;
     EXPECT_DOUBLE_EQ(t.db().scalar(QStringLiteral("Select OldStock from InvOrderSub where GNo='B002'")).toDouble(), 8);
-    EXPECT_DOUBLE_EQ(JournalStock(t.db(), gidOf(t.db(), QStringLiteral("B002"))), -1);
+    EXPECT_DOUBLE_EQ(JournalStock(t.db(), gidOf(t.db(), QStringLiteral("B002"))), 7);
+    EXPECT_DOUBLE_EQ(documentMoves(t.db(), gidOf(t.db(), QStringLiteral("B002"))), -1);
     click(form.get(), "btnIn");
     EXPECT_EQ(FormSession::take(), QStringList{QStringLiteral("对不起，此单已入帐！")});
 }
@@ -366,8 +375,8 @@ TEST_F(StockForms, CostsNeedRight108)
 TEST_F(StockForms, SupplierReturnPaidIsTotalPlusOther)
 {
     FormSession session(t.db(), {}, 0);
-    addDocument(t.db(), Kind::InOrderC, QStringLiteral("00000001"), QDate(2026, 3, 1), QStringLiteral("华东供应"), 1, {{"B001", 1, 2}});
-    t.db().execute(QStringLiteral("Update InOrderC set XJTag=1"));
+    addDocument(t, Kind::InOrderC, QStringLiteral("00000001"), QDate(2026, 3, 1), QStringLiteral("华东供应"), 1, {{"B001", 1, 2}});
+    t.withoutRules(QStringLiteral("Update InOrderC set XJTag=1"));
     auto form = openForm(Kind::BackOrderC);
     TLineGrid* grid = gridOf(form.get());
     click(form.get(), "btnAdd");

@@ -175,12 +175,15 @@ protected:
 
     void reset()
     {
+        // A fresh start the program never makes: history goes too.
+        qftest::RulesOff off(*t);
         for (const char* table : {"GoodsStock", "StockMove", "Goods"})
-            db().execute(QStringLiteral("Delete from %1").arg(QLatin1String(table)));
+            off.db().execute(QStringLiteral("Delete from %1").arg(QLatin1String(table)));
         for (int kind : kKinds) {
-            db().execute(QStringLiteral("Delete from %1").arg(kindOf(kind).tables->lines));
-            db().execute(QStringLiteral("Delete from %1").arg(kindOf(kind).tables->header));
+            off.db().execute(QStringLiteral("Delete from %1").arg(kindOf(kind).tables->lines));
+            off.db().execute(QStringLiteral("Delete from %1").arg(kindOf(kind).tables->header));
         }
+        off.commit();
         gids.clear();
         for (int g = 0; g < kGoods; ++g)
             gids.push_back(addGoods(QStringLiteral("G%1").arg(g), 0, 100));
@@ -357,7 +360,7 @@ TEST_P(StockModel, RandomSequencesAgreeWithTheReferenceModel)
 TEST_P(StockModel, AStockChangedBehindItsBackIsCaughtAndShrunk)
 {
     tamper = [this] {
-        db().execute(QStringLiteral("Update GoodsStock set Stock=Stock+1 where GID=?"), {gids[0]});
+        t->withoutRules(QStringLiteral("Update GoodsStock set Stock=Stock+1 where GID=?"), {gids[0]});
     };
     std::vector<Op> failing;
     for (int seed = 1; seed <= 50 && failing.empty(); ++seed) {

@@ -30,13 +30,13 @@ protected:
     void negativeReceipt(std::pair<int, int> monthDay, double amount)
     {
         receipt(kShop, monthDay, -amount, ReceiptFlag::Audited);
-        db().execute(QStringLiteral("Update Receipt set AllMoney=? where OrderDate=?"),
+        t->withoutRules(QStringLiteral("Update Receipt set AllMoney=? where OrderDate=?"),
                      {amount, QDate(2026, monthDay.first, monthDay.second).toString(QStringLiteral("yyyy-MM-dd"))});
     }
     void negativeVoucher(std::pair<int, int> monthDay, double amount)
     {
         voucher("S1", monthDay, 1, VoucherStatus::Posted);
-        db().execute(QStringLiteral("Update ZCOrder set AllMoney=? where OrderDate=?"),
+        t->withoutRules(QStringLiteral("Update ZCOrder set AllMoney=? where OrderDate=?"),
                      {amount, QDate(2026, monthDay.first, monthDay.second).toString(QStringLiteral("yyyy-MM-dd"))});
     }
 };
@@ -168,19 +168,21 @@ TEST_P(CashSummary, TheSettingStoresOneRowOrSaysItDidNot)
     EXPECT_EQ(db().scalar(QStringLiteral("Select count(*) from CSJieCun")).toInt(), 1);
 
     // An update the database silently skips is no success, and nothing is kept.
+    // (Only the owner may add a trigger.)
     db().execute(QStringLiteral("Update CSJieCun set CSJieCun=3"));
+    const Db& owner = t->owner();
     if (db().engine() == Engine::SQLite) {
-        db().execute(QStringLiteral("Create trigger KeepCash before update on CSJieCun begin select raise(ignore); end"));
+        owner.execute(QStringLiteral("Create trigger KeepCash before update on CSJieCun begin select raise(ignore); end"));
     } else {
-        db().execute(QStringLiteral("Create function keep_cash() returns trigger as 'begin return null; end' language plpgsql"));
-        db().execute(QStringLiteral("Create trigger KeepCash before update on CSJieCun for each row execute function keep_cash()"));
+        owner.execute(QStringLiteral("Create function keep_cash() returns trigger as 'begin return null; end' language plpgsql"));
+        owner.execute(QStringLiteral("Create trigger KeepCash before update on CSJieCun for each row execute function keep_cash()"));
     }
     EXPECT_FALSE(SetInitialCash(db(), 99900));
     EXPECT_EQ(db().scalar(QStringLiteral("Select count(*) from CSJieCun")).toInt(), 1);
     EXPECT_EQ(InitialCash(db()), 300);
 
     // A failing statement is an error, not a success.
-    db().execute(QStringLiteral("Drop table CSJieCun"));
+    owner.execute(QStringLiteral("Drop table CSJieCun"));
     EXPECT_THROW(SetInitialCash(db(), 100), SqlError);
 }
 

@@ -80,8 +80,8 @@ TEST_P(Ledger, OutstandingOnlyDropsExactZeroBalances)
 
 TEST_P(Ledger, ANameThatIsNoCompanyIsListedWithoutNumber)
 {
-    db().execute(QStringLiteral("Insert into OutOrder(OrderNo,OrderDate,Company,AllMoney,QiTa,XJTag,Tag) "
-                                "values('90000001','2026-04-09','散客',12.5,0,0,1)"));
+    t->withoutRules(QStringLiteral("Insert into OutOrder(OrderNo,OrderDate,Company,AllMoney,QiTa,XJTag,Tag) "
+                                   "values('90000001','2026-04-09','散客',12.5,0,0,1)"));
     const auto rows = balances(LedgerSide::Customer, kApril);
     const CompanyBalance* walkIn = find(rows, QStringLiteral("散客"));
     ASSERT_NE(walkIn, nullptr);

@@ -24,9 +24,7 @@ void LedgerTest::SetUp()
     const qint64 gid = db().insertReturningId(
         QStringLiteral("Insert into Goods(GNo,GName,GUnit,TypeNo,InPrice,Price) values('G1','螺丝','个','B',1,2)"),
         QStringLiteral("GID"));
-    db().execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,'01',1000)"), {gid});
-    db().execute(QStringLiteral("Insert into StockMove(GID,StockNo,Kind,OrderNo,Action,Qty) values(?,'01',0,'',0,1000)"),
-                 {gid});
+    t->setOpeningStock(gid, 1000);
 
     // Customer 城南商店: counted
     document(Kind::OutOrder, "C1", {3, 5}, 10, 12.34, {.qiTa = 3.3});     // 120.10

@@ -200,9 +200,9 @@ TEST_P(LedgerWindows, AnEmptyListSaysSo)
     child<QDateEdit>(&w, "dtBDate")->setDate(kApril.from);
     child<QDateEdit>(&w, "dtEDate")->setDate(kApril.to);
     db().execute(QStringLiteral("Delete from Company"));
-    db().execute(QStringLiteral("Delete from OutOrder"));
-    db().execute(QStringLiteral("Delete from BackOrder"));
-    db().execute(QStringLiteral("Delete from Receipt"));
+    // Posted documents stay unless the database's rules are off.
+    for (const char* table : {"OutOrderSub", "OutOrder", "BackOrderSub", "BackOrder", "Receipt"})
+        t->withoutRules(QStringLiteral("Delete from %1").arg(QLatin1String(table)));
     w.btnCountClick();
     w.results()->waitForRun();
     EXPECT_TRUE(UiCapture::lastMessage().endsWith(QStringLiteral("没有统计记录！")));
@@ -421,7 +421,7 @@ TEST_P(LedgerWindows, TheInitialCashSaysSetOnlyWhenItWasStored)
 
     // The setting cannot be stored: the engine's message, never a success.
     w.BitBtn2Click();
-    db().execute(QStringLiteral("Drop table CSJieCun"));
+    t->owner().execute(QStringLiteral("Drop table CSJieCun"));
     UiCapture::messages().clear();
     edit->setText(QStringLiteral("5"));
     w.btnOKClick();

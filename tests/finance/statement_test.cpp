@@ -35,10 +35,11 @@ TEST_P(Statement, SalesThenReturnsOneLinePerDocument)
 TEST_P(Statement, ADocumentOfSeveralLinesShowsItsFirstGoodsWithDeng)
 {
     document(Kind::OutOrder, "C2", {5, 8}, 1, 10);
-    db().execute(QStringLiteral("Insert into OutOrderSub(OrderNo,GID,GNo,GName,GCount,GPrice) "
-                                "Select OrderNo,GID,GNo,'垫片',1,1 from OutOrderSub where OrderNo=(Select max(OrderNo) from OutOrder)"));
-    db().execute(QStringLiteral("Insert into OutOrderSub(OrderNo,GID,GNo,GName,GCount,GPrice) "
-                                "Select OrderNo,GID,GNo,'螺母',1,1 from OutOrderSub where OrderNo=(Select max(OrderNo) from OutOrder) and GName='垫片'"));
+    // Lines added to the posted document by hand, as an older database may hold them.
+    t->withoutRules(QStringLiteral("Insert into OutOrderSub(OrderNo,GID,GNo,GName,GCount,GPrice) "
+                                   "Select OrderNo,GID,GNo,'垫片',1,1 from OutOrderSub where OrderNo=(Select max(OrderNo) from OutOrder)"));
+    t->withoutRules(QStringLiteral("Insert into OutOrderSub(OrderNo,GID,GNo,GName,GCount,GPrice) "
+                                   "Select OrderNo,GID,GNo,'螺母',1,1 from OutOrderSub where OrderNo=(Select max(OrderNo) from OutOrder) and GName='垫片'"));
     const auto lines = CustomerStatement(db(), kQuote, {QDate(2026, 5, 1), QDate(2026, 5, 31)});
     ASSERT_EQ(lines.size(), 1u);  // no returns: no separator
     EXPECT_EQ(lines[0].goods, "螺丝等");

@@ -16,17 +16,16 @@ protected:
     QString engine() const { return QString::fromLatin1(GetParam()); }
 
     // Two goods: G1 with 5 in warehouse 01 and 2 in 02, G2 without any stock.
-    static void addGoods(const Db& db)
+    static void addGoods(qftest::TestDb& t)
     {
+        const Db& db = t.db();
         const qint64 g1 = db.insertReturningId(
             QStringLiteral("insert into Goods(GNo, GName, GColor, GUnit) values(?, ?, ?, ?)"), QStringLiteral("GID"),
             {QStringLiteral("G1"), QStringLiteral("螺丝"), QStringLiteral("黑"), QStringLiteral("个")});
         db.insertReturningId(QStringLiteral("insert into Goods(GNo, GName) values(?, ?)"), QStringLiteral("GID"),
                              {QStringLiteral("G2"), QStringLiteral("螺母")});
-        db.execute(QStringLiteral("insert into GoodsStock(GID, StockNo, Stock) values(?, ?, ?)"),
-                   {g1, QStringLiteral("01"), 5.5});
-        db.execute(QStringLiteral("insert into GoodsStock(GID, StockNo, Stock) values(?, ?, ?)"),
-                   {g1, QStringLiteral("02"), 2});
+        t.setOpeningStock(g1, 5.5, QStringLiteral("01"));
+        t.setOpeningStock(g1, 2, QStringLiteral("02"));
     }
 
     static int rowsDated(const Db& db, const QDate& d)
@@ -53,7 +52,7 @@ TEST_P(SnapshotTest, FirstStartInAMonthWritesEveryGoodsStockOnce)
 {
     TestDb t(engine());
     QF_REQUIRE_DB(t);
-    addGoods(t.db());
+    addGoods(t);
     EXPECT_EQ(TakeMonthlySnapshot(t.db(), QDate(2025, 1, 20)), 3);
     EXPECT_EQ(rowsDated(t.db(), QDate(2024, 12, 1)), 3);
     const auto recs = t.db().records(QStringLiteral(
@@ -78,7 +77,7 @@ TEST_P(SnapshotTest, AMonthWithRowsAlreadyIsNotTakenAgain)
 {
     TestDb t(engine());
     QF_REQUIRE_DB(t);
-    addGoods(t.db());
+    addGoods(t);
     t.db().execute(QStringLiteral("insert into MonthRep(RepDate, GNo, LMStock) values(?, ?, ?)"),
                    {QDate(2024, 12, 1), QStringLiteral("G1"), 1});
     EXPECT_EQ(TakeMonthlySnapshot(t.db(), QDate(2025, 1, 5)), 0);
@@ -89,10 +88,10 @@ TEST_P(SnapshotTest, AFailedSnapshotIsReportedAndTriedAgainNextStart)
 {
     TestDb t(engine());
     QF_REQUIRE_DB(t);
-    addGoods(t.db());
-    t.db().exec(QStringLiteral("alter table MonthRep rename to MonthRepAway"));
+    addGoods(t);
+    t.owner().exec(QStringLiteral("alter table MonthRep rename to MonthRepAway"));
     EXPECT_THROW(TakeMonthlySnapshot(t.db(), QDate(2025, 1, 5)), SqlError);
-    t.db().exec(QStringLiteral("alter table MonthRepAway rename to MonthRep"));
+    t.owner().exec(QStringLiteral("alter table MonthRepAway rename to MonthRep"));
     EXPECT_EQ(t.db().scalar(QStringLiteral("select count(*) from MonthRepLog")).toInt(), 0);
     EXPECT_EQ(TakeMonthlySnapshot(t.db(), QDate(2025, 1, 5)), 3);
 }
@@ -101,7 +100,7 @@ TEST_P(SnapshotTest, TwoWorkstationsStartingTogetherWriteOneSet)
 {
     TestDb t(engine());
     QF_REQUIRE_DB(t);
-    addGoods(t.db());
+    addGoods(t);
     std::atomic<int> ready{0};
     std::atomic<int> written{0};
     std::atomic<int> failures{0};
@@ -112,7 +111,7 @@ TEST_P(SnapshotTest, TwoWorkstationsStartingTogetherWriteOneSet)
             Db db = t.pgDatabase().isEmpty()
                         ? Db::openSqlite(t.sqlitePath(), name, &error)
                         : Db::openPostgres(qftest::PgServer::host(), qftest::PgServer::port(), t.pgDatabase(),
-                                           qftest::PgServer::user(), QString(), name, &error);
+                                           qftest::PgServer::appUser(), QString(), name, &error);
             ++ready;
             while (ready < 2)
                 QThread::yieldCurrentThread();

@@ -9,6 +9,7 @@
 #include "main/ui/frmmain.h"
 #include "main/ui/screenregistry.h"
 #include "session/currentoperator.h"
+#include "session/login.h"
 #include "session/loginsession.h"
 #include "support/uicapture.h"
 #include "support/workstation.h"
@@ -39,9 +40,7 @@ protected:
         ws = std::make_unique<Workstation>(*t);
         ASSERT_TRUE(ws->ok());
         CurrentOperator op;
-        op.UNo = QStringLiteral("t01");
-        op.EName = QStringLiteral("系统管理员");
-        op.ULevel = 0;
+        ASSERT_TRUE(CheckUser(DM().AdoConn, QStringLiteral("t01"), QStringLiteral("1"), op));
         StartLoginSession(DM().AdoConn, op);
         currentOperator() = op;
         main = std::make_unique<TfrmMain>(registry);
@@ -74,7 +73,8 @@ TEST_P(SessionUiTest, TimerChecksEveryFiveSeconds)
 TEST_P(SessionUiTest, LoginElsewhereForcesThisWorkstationOut)
 {
     Db second = t->openSecond(QStringLiteral("workstation-2"));
-    CurrentOperator other = currentOperator();
+    CurrentOperator other;
+    ASSERT_TRUE(CheckUser(second, QStringLiteral("t01"), QStringLiteral("1"), other));
     StartLoginSession(second, other);
 
     main->Timer2Timer();
@@ -87,14 +87,15 @@ TEST_P(SessionUiTest, LoginElsewhereForcesThisWorkstationOut)
     // Ending this way asks nothing and leaves the other login's row.
     UiCapture::answer() = QMessageBox::No;
     EXPECT_TRUE(main->close());
-    EXPECT_EQ(second.scalar(QStringLiteral("select Session from LoginUser where UNo='t01'")).toString(), other.session);
+    EXPECT_EQ(t->owner().scalar(QStringLiteral("select Session from LoginUser where UNo='t01'")).toString(), other.session);
     second.close();
 }
 
 TEST_P(SessionUiTest, NormalExitElsewhereForcesThisWorkstationOut)
 {
     Db second = t->openSecond(QStringLiteral("workstation-2"));
-    CurrentOperator other = currentOperator();
+    CurrentOperator other;
+    ASSERT_TRUE(CheckUser(second, QStringLiteral("t01"), QStringLiteral("1"), other));
     StartLoginSession(second, other);
     EndLoginSession(second, other);
     main->Timer2Timer();
@@ -172,7 +173,7 @@ TEST_P(SessionUiTest, ShowingTheMainWindowLoadsTheSessionValuesAndTakesTheSnapsh
 
 TEST_P(SessionUiTest, AFailedSnapshotIsReported)
 {
-    DM().AdoConn.exec(QStringLiteral("drop table MonthRep"));
+    t->owner().exec(QStringLiteral("drop table MonthRep"));
     main->show();
     EXPECT_TRUE(UiCapture::lastMessage().contains(QStringLiteral("上月库存快照没有保存")));
 }

@@ -159,7 +159,7 @@ TEST_P(CodeTreeStoreTest, RecodeRollsBackWhenAStatementFails)
     addCategory(db, QString(), QStringLiteral("A01"), QStringLiteral("原料"));
     addCategory(db, QStringLiteral("A01"), QStringLiteral("A0101"), QStringLiteral("钢材"));
     addGoods(db, QStringLiteral("A0101"), QStringLiteral("G2"), QStringLiteral("二"));
-    failUpdatesOf(db, QStringLiteral("Goods"));
+    failUpdatesOf(t, QStringLiteral("Goods"));
     CodeTreeStore store(db, goodsCategoryTree());
     EXPECT_THROW(store.modify(QStringLiteral("A01"), QStringLiteral("A09"), QStringLiteral("原料"), 0), SqlError);
     EXPECT_FALSE(db.inTransaction());

@@ -1,6 +1,7 @@
 #include "fixture.h"
 #include "masterdata/expensesubjects.h"
 #include "support/refusalof.h"
+#include "support/documentoflines.h"
 #include "support/testdb.h"
 
 #include <QSqlRecord>
@@ -24,6 +25,7 @@ protected:
     const Db& db() { return t->db(); }
     void addLine(const char* orderNo, const char* subject, double money)
     {
+        qftest::addDocumentOfLines(db(), QStringLiteral("ZCOrderSub"), QLatin1String(orderNo));
         db().execute(QStringLiteral("Insert into ZCOrderSub(OrderNo,KeMu,Summary,KMoney) values(?,?,?,?)"),
                      {QLatin1String(orderNo), QString::fromUtf8(subject), QString(), money});
     }
@@ -90,7 +92,7 @@ TEST_P(SmallListsTest, RenamedSubjectRenamesItsVoucherLines)
     EXPECT_EQ(lineSubjects(), (QStringList{"物流费", "房租", "物流费"}));
 
     // A failing rename of the lines leaves the subject as it was.
-    failUpdatesOf(db(), QStringLiteral("ZCOrderSub"));
+    failUpdatesOf(*t, QStringLiteral("ZCOrderSub"));
     EXPECT_THROW(store.update("01", QStringLiteral("物流费"), subject("01", "快递费")), SqlError);
     EXPECT_EQ(db().scalar(QStringLiteral("select KMName from KeMu where KMNo='01'")).toString(),
               QStringLiteral("物流费"));

@@ -25,9 +25,9 @@ qint64 addGoods(const qf::Db& db, const QString& typeNo, const QString& gNo, con
         QStringLiteral("GID"), {typeNo, gNo, gName, inPrice, price, inPrice, uStock, lStock});
 }
 
-void setStock(const qf::Db& db, qint64 gid, const QString& stockNo, double stock)
+void setStock(qftest::TestDb& t, qint64 gid, const QString& stockNo, double stock)
 {
-    db.execute(QStringLiteral("insert into GoodsStock(GID,StockNo,Stock) values(?,?,?)"), {gid, stockNo, stock});
+    t.setOpeningStock(gid, stock, stockNo);
 }
 
 namespace {
@@ -46,14 +46,14 @@ void failWritesOf(const qf::Db& db, const QString& table, const QString& event)
 }
 }  // namespace
 
-void failUpdatesOf(const qf::Db& db, const QString& table)
+void failUpdatesOf(qftest::TestDb& t, const QString& table)
 {
-    failWritesOf(db, table, QStringLiteral("update"));
+    failWritesOf(t.owner(), table, QStringLiteral("update"));
 }
 
-void failInsertsOf(const qf::Db& db, const QString& table)
+void failInsertsOf(qftest::TestDb& t, const QString& table)
 {
-    failWritesOf(db, table, QStringLiteral("insert"));
+    failWritesOf(t.owner(), table, QStringLiteral("insert"));
 }
 
 QStringList column(const qf::Db& db, const QString& sql, const QVariantList& params)

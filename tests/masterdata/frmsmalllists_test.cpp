@@ -8,6 +8,7 @@
 #include "masterdata/ui/recordgrid.h"
 #include "report/renderer.h"
 #include "report/ui/reportpreview.h"
+#include "support/documentoflines.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ void click(QWidget* w, const char* name)
 TEST_F(FrmSmallListsTest, SubjectListAddsRenamesAndGuardsItsSubjects)
 {
     UiSession session(t.db(), true);
+    qftest::addDocumentOfLines(t.db(), QStringLiteral("ZCOrderSub"), QStringLiteral("00000001"));
     t.db().execute(QStringLiteral("Insert into ZCOrderSub(OrderNo,KeMu,Summary,KMoney) values('00000001','运费','',8)"));
     TfrmKeMuSet w;
     w.show();

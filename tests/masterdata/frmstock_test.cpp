@@ -36,8 +36,8 @@ protected:
         const qint64 m1 = addGoods(t.db(), QStringLiteral("A1"), QStringLiteral("M1"), QStringLiteral("铁丝"), 2.5, 4, 10, 2);
         const qint64 m2 = addGoods(t.db(), QStringLiteral("A1"), QStringLiteral("M2"), QStringLiteral("钢板"), 1, 2, 20, 5);
         addGoods(t.db(), QStringLiteral("B1"), QStringLiteral("P1"), QStringLiteral("桌子"), 100, 120, 5, 0);
-        setStock(t.db(), m1, QStringLiteral("01"), 12);  // above 10: red
-        setStock(t.db(), m2, QStringLiteral("01"), 3);   // below 5: blue
+        setStock(t, m1, QStringLiteral("01"), 12);  // above 10: red
+        setStock(t, m2, QStringLiteral("01"), 3);   // below 5: blue
     }
     TestDb t{QStringLiteral("sqlite")};
 };

@@ -14,6 +14,7 @@
 #include "report/listprint.h"
 #include "report/renderer.h"
 #include "report/ui/reportpreview.h"
+#include "support/documentoflines.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -188,6 +189,7 @@ TEST_F(FrmTypeTest, ModifyRenumbersAndDeleteIsRefusedForDocumentedGoods)
     addCategory(t.db(), QString(), QStringLiteral("B2"), QStringLiteral("五金"));
     const qint64 gid = addGoods(t.db(), QStringLiteral("B2"), QStringLiteral("B2001"), QStringLiteral("螺母"), 4);
     addGoods(t.db(), QStringLiteral("B2"), QStringLiteral("B2002"), QStringLiteral("螺栓"));
+    qftest::addDocumentOfLines(t.db(), QStringLiteral("OutOrderSub"), QStringLiteral("1"));
     t.db().execute(QStringLiteral("insert into OutOrderSub(OrderNo,GID,GNo,GName) values('1',?,'B2001','螺母')"), {gid});
     TfrmType w;
     w.show();
@@ -276,7 +278,7 @@ TEST_F(FrmTypeTest, GoodsPickerFindsTypedWildcardsLiterallyAndReturnsTheRow)
     addCategory(t.db(), QString(), QStringLiteral("B1"), QStringLiteral("成品"));
     const qint64 gid = addGoods(t.db(), QStringLiteral("A1"), QStringLiteral("M1"), kTricky, 2, 3);
     addGoods(t.db(), QStringLiteral("B1"), QStringLiteral("P1"), QStringLiteral("O'Neil 55钉"));
-    setStock(t.db(), gid, QStringLiteral("01"), 7);
+    setStock(t, gid, QStringLiteral("01"), 7);
     TfrmGoodsQry picker;
     whenModal([](QWidget* dlg) {
         auto* p = static_cast<TfrmGoodsQry*>(dlg);
@@ -315,7 +317,7 @@ TEST_F(FrmTypeTest, GoodsDetailShowsStockAndHidesThePurchasePriceWithoutRight108
 {
     addCategory(t.db(), QString(), QStringLiteral("C"), QStringLiteral("成品"));
     const qint64 gid = addGoods(t.db(), QStringLiteral("C"), QStringLiteral("C001"), QStringLiteral("桌"), 88, 120);
-    setStock(t.db(), gid, QStringLiteral("01"), 4);
+    setStock(t, gid, QStringLiteral("01"), 4);
     for (const bool full : {true, false}) {
         UiSession session(t.db(), full);
         TfrmGoods2 detail;

@@ -1,6 +1,7 @@
 #include "fixture.h"
 #include "masterdata/goods.h"
 #include "support/refusalof.h"
+#include "support/documentoflines.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,8 @@ TEST_P(GoodsTest, RenumberRewritesEveryCopyInOneTransaction)
     for (const GoodsCopyTable& ct : goodsCopyTables()) {
         const QString table = QLatin1String(ct.table);
         if (ct.hasGID) {
+            for (const QString& no : {QStringLiteral("1"), QStringLiteral("2")})
+                qftest::addDocumentOfLines(db(), table, no);
             db().execute(QStringLiteral("insert into %1(OrderNo,GID,GNo,GName) values('1',?,'X1','旧名')").arg(table), {gid});
             db().execute(QStringLiteral("insert into %1(OrderNo,GID,GNo,GName) values('2',?,'X9','别的')").arg(table), {other});
         } else {
@@ -186,7 +189,7 @@ TEST_P(GoodsTest, RenumberRewritesEveryCopyInOneTransaction)
     EXPECT_EQ(RefusalText([&] { ModifyGoods(db(), 9999, in); }), QStringLiteral("此货物已被其他用户删除！"));
 
     // A failing statement part-way leaves the goods and every copy as they were.
-    failUpdatesOf(db(), QStringLiteral("MonthRep"));
+    failUpdatesOf(*t, QStringLiteral("MonthRep"));
     in.gNo = QStringLiteral("X3");
     EXPECT_THROW(ModifyGoods(db(), gid, in), SqlError);
     EXPECT_FALSE(db().inTransaction());
@@ -198,9 +201,10 @@ TEST_P(GoodsTest, DeleteIsRefusedWhileDocumentsNameTheGoods)
 {
     const qint64 used = addGoods(db(), QStringLiteral("B2"), QStringLiteral("U1"), QStringLiteral("用过"));
     const qint64 unused = addGoods(db(), QStringLiteral("B2"), QStringLiteral("N1"), QStringLiteral("没用"));
+    db().execute(QStringLiteral("insert into InvOrderC(OrderNo) values('1')"));
     db().execute(QStringLiteral("insert into InvOrderCSub(OrderNo,GID,GNo,GName) values('1',?,'U1','用过')"), {used});
     for (qint64 gid : {used, unused}) {
-        setStock(db(), gid, QStringLiteral("01"), 3);
+        setStock(*t, gid, QStringLiteral("01"), 3);
         db().execute(QStringLiteral("insert into GoodsPrice(GID,PriceType,OutPrice) values(?,'01',9)"), {gid});
     }
     EXPECT_EQ(RefusalText([&] { DeleteGoods(db(), used); }), QStringLiteral("货物“U1”已在单据中使用，不能删除！"));

@@ -126,7 +126,7 @@ TEST_P(GoodsPriceTest, GroupAndAllGoodsPricesDeriveFromTheBasePrice)
     EXPECT_EQ(store().saveGroup(QString(), QStringLiteral("C"), 0.5), 3);
     EXPECT_EQ(rows(typeC), (QStringList{"P1 C 0", "PC01 C 150", "PC02 C 49.995"}));
     // A failing insert leaves the old prices.
-    failInsertsOf(db(), QStringLiteral("GoodsPrice"));
+    failInsertsOf(*t, QStringLiteral("GoodsPrice"));
     EXPECT_THROW(store().saveGroup(QStringLiteral("PC"), QStringLiteral("C"), 0.2), SqlError);
     EXPECT_EQ(rows(typeC), (QStringList{"P1 C 0", "PC01 C 150", "PC02 C 49.995"}));
 

@@ -45,8 +45,8 @@ protected:
         g1 = addGoods(db(), QStringLiteral("A1"), QStringLiteral("M1"), QStringLiteral("铁丝"), 2.5, 4, 10, 2);
         g2 = addGoods(db(), QStringLiteral("A101"), QStringLiteral("M2"), QStringLiteral("钢板 5%"), 1.001, 2, 0, 0);
         g3 = addGoods(db(), QStringLiteral("B1"), QStringLiteral("P1"), QStringLiteral("铁丝"), 100, 120, 5, 1);
-        setStock(db(), g1, QStringLiteral("01"), 12);   // above 10
-        setStock(db(), g2, QStringLiteral("01"), 2);    // above 0
+        setStock(*t, g1, QStringLiteral("01"), 12);   // above 10
+        setStock(*t, g2, QStringLiteral("01"), 2);    // above 0
         // g3 never posted: empty stock
     }
     const Db& db() { return t->db(); }
@@ -81,7 +81,7 @@ TEST_P(StockTest, QueryFiltersAndStockValue)
     f = {};
     f.low = true;
     EXPECT_TRUE(numbers(f).isEmpty());  // P1 has no stock row: not listed
-    setStock(db(), g3, QStringLiteral("02"), 0);
+    setStock(*t, g3, QStringLiteral("02"), 0);
     EXPECT_EQ(numbers(f), QStringList{"P1"});
 
     // 12 x 2.5 + 2 x 1.001 + empty x 100 (+ 0 x 100)
@@ -91,7 +91,7 @@ TEST_P(StockTest, QueryFiltersAndStockValue)
 
 TEST_P(StockTest, PickerReadsTheBookingWarehouseThroughTheView)
 {
-    setStock(db(), g3, QStringLiteral("02"), 7);
+    setStock(*t, g3, QStringLiteral("02"), 7);
     GoodsSearch s;
     s.categoryCode = QStringLiteral("A1");
     auto rows = GoodsInStock(db(), s);
@@ -134,8 +134,8 @@ TEST_P(StockTest, WarehouseGuards)
     EXPECT_EQ(update("01", "总仓", values("01", "主仓库")), QString());
 
     // A warehouse with stock keeps it: not deleted, renumbered with it.
-    setStock(db(), g3, QStringLiteral("02"), 7);
-    setStock(db(), g1, QStringLiteral("03"), 0);
+    setStock(*t, g3, QStringLiteral("02"), 7);
+    setStock(*t, g1, QStringLiteral("03"), 0);
     EXPECT_EQ(remove("02"), QStringLiteral("此仓库还有库存，不能删除！"));
     EXPECT_EQ(update("02", "二号仓", values("05", "五号仓")), QString());
     EXPECT_EQ(column(db(), QStringLiteral("select StockNo from GoodsStock where GID=?"), {g3}), QStringList{"05"});
@@ -144,7 +144,7 @@ TEST_P(StockTest, WarehouseGuards)
     EXPECT_EQ(column(db(), QStringLiteral("select StockNo from Stock order by StockNo")), (QStringList{"01", "05"}));
 
     // A failing cascade leaves the warehouse as it was.
-    failUpdatesOf(db(), QStringLiteral("GoodsStock"));
+    failUpdatesOf(*t, QStringLiteral("GoodsStock"));
     EXPECT_THROW(store.update("05", QStringLiteral("五号仓"), values("06", "五号仓")), SqlError);
     EXPECT_EQ(column(db(), QStringLiteral("select StockNo from Stock order by StockNo")), (QStringList{"01", "05"}));
 }

@@ -328,7 +328,7 @@ int main(int argc, char* argv[])
     const double seconds = option(QStringLiteral("--seconds")).toDouble();
     const int ops = option(QStringLiteral("--ops")).toInt();
     if ((sqlite.isEmpty() == pg.isEmpty()) || id <= 0 || (seconds <= 0 && ops <= 0)) {
-        std::fprintf(stderr, "usage: %s --sqlite PATH | --pg HOST:PORT:DATABASE --id N --seed N "
+        std::fprintf(stderr, "usage: %s --sqlite PATH | --pg HOST:PORT:DATABASE:ROLE --id N --seed N "
                              "[--seconds S] [--ops N] [--stop-file PATH] [--posting] [--trace] [--verbose]\n",
                      argv[0]);
         return 2;
@@ -338,10 +338,11 @@ int main(int argc, char* argv[])
     if (!sqlite.isEmpty()) {
         db = Db::openSqlite(sqlite, QStringLiteral("client"), &error);
     } else {
+        // HOST:PORT:DATABASE:ROLE; the role is the application role a
+        // workstation logs in as.
         const QStringList p = pg.split(u':');
-        if (p.size() == 3)
-            db = Db::openPostgres(p[0], p[1].toInt(), p[2], QStringLiteral("postgres"), QString(),
-                                  QStringLiteral("client"), &error);
+        if (p.size() == 4)
+            db = Db::openPostgres(p[0], p[1].toInt(), p[2], p[3], QString(), QStringLiteral("client"), &error);
     }
     if (!db.isOpen()) {
         std::fprintf(stderr, "client %d: cannot open the database: %s\n", id, error.toUtf8().constData());

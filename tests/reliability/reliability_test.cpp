@@ -89,7 +89,7 @@ protected:
     {
         t = std::make_unique<qftest::TestDb>(QString::fromLatin1(GetParam()));
         QF_REQUIRE_DB(*t);
-        Seed(t->db());
+        Seed(*t);
     }
     const char* engine() const { return GetParam(); }
 
@@ -219,10 +219,12 @@ TEST_P(DamageFound, EachKindOfDamageFailsACheck)
         {"a posted document's lines changed", "Update InOrderCSub set GCount=GCount+1 where OrderNo in (Select OrderNo from InOrderC where Tag=1)"},
     };
     for (const auto& c : cases) {
-        Transaction tx(t->db());
+        // The database itself refuses each of these (app/dbposting.h); the
+        // checks must still find them where its rules were taken away.
+        qftest::RulesOff off(*t);
         for (const QString& sql : QString::fromUtf8(c.sql).split(u';'))
-            EXPECT_GT(t->db().execute(sql), 0) << c.damage << ": nothing of that kind to damage";
-        EXPECT_FALSE(CheckDatabase(t->db()).failures.isEmpty()) << c.damage;
+            EXPECT_GT(off.db().execute(sql), 0) << c.damage << ": nothing of that kind to damage";
+        EXPECT_FALSE(CheckDatabase(off.db()).failures.isEmpty()) << c.damage;
         // Left unchanged: the transaction rolls back.
     }
     EXPECT_TRUE(CheckDatabase(t->db()).failures.isEmpty());

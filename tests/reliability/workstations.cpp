@@ -45,14 +45,12 @@ QString linesOf(int kind)
     return kind == Kind::ZCOrder ? QStringLiteral("ZCOrderSub") : documentTablesOf(kind)->lines;
 }
 
-void addGoods(const Db& db, const QString& gno, const QString& typeNo)
+void addGoods(qftest::TestDb& t, const QString& gno, const QString& typeNo)
 {
-    const qint64 gid = db.insertReturningId(
+    const qint64 gid = t.db().insertReturningId(
         QStringLiteral("Insert into Goods(GNo,GName,GUnit,TypeNo,InPrice,Price) values(?,?,?,?,?,?)"),
         QStringLiteral("GID"), {gno, QStringLiteral("货物") + gno, QStringLiteral("个"), typeNo, 1.0, 2.0});
-    db.execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,'01',40)"), {gid});
-    db.execute(QStringLiteral("Insert into StockMove(GID,StockNo,Kind,OrderNo,Action,Qty) values(?,'01',0,'',0,40)"),
-               {gid});
+    t.setOpeningStock(gid, 40);
 }
 
 void addCompany(const Db& db, const QString& name, int tag, double opening)
@@ -296,14 +294,14 @@ void checkCounts(const Db& db, const Counts& done, Counts found, CheckResult& r)
 
 }  // namespace
 
-void Seed(const Db& db)
+void Seed(qftest::TestDb& t)
 {
-    Transaction tx(db);
+    const Db& db = t.db();
     db.execute(QStringLiteral("Insert into GType(TypeNo,TypeName,PTypeID,GLevel) values('B','成品',0,1)"));
     db.execute(QStringLiteral("Insert into GType(TypeNo,TypeName,PTypeID,GLevel) values('A','材料',0,1)"));
     for (int i = 1; i <= 3; ++i) {
-        addGoods(db, QStringLiteral("G%1").arg(i), QStringLiteral("B"));
-        addGoods(db, QStringLiteral("M%1").arg(i), QStringLiteral("A"));
+        addGoods(t, QStringLiteral("G%1").arg(i), QStringLiteral("B"));
+        addGoods(t, QStringLiteral("M%1").arg(i), QStringLiteral("A"));
     }
     for (int i = 1; i <= 2; ++i) {
         addCompany(db, QStringLiteral("C%1").arg(i), 0, 1000.25 * i);
@@ -311,13 +309,12 @@ void Seed(const Db& db)
     }
     for (int id = 1; id <= kMaxClients; ++id) {
         for (int i = 1; i <= 2; ++i) {
-            addGoods(db, QStringLiteral("G%1-%2").arg(id).arg(i), QStringLiteral("B"));
-            addGoods(db, QStringLiteral("M%1-%2").arg(id).arg(i), QStringLiteral("A"));
+            addGoods(t, QStringLiteral("G%1-%2").arg(id).arg(i), QStringLiteral("B"));
+            addGoods(t, QStringLiteral("M%1-%2").arg(id).arg(i), QStringLiteral("A"));
         }
         addCompany(db, QStringLiteral("C-%1").arg(id), 0, 10.01 * id);
         addCompany(db, QStringLiteral("S-%1").arg(id), 1, 20.02 * id);
     }
-    tx.commit();
 }
 
 Counts ParseCounts(const QString& line)
@@ -336,7 +333,10 @@ ClientProcess::ClientProcess(qftest::TestDb& db, const QString& engine, int id, 
     QStringList args;
     if (engine == QLatin1String("pg"))
         args << QStringLiteral("--pg")
-             << QStringLiteral("%1:%2:%3").arg(qftest::PgServer::host()).arg(qftest::PgServer::port()).arg(db.pgDatabase());
+             << QStringLiteral("%1:%2:%3:%4")
+                    .arg(qftest::PgServer::host())
+                    .arg(qftest::PgServer::port())
+                    .arg(db.pgDatabase(), db.db().handle().userName());
     else
         args << QStringLiteral("--sqlite") << db.sqlitePath();
     args << QStringLiteral("--id") << QString::number(id) << QStringLiteral("--seed") << QString::number(seed) << extra;

@@ -19,7 +19,7 @@ inline constexpr int kMaxClients = 9;
 
 // Goods, stock, companies with opening balances: shared ones and some of
 // each workstation's own.
-void Seed(const qf::Db& db);
+void Seed(qftest::TestDb& t);
 
 // What one client program reported on its last line ("done=3 refused=1 ...").
 using Counts = std::map<QString, qint64>;

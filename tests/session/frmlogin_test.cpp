@@ -95,7 +95,8 @@ TEST_P(LoginDialogTest, TwoWrongPasswordsThenTheRightOne)
     EXPECT_EQ(currentOperator().UNo, QStringLiteral("t01"));
     EXPECT_EQ(currentOperator().EName, QStringLiteral("系统管理员"));
     EXPECT_EQ(currentOperator().ULevel, 0);
-    EXPECT_EQ(DM().AdoConn.scalar(QStringLiteral("select Session from LoginUser where UNo='t01'")).toString(),
+    // Session tokens are the owner's to read.
+    EXPECT_EQ(t.owner().scalar(QStringLiteral("select Session from LoginUser where UNo='t01'")).toString(),
               currentOperator().session);
     // The typed password is not kept anywhere in the dialog.
     EXPECT_TRUE(edit(&d, "edPassword")->text().isEmpty());
@@ -123,7 +124,7 @@ TEST_P(LoginDialogTest, PasswordWithQuotesLogsIn)
     TestDb t(engine());
     QF_REQUIRE_DB(t);
     const QString password = QStringLiteral("a'b\"c' or '1'='1");
-    sessiontest::addOperator(t.db(), QStringLiteral("e02"), QStringLiteral("王五"), password, 1, {201});
+    sessiontest::addOperator(t, QStringLiteral("e02"), QStringLiteral("王五"), password, 1, {201});
     Workstation ws(t);
     TfrmLogin d;
     d.show();
@@ -139,7 +140,7 @@ TEST_P(LoginDialogTest, SwitchOperatorReplacesTheRowAndTheStatusPanel)
 {
     TestDb t(engine());
     QF_REQUIRE_DB(t);
-    sessiontest::addOperator(t.db(), QStringLiteral("e02"), QStringLiteral("王五"), QStringLiteral("pw"), 1);
+    sessiontest::addOperator(t, QStringLiteral("e02"), QStringLiteral("王五"), QStringLiteral("pw"), 1);
     Workstation ws(t);
     ScreenRegistry registry;
     TfrmMain main(registry);
@@ -270,7 +271,7 @@ TEST_F(LoginDialogSqliteTest, ControlsAcceleratorsDatabaseFieldsAndInitialPasswo
         more->click();
         EXPECT_EQ(d.height(), 285);
     }
-    t.db().execute(QStringLiteral("update TUser set UPassword=? where UNo='t01'"), {HashPassword(QStringLiteral("2"))});
+    t.owner().execute(QStringLiteral("update TUser set UPassword=? where UNo='t01'"), {HashPassword(QStringLiteral("2"))});
     TfrmLogin changed;
     EXPECT_FALSE(noteShown(changed));
 }

@@ -16,8 +16,8 @@ TEST_P(CheckUserTest, AcceptsOnlyTheStoredPasswordAndFillsTheOperator)
     TestDb t(engine());
     QF_REQUIRE_DB(t);
     const QString quoted = QStringLiteral("it's \"x\"' or '1'='1");
-    addOperator(t.db(), QStringLiteral("e02"), QStringLiteral("张三"), quoted, 1, {201, 313});
-    addOperator(t.db(), QStringLiteral("e03"), QString(), QStringLiteral("pw"), 2);
+    addOperator(t, QStringLiteral("e02"), QStringLiteral("张三"), quoted, 1, {201, 313});
+    addOperator(t, QStringLiteral("e03"), QString(), QStringLiteral("pw"), 2);
 
     struct Case {
         const char* what;
@@ -60,8 +60,8 @@ TEST_P(CheckUserTest, RightsAreExactlyTheOperatorsUserRightRows)
 {
     TestDb t(engine());
     QF_REQUIRE_DB(t);
-    addOperator(t.db(), QStringLiteral("e02"), QStringLiteral("张三"), QStringLiteral("a"), 1, {201, 313, 109});
-    addOperator(t.db(), QStringLiteral("e04"), QStringLiteral("李四"), QStringLiteral("a"), 1, {102});
+    addOperator(t, QStringLiteral("e02"), QStringLiteral("张三"), QStringLiteral("a"), 1, {201, 313, 109});
+    addOperator(t, QStringLiteral("e04"), QStringLiteral("李四"), QStringLiteral("a"), 1, {102});
     CurrentOperator op;
     ASSERT_TRUE(CheckUser(t.db(), QStringLiteral("e02"), QStringLiteral("a"), op));
     EXPECT_EQ(op.rights, (QSet<int>{201, 313, 109}));
@@ -73,8 +73,8 @@ TEST_P(CheckUserTest, OperatorListAndInitialPasswordNote)
 {
     TestDb t(engine());
     QF_REQUIRE_DB(t);
-    addOperator(t.db(), QStringLiteral("e02"), QStringLiteral("张三"), QStringLiteral("a"), 1);
-    addOperator(t.db(), QStringLiteral("e03"), QString(), QStringLiteral("a"), 1);  // no employee: not listed
+    addOperator(t, QStringLiteral("e02"), QStringLiteral("张三"), QStringLiteral("a"), 1);
+    addOperator(t, QStringLiteral("e03"), QString(), QStringLiteral("a"), 1);  // no employee: not listed
     const std::vector<UserListEntry> list = GetUser(t.db());
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].ENo, QStringLiteral("t01"));
@@ -83,7 +83,7 @@ TEST_P(CheckUserTest, OperatorListAndInitialPasswordNote)
     EXPECT_LT(list[0].rid, list[1].rid);
 
     EXPECT_TRUE(InitialPasswordUnchanged(t.db()));
-    t.db().execute(QStringLiteral("update TUser set UPassword=? where UNo=?"),
+    t.owner().execute(QStringLiteral("update TUser set UPassword=? where UNo=?"),
                    {HashPassword(QStringLiteral("secret")), QStringLiteral("t01")});
     EXPECT_FALSE(InitialPasswordUnchanged(t.db()));
 }

@@ -4,11 +4,13 @@
 
 namespace sessiontest {
 
-void addOperator(const qf::Db& db, const QString& no, const QString& name, const QString& password, int level,
+void addOperator(qftest::TestDb& t, const QString& no, const QString& name, const QString& password, int level,
                  const QList<int>& rights)
 {
     if (!name.isEmpty())
-        db.execute(QStringLiteral("insert into Employee(ENo, EName) values(?, ?)"), {no, name});
+        t.db().execute(QStringLiteral("insert into Employee(ENo, EName) values(?, ?)"), {no, name});
+    // Operators and rights are the owner's to write directly.
+    const qf::Db& db = t.owner();
     db.execute(QStringLiteral("insert into TUser(UNo, UPassword, ULevel) values(?, ?, ?)"),
                {no, qf::HashPassword(password), level});
     for (int r : rights)

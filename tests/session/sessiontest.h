@@ -15,7 +15,7 @@ protected:
 };
 
 // An employee with an operator row (level and password as given) and rights.
-void addOperator(const qf::Db& db, const QString& no, const QString& name, const QString& password, int level,
+void addOperator(qftest::TestDb& t, const QString& no, const QString& name, const QString& password, int level,
                  const QList<int>& rights = {});
 
 }  // namespace sessiontest

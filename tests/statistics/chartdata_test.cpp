@@ -49,17 +49,22 @@ protected:
     void order(const char* header, QDate date, const char* company, int tag, std::initializer_list<Line> lines)
     {
         const QString no = QStringLiteral("%1").arg(++m_no, 8, 10, QLatin1Char('0'));
+        // Documents written straight with their status: the database's
+        // rules off (they have no movements).
+        qftest::RulesOff off(*t);
+        const Db& db = off.db();
         double total = 0;
         for (const Line& l : lines) {
-            db().execute(QStringLiteral("Insert into %1Sub(OrderNo,GNo,GName,GCount,GPrice) values(?,?,?,?,?)")
+            db.execute(QStringLiteral("Insert into %1Sub(OrderNo,GNo,GName,GCount,GPrice) values(?,?,?,?,?)")
                              .arg(QLatin1String(header)),
                          {no, QString::fromLatin1(l.gno), QStringLiteral("旧名") + QString::fromLatin1(l.gno), l.count,
                           l.price});
             total += roundMoney(l.count * l.price);
         }
-        db().execute(QStringLiteral("Insert into %1(OrderNo,OrderDate,Company,AllMoney,Tag) values(?,?,?,?,?)")
-                         .arg(QLatin1String(header)),
-                     {no, date, QString::fromUtf8(company), roundMoney(total), tag});
+        db.execute(QStringLiteral("Insert into %1(OrderNo,OrderDate,Company,AllMoney,Tag) values(?,?,?,?,?)")
+                       .arg(QLatin1String(header)),
+                   {no, date, QString::fromUtf8(company), roundMoney(total), tag});
+        off.commit();
     }
     // The summary's rows: Sum(AllMoney) per company of the posted documents of the period.
     std::vector<ChartPoint> summaryRows(const char* header)

@@ -110,10 +110,7 @@ void TradeCountTest::SetUp()
         const qint64 gid = db().insertReturningId(
             QStringLiteral("Insert into Goods(GNo,GName,GUnit,GColor,TypeNo,InPrice,Price) values(?,?,'个','',?,1,2)"),
             QStringLiteral("GID"), {QString::fromLatin1(g.gno), QString::fromUtf8(g.gname), QString::fromLatin1(g.type)});
-        db().execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,'01',1000)"), {gid});
-        db().execute(
-            QStringLiteral("Insert into StockMove(GID,StockNo,Kind,OrderNo,Action,Qty) values(?,'01',0,'',0,1000)"),
-            {gid});
+        t->setOpeningStock(gid, 1000);
     }
 
     // Sales in April: 城南商店 527.00, 城南商店分店 50.00, O'Brien's 5.00, 5%_店 19.99
@@ -145,7 +142,9 @@ void TradeCountTest::SetUp()
     // The average prices the profits are computed with (receipts post their own).
     db().execute(QStringLiteral("Update Goods set AvePrice=27 where GNo='G1'"));
     db().execute(QStringLiteral("Update Goods set AvePrice=18 where GNo='G2'"));
-    db().execute(QStringLiteral("Delete from Goods where GNo='G3'"));
+    // Goods deleted with their documents still there, as an older database
+    // allowed: the database refuses it now.
+    t->withoutRules(QStringLiteral("Delete from Goods where GNo='G3'"));
 }
 
 QString TradeCountTest::document(int kind, const QString& company, std::pair<int, int> monthDay,

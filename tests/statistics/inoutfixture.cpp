@@ -34,10 +34,9 @@ qint64 InOutTest::addGoods(const QString& gno, const QString& typeNo)
 
 void InOutTest::openWith(qint64 gid, const QString& gno, double stock)
 {
-    db().execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) values(?,'01',?)"), {gid, stock});
-    db().execute(QStringLiteral("Insert into StockMove(GID,StockNo,Kind,OrderNo,Action,Qty,MoveDate) "
-                                "values(?,'01',0,'',0,?,?)"),
-                 {gid, stock, QDateTime(QDate(2026, 4, 30), QTime(18, 0))});
+    t->owner().execute(QStringLiteral("Insert into StockMove(GID,StockNo,Kind,OrderNo,Action,Qty,MoveDate) "
+                                      "values(?,'01',0,'',0,?,?)"),
+                       {gid, stock, QDateTime(QDate(2026, 4, 30), QTime(18, 0))});
     snapshot(QDate(2026, 4, 1), gno, stock);
 }
 
@@ -73,8 +72,9 @@ QString InOutTest::document(int kind, const QDate& date, const std::vector<std::
         PostDocument(db(), k, no, PostAction::Post, op);
     if (reverse)
         PostDocument(db(), k, no, PostAction::Reverse, op);
-    db().execute(QStringLiteral("Update StockMove set MoveDate=? where Kind=? and OrderNo=?"),
-                 {QDateTime(date, QTime(12, 0)), kind, no});
+    // The movements dated as if posted on the document's day.
+    t->withoutRules(QStringLiteral("Update StockMove set MoveDate=? where Kind=? and OrderNo=?"),
+                    {QDateTime(date, QTime(12, 0)), kind, no});
     return no;
 }
 

@@ -13,7 +13,7 @@ qf::IniSettings Workstation::settingsFor(TestDb& db)
     s.TimeOut = QStringLiteral("100");
     if (!db.pgDatabase().isEmpty()) {
         s.Server = QStringLiteral("%1:%2/%3").arg(PgServer::host()).arg(PgServer::port()).arg(db.pgDatabase());
-        s.UID = PgServer::user();
+        s.UID = db.db().handle().userName();
     } else {
         s.Logo = db.sqlitePath();
     }
