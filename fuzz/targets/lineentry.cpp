@@ -219,6 +219,6 @@ QF_FUZZ_TARGET(lineentry, seeds)
                           .arg(a.count ? QString::number(*a.count, 'g', 17) : QStringLiteral("none"),
                                b.count ? QString::number(*b.count, 'g', 17) : QStringLiteral("none")));
     }
-    store.remove(no);
+    store.remove(*back);
     QF_FUZZ_CHECK(rowsStored(db, kind) == before, QStringLiteral("the document did not go"));
 }
