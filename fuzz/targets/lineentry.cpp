@@ -17,6 +17,7 @@
 #include "fuzz/fuzzing.h"
 #include "session/currentoperator.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace qf;
@@ -193,9 +194,11 @@ QF_FUZZ_TARGET(lineentry, seeds)
         no = store.save(doc, op);
     } catch (const Refusal& r) {
         QF_FUZZ_CHECK(!r.message().trimmed().isEmpty(), QStringLiteral("a refusal without a reason"));
-        if (r.field() == QLatin1String("sGrid"))
-            QF_FUZZ_CHECK(r.row() >= 0 && r.row() < int(doc.lines.size()) && !r.column().isEmpty(),
+        if (r.field() == QLatin1String("sGrid")) {
+            // A document without lines names the first row of the empty grid.
+            QF_FUZZ_CHECK(r.row() >= 0 && r.row() < std::max(1, int(doc.lines.size())) && !r.column().isEmpty(),
                           QStringLiteral("“%1” names row %2 of %3").arg(r.message()).arg(r.row()).arg(doc.lines.size()));
+        }
         QF_FUZZ_CHECK(rowsStored(db, kind) == before, QStringLiteral("refused (%1) after storing rows").arg(r.message()));
         return;
     } catch (const SqlError& e) {

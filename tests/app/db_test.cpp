@@ -84,7 +84,7 @@ TEST_P(DbTest, APreparedStatementRunsWithOtherValuesAndAfterItsConnectionIsOpene
     EXPECT_EQ(name(QStringLiteral("P1")), QStringLiteral("甲"));
     EXPECT_EQ(name(QStringLiteral("P2")), QStringLiteral("乙"));
     EXPECT_EQ(name(QStringLiteral("P3")), QStringLiteral("-"));
-    EXPECT_THROW(q.run({QStringLiteral("P") + QChar(0)}), SqlError);
+    EXPECT_EQ(name(QStringLiteral("P") + QChar(0)), QStringLiteral("-")) << "a NUL finds nothing, as in every read";
     EXPECT_EQ(name(QStringLiteral("P1")), QStringLiteral("甲"));
     // Closed and opened again under the same name (a lost server found again).
     second.close();

@@ -130,10 +130,12 @@ TEST_F(Scanning, ScannedOrTypedCodes)
         QStringList lines;
         std::pair<int, int> cell;  // current afterwards
         const char* note;          // labScan
+        const char* message = "";  // told, after which the goods picker opens (closed here)
     } const cases[] = {
         {"scanned number", Kind::OutOrder, true, true, nullptr, "B002", {"B002×1@6.00"}, {1, M::GNo}, ""},
         {"typed number goes through the pop-up", Kind::OutOrder, false, true, nullptr, "B002", {"B002×@6.00"}, {0, M::GCount}, ""},
-        {"typed unknown text moves on", Kind::OutOrder, false, true, nullptr, "QQQQ", {"QQQQ×@"}, {0, M::GName}, ""},
+        {"typed unknown text is refused", Kind::OutOrder, false, true, nullptr, "QQQQ", {"QQQQ×@"}, {0, M::GNo}, "",
+         "请输入正确的货物编号！\n没有找到“QQQQ”，请在货物列表中选择。"},
         {"adding up switched off", Kind::OutOrder, true, false, "6901234567892", "6901234567892",
          {"B001×1@3.00", "B001×1@3.00"}, {2, M::GNo}, ""},
         {"receipt takes the purchase price", Kind::InOrderC, true, true, nullptr, "96385074", {"B002×1@4.00"}, {1, M::GNo}, ""},
@@ -159,14 +161,18 @@ TEST_F(Scanning, ScannedOrTypedCodes)
             scan(QString::fromLatin1(c.code));
         } else {
             typeInto(grid, row, M::GNo, QString::fromLatin1(c.code));
+            if (*c.message)
+                whenModal([](QWidget* picker) { picker->close(); });
             press(Qt::Key_Return);
+            QTest::qWait(20);
         }
         EXPECT_EQ(lines(form.get()), c.lines);
         EXPECT_EQ(currentCell(grid), c.cell);
         EXPECT_EQ(text(form.get(), "labScan"), QString::fromUtf8(c.note));
         if (c.kind == Kind::InvOrder)
             EXPECT_EQ(form->lines()->text(0, form->lines()->col(M::OldStock)), QStringLiteral("100"));
-        EXPECT_TRUE(FormSession::take().isEmpty());
+        const QStringList told = FormSession::take();
+        EXPECT_EQ(told, *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
     }
 }
 
