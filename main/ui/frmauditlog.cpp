@@ -7,6 +7,7 @@
 #include "main/auditlog.h"
 #include "main/databasecheck.h"
 #include "masterdata/ui/screenframe.h"
+#include "session/ui/rights.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -135,7 +136,7 @@ void TfrmAuditLog::btnExportClick()
 {
     if (m_results->model()->rowCount() == 0)
         return;
-    m_results->exportList(QStringLiteral("操作日志"), {1, 7, 8}, DateRange{dtBDate->date(), dtEDate->date()});
+    ExportWithRight(this, m_results->listSheet(QStringLiteral("操作日志"), {1, 7, 8}, DateRange{dtBDate->date(), dtEDate->date()}));
 }
 
 TfrmDataCheck::TfrmDataCheck(QWidget* parent) : QWidget(parent)
@@ -159,7 +160,7 @@ TfrmDataCheck::TfrmDataCheck(QWidget* parent) : QWidget(parent)
     connect(btnCheck, &QPushButton::clicked, this, &TfrmDataCheck::btnCheckClick);
     connect(btnExport, &QPushButton::clicked, this, [this] {
         if (m_results->model()->rowCount() > 0)
-            m_results->exportList(QStringLiteral("数据检查"));
+            ExportWithRight(this, m_results->listSheet(QStringLiteral("数据检查")));
     });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_results, &TResultsWindow::finished, this, [this](bool ok) {
