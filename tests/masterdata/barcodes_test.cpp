@@ -159,7 +159,7 @@ TEST_P(BarcodeTest, SearchesTakeAScan)
 {
     const qint64 a = add(QStringLiteral("B2001"), QStringLiteral("6901234567892"));
     add(QStringLiteral("B2002"), QStringLiteral("96385074"));
-    setStock(db(), a, QStringLiteral("01"), 3);
+    setStock(*t, a, QStringLiteral("01"), 3);
     // The goods picker's text: a number, a name, or a whole barcode.
     GoodsSearch s;
     s.text = QStringLiteral("6901234567892");
