@@ -84,7 +84,7 @@ void putBaseline(const Db& db, bool withImportArea)
     s.ANo = QStringLiteral("02");
     s.kind = CompanyKind::Supplier;
     InsertCompanyRow(db, s);
-    db.execute(QStringLiteral("Insert into OutOrder(OrderNo,OrderDate,Company,Tag) values('000001','2024-01-02',?,1)"), {b.CName});
+    db.execute(QStringLiteral("Insert into OutOrder(OrderNo,OrderDate,Company,Tag) values('000001','2024-01-02',?,0)"), {b.CName});
     tx.commit();
 }
 

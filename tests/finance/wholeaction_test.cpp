@@ -22,17 +22,19 @@ protected:
     {
         return db().scalar(sql, params).toInt();
     }
-    // A database trigger that refuses every new voucher line.
+    // A database trigger that refuses every new voucher line (only the
+    // owner may add one).
     void refuseVoucherLines()
     {
+        const Db& owner = t->owner();
         if (db().engine() == Engine::SQLite) {
-            db().exec(QStringLiteral("CREATE TRIGGER qf_refuse BEFORE INSERT ON ZCOrderSub "
+            owner.exec(QStringLiteral("CREATE TRIGGER qf_test_refuse BEFORE INSERT ON ZCOrderSub "
                                      "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
         } else {
-            db().exec(QStringLiteral("CREATE FUNCTION qf_refuse() RETURNS trigger AS $$ BEGIN "
+            owner.exec(QStringLiteral("CREATE FUNCTION qf_test_refuse() RETURNS trigger AS $$ BEGIN "
                                      "RAISE EXCEPTION 'refused by the test'; END $$ LANGUAGE plpgsql"));
-            db().exec(QStringLiteral("CREATE TRIGGER qf_refuse BEFORE INSERT ON ZCOrderSub "
-                                     "FOR EACH ROW EXECUTE FUNCTION qf_refuse()"));
+            owner.exec(QStringLiteral("CREATE TRIGGER qf_test_refuse BEFORE INSERT ON ZCOrderSub "
+                                     "FOR EACH ROW EXECUTE FUNCTION qf_test_refuse()"));
         }
     }
 };
@@ -47,7 +49,7 @@ TEST_P(WholeAction, AServiceFailingInsideTheCallersTransactionDoomsIt)
     for (const char* gno : {"A", "B"})
         db().execute(QStringLiteral("Insert into Goods(GNo,GName,GUnit,TypeNo,InPrice,Price) values(?,?,'个','B',1,2)"),
                      {QLatin1String(gno), QStringLiteral("货物") + QLatin1String(gno)});
-    db().execute(QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) Select GID,'01',5 from Goods where GNo='A'"));
+    t->setOpeningStock(db().scalar(QStringLiteral("Select GID from Goods where GNo='A'")).toLongLong(), 5);
     const DocumentKind& sales = *documentKind(Kind::OutOrder);
     Document sale;
     sale.orderNo = QStringLiteral("00000001");
@@ -103,7 +105,7 @@ TEST_P(WholeAction, AServiceFailingInsideTheCallersTransactionDoomsIt)
         EXPECT_FALSE(db().inTransaction());
         EXPECT_EQ(count(QStringLiteral("Select count(*) from KeMu where KMNo='99'")), 0);
         EXPECT_EQ(count(QStringLiteral("Select Tag from OutOrder where OrderNo=?"), {saleNo}), 0);
-        EXPECT_EQ(count(QStringLiteral("Select count(*) from StockMove")), 0);
+        EXPECT_EQ(count(QStringLiteral("Select count(*) from StockMove where Kind<>0")), 0);  // the opening stock's only
         EXPECT_EQ(count(QStringLiteral("Select Stock from GoodsStock")), 5);
         const ExpenseVoucher stored = *VoucherStore(db()).load(voucherNo);
         EXPECT_TRUE(stored.remark.isEmpty());

@@ -284,7 +284,6 @@ protected:
         const QStringList statements{
             QStringLiteral("Insert into GType(TypeNo,TypeName,PTypeID,GLevel) values('Z','旁人类',0,1)"),
             QStringLiteral("Insert into Goods(GNo,GName,GUnit,TypeNo,InPrice,Price,Remark) values('Z1','旁人商品','个','Z',1,2,'旁人备注')"),
-            QStringLiteral("Insert into GoodsStock(GID,StockNo,Stock) Select GID,'01',100 from Goods"),
             QStringLiteral("Insert into Company(CNo,CName,CTag,Address) values('Z1','旁人商店',0,'旁人地址')"),
             QStringLiteral("Insert into Company(CNo,CName,CTag) values('Z2','旁人供应',1)"),
             QStringLiteral("Insert into Employee(ENo,EName) values('z01','旁人')"),
@@ -294,6 +293,7 @@ protected:
         };
         for (const QString& s : statements)
             db().execute(s);
+        t->setOpeningStock(db().scalar(QStringLiteral("Select GID from Goods where GNo='Z1'")).toLongLong(), 100);
         for (const int kind : {int(Kind::OutOrder), int(Kind::InOrderC)}) {
             const DocumentKind& k = *documentKind(kind);
             Document d;

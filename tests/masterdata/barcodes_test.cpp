@@ -189,7 +189,8 @@ TEST_P(BarcodeTest, AnOlderDatabaseGetsTheColumnEmpty)
     QF_REQUIRE_DB(old);
     old.db().execute(QStringLiteral("Insert into Goods(GNo,GName) values(?,?)"), {QStringLiteral("B1"), QStringLiteral("螺丝")});
     old.db().execute(QStringLiteral("Insert into Goods(GNo,GName) values(?,?)"), {QStringLiteral("B2"), QStringLiteral("螺母")});
-    EXPECT_EQ(UpgradeSchema(old.db()), UpgradeOutcome::Upgraded);
+    // An older database is upgraded by its administrator.
+    EXPECT_EQ(UpgradeSchemaAsAdministrator(old.db()), UpgradeOutcome::Upgraded);
     EXPECT_EQ(old.db().scalar(QStringLiteral("select count(*) from Goods where BarCode is null")).toInt(), 2);
     EXPECT_EQ(old.db().scalar(QStringLiteral("select ScanAddsUp from SysSet")).toInt(), 1);
     EXPECT_EQ(old.db().scalar(QStringLiteral("select count(*) from LabelLayout")).toInt(), 3);
