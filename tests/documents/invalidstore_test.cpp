@@ -191,12 +191,13 @@ TEST_P(InvalidStore, DeleteRemovesExactlyTheDocumentRead)
     EXPECT_EQ(refusalOf([&] { store.remove(read); }), QStringLiteral("此单已被删除！"));
 
     // A number reused by a later document is another row: the old read
-    // deletes nothing.
-    const Document stale = *store.load(no);
-    other.execute(QStringLiteral("Delete from OutOrderC where OrderNo=?"), {no});
-    other.execute(QStringLiteral("Insert into OutOrderC(OrderNo,OrderDate,Operator,Tag) values(?,'2026-05-11','别人',0)"), {no});
+    // deletes nothing.  (An unposted one: posted history cannot be deleted.)
+    const QString reused = saveDocument(Kind::OutOrderC, {{QStringLiteral("M1"), 4, 0}});
+    const Document stale = *store.load(reused);
+    other.execute(QStringLiteral("Delete from OutOrderC where OrderNo=?"), {reused});
+    other.execute(QStringLiteral("Insert into OutOrderC(OrderNo,OrderDate,Operator,Tag) values(?,'2026-05-11','别人',0)"), {reused});
     EXPECT_EQ(refusalOf([&] { store.remove(stale); }), QStringLiteral("此单已被删除！"));
-    EXPECT_TRUE(store.load(no));
+    EXPECT_TRUE(store.load(reused));
     other.close();
 }
 
