@@ -168,7 +168,7 @@ void PrepareRoles(const Db& db, const DbRoles& roles, const RolePasswords& passw
                                          "请以所有者或 PostgreSQL 的管理员账号运行此命令。")
                               .arg(self, roles.owner));
         db.exec(QStringLiteral("GRANT %1 TO CURRENT_USER").arg(QuoteIdentifier(roles.owner)));
-        db.exec(QStringLiteral("select set_config('%1', 'on', true)").arg(QLatin1String(kLentSetting)));
+        db.exec(QStringLiteral("select set_config(?, 'on', true)"), {QLatin1String(kLentSetting)});
     }
     const QString owner = QuoteIdentifier(roles.owner);
     const QString app = QuoteIdentifier(roles.app);
@@ -214,10 +214,10 @@ void StopActingAsOwner(const Db& db, const DbRoles& roles)
     if (db.engine() != Engine::PostgreSQL)
         return;
     db.exec(QStringLiteral("RESET ROLE"));
-    if (db.scalar(QStringLiteral("select current_setting('%1', true)").arg(QLatin1String(kLentSetting))).toString() ==
+    if (db.scalar(QStringLiteral("select current_setting(?, true)"), {QLatin1String(kLentSetting)}).toString() ==
         QLatin1String("on")) {
         db.exec(QStringLiteral("REVOKE %1 FROM CURRENT_USER").arg(QuoteIdentifier(roles.owner)));
-        db.exec(QStringLiteral("select set_config('%1', '', true)").arg(QLatin1String(kLentSetting)));
+        db.exec(QStringLiteral("select set_config(?, '', true)"), {QLatin1String(kLentSetting)});
     }
 }
 

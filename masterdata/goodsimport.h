@@ -8,7 +8,7 @@
 //
 // The whole sheet is checked before anything is stored, then imported in
 // one transaction: a refusal names the row and changes nothing.  What the
-// sheet does not carry is kept: specification, stock limits, and the
+// sheet does not carry is kept: 规格, stock limits, and the
 // barcode of a sheet written before barcodes (no 条码 column).  An empty
 // price cell keeps the stored price; the purchase price is read only with
 // right 108 (the export leaves it empty without it).

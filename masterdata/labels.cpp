@@ -278,10 +278,10 @@ report::Report BuildLabelReport(const LabelLayout& l)
     f.onPrint = shrinkToFit(w);
     Element& n = label.field(QStringLiteral("GName"), name, {.pt = pointsForLine(name.height()), .bold = true, .align = kLeft});
     n.onPrint = shrinkToFit(w);
-    const QRectF spec(specPrice.x(), specPrice.y(), w * 0.55, specPrice.height());
+    const QRectF model(specPrice.x(), specPrice.y(), w * 0.55, specPrice.height());
     const QRectF price(specPrice.x() + w * 0.55, specPrice.y(), w * 0.45, specPrice.height());
-    label.field(QStringLiteral("GSpec"), spec, {.pt = pointsForLine(spec.height()) * 0.9, .align = kLeft}).onPrint =
-        shrinkToFit(spec.width());
+    label.field(QStringLiteral("GSpec"), model, {.pt = pointsForLine(model.height()) * 0.9, .align = kLeft}).onPrint =
+        shrinkToFit(model.width());
     label.field(QStringLiteral("Price"), price, {.pt = pointsForLine(price.height()), .bold = true, .align = kRight});
     // Not wider than 60 mm: an EAN-13 symbol is 37 mm at its nominal size.
     const double symbolWidth = std::min(w, 60.0);

@@ -3,7 +3,7 @@
 // the goods and prices a print shows, and the print itself as a report of
 // the report module (a label sheet, report/reportlayout.h LabelGrid).
 //
-// Each label shows the firm's name, the goods' name, its specification, its
+// Each label shows the firm's name, the goods' name, its 规格, its
 // price by the chosen price type and the barcode symbol with its digits.
 // Goods without a barcode carry their goods number as a Code 128 symbol
 // instead, which a scan finds just as well (documents/linelookup.h); a
@@ -84,7 +84,7 @@ struct LabelRequest {
 report::RowSet LabelRows(const Db& db, const std::vector<LabelRequest>& goods, const QString& priceType,
                          const QString& firm);
 // The labels a document's lines ask for: one per unit of each line's
-// quantity (a part unit counts as one), or `copies` per goods when copies
+// quantity (a fraction of a unit counts as one), or `copies` per goods when copies
 // is above 0.  Lines without a goods number are passed over.
 struct LineUnits {
     QString gNo;

@@ -184,7 +184,7 @@ protected:
         DM().AdoConn = Db();
     }
     Db& db() { return t.db(); }
-    int count(const QString& sql) { return db().scalar(sql).toInt(); }
+    int count(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toInt(); }
 
     // A document of the kind after 增加 with a company and one line typed.
     Opened documentForm(int kind)
@@ -444,7 +444,7 @@ TEST_F(UnsavedWorkTest, NewOrAnotherRecordAsksFirst)
         UiCapture::answers() = {QMessageBox::Save};
         click(form, "btnAdd");
         EXPECT_EQ(take().mid(0, 2), (QStringList{kQuestion, QStringLiteral("此单已保存！")}));
-        EXPECT_EQ(count(QStringLiteral("Select count(*) from InOrderC where OrderNo='%1'").arg(number)), 1);
+        EXPECT_EQ(count(QStringLiteral("Select count(*) from InOrderC where OrderNo=?"), {number}), 1);
         EXPECT_EQ(form->editState(), 1);  // the next one
         EXPECT_TRUE(form->lines()->text(0, M::GNo).isEmpty());
         form->lines()->setData(form->lines()->index(0, M::Remark), QStringLiteral("x"));

@@ -42,7 +42,7 @@ void addLabelGoods(const Db& db)
     const struct {
         const char* gNo;
         const char* name;
-        const char* spec;
+        const char* model;
         double price;
         const char* code;
     } goods[] = {{"B2001", "不锈钢螺丝", "M6×20", 3.5, "6901234567892"},
@@ -52,7 +52,7 @@ void addLabelGoods(const Db& db)
     for (const auto& g : goods) {
         const qint64 gid = addGoods(db, QStringLiteral("B2"), QString::fromUtf8(g.gNo), QString::fromUtf8(g.name), 0, g.price);
         db.execute(QStringLiteral("update Goods set GSpec = ?, BarCode = ? where GID = ?"),
-                   {QString::fromUtf8(g.spec), g.code ? QVariant(QString::fromLatin1(g.code)) : QVariant(QMetaType(QMetaType::QString)),
+                   {QString::fromUtf8(g.model), g.code ? QVariant(QString::fromLatin1(g.code)) : QVariant(QMetaType(QMetaType::QString)),
                     gid});
     }
 }
@@ -122,7 +122,7 @@ TEST(Labels, LayoutsThatCannotHoldALabelAreRefused)
 TEST(Labels, OneLabelPerUnitOrCopiesPerGoods)
 {
     const std::vector<LineUnits> lines{{QStringLiteral("B2001"), 2},
-                                       {QStringLiteral("B2002"), 2.5},  // part of a unit counts as one
+                                       {QStringLiteral("B2002"), 2.5},  // a fraction of a unit counts as one
                                        {QStringLiteral("B2001"), 1},
                                        {QStringLiteral(""), 4},
                                        {QStringLiteral("B2003"), 0}};
