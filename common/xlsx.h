@@ -78,5 +78,10 @@ const SheetData* FindSheet(const QList<SheetData>& sheets, const QString& name);
 SheetData ReadImportSheet(const QString& path, const QString& name);
 // Trims every cell of a row an import reads; true when all are empty.
 bool TrimImportRow(QStringList& cells);
+// Makes a row an import reads as wide as its headers.  A row read from a
+// workbook is that wide already; one made otherwise may end early (the rest
+// is empty) but not run past them: false when a cell past the headers holds
+// something.
+bool FitImportRow(QStringList& cells, qsizetype width);
 
 }  // namespace qf

@@ -886,4 +886,13 @@ bool TrimImportRow(QStringList& cells)
     return empty;
 }
 
+bool FitImportRow(QStringList& cells, qsizetype width)
+{
+    for (qsizetype c = width; c < cells.size(); ++c)
+        if (!cells[c].isEmpty())
+            return false;
+    cells.resize(width);
+    return true;
+}
+
 }  // namespace qf

@@ -27,9 +27,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     g_target = &qffuzz::Targets().front();
     qInstallMessageHandler(quiet);
     qffuzz::EnsureApplication();
-    // Once before the clock runs: what a target makes on first use (its
-    // scratch database, fonts) is not charged to the first input.
+    // Before the clock runs, the empty input and the target's own seeds:
+    // what a target makes on first use (its scratch database, the fonts of
+    // each script a print meets, compiled patterns) is not charged to the
+    // first inputs that need it.
     g_target->run(nullptr, 0);
+    for (const QByteArray& seed : g_target->seeds())
+        g_target->run(reinterpret_cast<const uint8_t*>(seed.constData()), size_t(seed.size()));
     return 0;
 }
 

@@ -39,12 +39,8 @@ std::vector<SheetRow> readRows(CompanyKind kind, const SheetData& sheet, int* sk
         QStringList cells = sheet.rows[i];
         if (TrimImportRow(cells))
             continue;
-        // A row read from a workbook is as wide as the headers; one made
-        // otherwise may end early (the rest is empty) but not run past them.
-        for (qsizetype c = width; c < cells.size(); ++c)
-            if (!cells[c].isEmpty())
-                throw rowRefusal(row, QStringLiteral("Excel文件中的列数不对！"));
-        cells.resize(width);
+        if (!FitImportRow(cells, width))
+            throw rowRefusal(row, QStringLiteral("Excel文件中的列数不对！"));
         if (cells[1].isEmpty()) {
             ++*skipped;
             continue;

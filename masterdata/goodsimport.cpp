@@ -59,6 +59,8 @@ GoodsImportResult ImportGoodsSheet(const Db& db, const SheetData& sheet, bool ma
         QStringList cells = sheet.rows[i];
         if (TrimImportRow(cells))
             continue;
+        if (!FitImportRow(cells, columns))
+            throw rowRefusal(row, QStringLiteral("Excel文件中的列数不对！"));
         const QString gNo = cells[Number];
         if (gNo.isEmpty())
             throw rowRefusal(row, QStringLiteral("请输入货物编号！"));
