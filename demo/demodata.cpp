@@ -6,6 +6,7 @@
 #include "documents/documentstore.h"
 #include "documents/posting.h"
 #include "finance/expensevoucher.h"
+#include "finance/ledger.h"
 #include "finance/receipt.h"
 #include "main/monthsnapshot.h"
 #include "masterdata/areas.h"
@@ -22,6 +23,7 @@
 #include <QVariantMap>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <random>
 #include <set>
@@ -151,7 +153,10 @@ const Subject kSubjects[] = {
     {"07", "通讯费", "电话费"},
 };
 
-const char* const kReceiptSummaries[] = {"货款", "预收货款", "欠款", "货款尾数"};
+// What suppliers are paid for their goods receipts with, beside the expenses.
+const Subject kGoodsPayment = {"08", "货款", "支付货款"};
+
+const char* const kReceiptSummaries[] = {"货款", "欠款", "货款尾数"};
 
 template <typename T, size_t N>
 constexpr int count(const T (&)[N])
@@ -223,6 +228,13 @@ public:
 
 private:
     static constexpr int kMasterSteps = 6;
+
+    // What a company owes for one document, and when it will be paid.
+    struct Debt {
+        QDate due;
+        double amount = 0;
+    };
+
 
     bool advance(const QString& what)
     {
@@ -396,7 +408,9 @@ private:
     // unique key, written as the voucher screen reads them.
     void addSubjects()
     {
-        for (const Subject& s : kSubjects) {
+        std::vector<Subject> subjects(std::begin(kSubjects), std::end(kSubjects));
+        subjects.push_back(kGoodsPayment);
+        for (const Subject& s : subjects) {
             if (!m_db.exists(QStringLiteral("Select 1 from KeMu where KMNo=?"), {QLatin1String(s.code)}))
                 m_db.execute(QStringLiteral("Insert into KeMu(KMNo,KMName) values(?,?)"),
                              {QLatin1String(s.code), u8(s.name)});
@@ -439,6 +453,7 @@ private:
         d.orderNo = *GetOrderNo(m_db, kind);
         d.orderDate = day;
         const QString no = DocumentStore(m_db, k).save(d, m_op);
+        d.orderNo = no;
         ++m_summary.documents;
         if (leavesUnposted(day))
             return false;
@@ -469,6 +484,11 @@ private:
             for (size_t j = 0; j < moved.size(); ++j) {
                 m_stock[moved[j].first] = roundQty(stockOf(moved[j].first) + moved[j].second);
                 m_goods[size_t(moved[j].first)].inPrice = *d.lines[j].price;
+            }
+            // Suppliers are paid a month or two after delivery.
+            if (d.xjTag == 0) {
+                const int days = m_dice.chance(90) ? m_dice.between(30, 60) : m_dice.between(61, 90);
+                m_payable[d.company].push_back({day.addDays(days), ledgerAmount(LedgerSide::Supplier, Kind::InOrderC, d.orderNo)});
             }
         }
     }
@@ -554,16 +574,19 @@ private:
                 m_stock[i] = roundQty(stockOf(i) - qty);
                 m_sold.insert(i);
             }
+            if (d.xjTag == 0)
+                owe(day, d.company, ledgerAmount(LedgerSide::Customer, Kind::OutOrder, d.orderNo));
         }
     }
 
     void takeBack(const QDate& day)
     {
-        if (m_sold.empty())
+        if (m_sold.empty() || m_buyers.empty())
             return;
         const std::vector<int> sold(m_sold.begin(), m_sold.end());
         Document d;
-        d.company = m_customers[size_t(m_dice.below(int(m_customers.size())))];
+        // Goods come back from a customer who bought on account.
+        d.company = m_buyers[size_t(m_dice.below(int(m_buyers.size())))];
         d.remark = QStringLiteral("质量问题退货");
         std::vector<std::pair<int, double>> moved;
         const int lines = m_dice.between(1, 3);
@@ -573,9 +596,12 @@ private:
             d.lines.push_back(line(i, qty, m_goods[size_t(i)].price));
             moved.emplace_back(i, qty);
         }
-        if (store(Kind::BackOrder, d, day))
+        if (store(Kind::BackOrder, d, day)) {
             for (const auto& [i, qty] : moved)
                 m_stock[i] = roundQty(stockOf(i) + qty);
+            if (d.xjTag == 0)
+                m_owed[d.company] = roundMoney(m_owed[d.company] - ledgerAmount(LedgerSide::Customer, Kind::BackOrder, d.orderNo));
+        }
     }
 
     void countStock(const QDate& day)
@@ -604,23 +630,124 @@ private:
                 m_stock[i] = qty;
     }
 
-    void receiveMoney(const QDate& day)
+    // The amount the ledger of the side counts for a posted document: its
+    // columns that add, less those that subtract.
+    double ledgerAmount(LedgerSide side, int kind, const QString& orderNo) const
+    {
+        const QString table = documentTablesOf(kind)->header;
+        for (const LedgerSource& source : LedgerSources(side)) {
+            if (source.table != table)
+                continue;
+            QString terms = QStringLiteral("0");
+            for (const QString& c : source.plus)
+                terms += QStringLiteral("+coalesce(") + c + u')';
+            for (const QString& c : source.minus)
+                terms += QStringLiteral("-coalesce(") + c + u')';
+            return roundMoney(m_db.scalar(QStringLiteral("Select ") + terms + QStringLiteral(" from ") + table +
+                                              QStringLiteral(" where ") + source.numberColumn + QStringLiteral("=?"),
+                                          {orderNo})
+                                  .toDouble());
+        }
+        return 0;
+    }
+
+    // A sale on account: most customers pay within 30 to 60 days, a few
+    // late, a few not at all.
+    void owe(const QDate& day, const QString& customer, double amount)
+    {
+        if (!m_owed.count(customer))
+            m_buyers.push_back(customer);
+        m_owed[customer] = roundMoney(m_owed[customer] + amount);
+        const int kind = m_dice.below(100);
+        if (kind < 85)
+            m_receivable[customer].push_back({day.addDays(m_dice.between(30, 60)), amount});
+        else if (kind < 95)
+            m_receivable[customer].push_back({day.addDays(m_dice.between(61, 120)), amount});
+    }
+
+    // What fell due for the company by the day, taken off its list.
+    static double takeDue(std::deque<Debt>& debts, const QDate& day)
+    {
+        double due = 0;
+        for (auto it = debts.begin(); it != debts.end();) {
+            if (it->due <= day) {
+                due += it->amount;
+                it = debts.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return roundMoney(due);
+    }
+
+    // Each customer comes to pay every third day what fell due, never more
+    // than it owes after its returns.
+    void collect(const QDate& day)
     {
         const ReceiptStore store(m_db);
-        Receipt r;
-        r.orderDate = day;
-        r.customer = m_customers[size_t(m_dice.below(int(m_customers.size())))];
-        r.handleMan = m_handlers[size_t(m_dice.below(int(m_handlers.size())))];
-        r.summary1 = u8(kReceiptSummaries[m_dice.below(count(kReceiptSummaries))]);
-        r.summary2 = QStringLiteral("%1月").arg(day.month());
-        r.allMoney = m_dice.between(50, 2000) * 10.0;
-        store.save(r, m_op);
-        ++m_summary.receipts;
-        if (day.daysTo(m_today) < 3 && m_dice.chance(40))
-            return;
-        store.audit(r.number);
-        if (m_dice.chance(3))
-            store.voidReceipt(r.number);
+        for (size_t i = 0; i < m_customers.size(); ++i) {
+            const QString& customer = m_customers[i];
+            if ((day.toJulianDay() + qint64(i)) % 3 != 0)
+                continue;
+            auto debts = m_receivable.find(customer);
+            if (debts == m_receivable.end())
+                continue;
+            const double pay = std::min(takeDue(debts->second, day), m_owed[customer]);
+            if (pay < 0.01)
+                continue;
+            Receipt r;
+            r.orderDate = day;
+            r.customer = customer;
+            r.handleMan = m_handlers[size_t(m_dice.below(int(m_handlers.size())))];
+            r.summary1 = u8(kReceiptSummaries[m_dice.below(count(kReceiptSummaries))]);
+            r.summary2 = QStringLiteral("%1月").arg(day.month());
+            r.allMoney = pay;
+            store.save(r, m_op);
+            ++m_summary.receipts;
+            if (!(day.daysTo(m_today) < 3 && m_dice.chance(40))) {
+                store.audit(r.number);
+                // A receipt written by mistake is voided; the money comes a week later.
+                if (m_dice.chance(3)) {
+                    store.voidReceipt(r.number);
+                    debts->second.push_back({day.addDays(7), pay});
+                    continue;
+                }
+            }
+            m_owed[customer] = roundMoney(m_owed[customer] - pay);
+        }
+    }
+
+    // Each supplier is paid once a week what fell due, by a voucher on account.
+    void payTheSuppliers(const QDate& day)
+    {
+        const VoucherStore store(m_db);
+        for (size_t i = 0; i < m_suppliers.size(); ++i) {
+            const QString& supplier = m_suppliers[i];
+            if ((day.toJulianDay() + qint64(i)) % 7 != 0)
+                continue;
+            auto debts = m_payable.find(supplier);
+            if (debts == m_payable.end())
+                continue;
+            const double pay = takeDue(debts->second, day);
+            if (pay < 0.01)
+                continue;
+            ExpenseVoucher v;
+            v.orderNo = *GetOrderNo(m_db, Kind::ZCOrder);
+            v.orderDate = day;
+            v.company = supplier;
+            v.handleMan = m_handlers[size_t(m_dice.below(int(m_handlers.size())))];
+            v.xjTag = 0;
+            VoucherLine l;
+            l.subject = u8(kGoodsPayment.name);
+            l.summary = u8(kGoodsPayment.summary);
+            l.amount = pay;
+            v.lines.push_back(l);
+            store.save(v, m_op);
+            ++m_summary.vouchers;
+            if (day.daysTo(m_today) < 3 && m_dice.chance(40))
+                continue;
+            store.post(v.orderNo);
+        }
     }
 
     void payOut(const QDate& day)
@@ -631,7 +758,8 @@ private:
         v.orderDate = day;
         v.company = m_suppliers[size_t(m_dice.below(int(m_suppliers.size())))];
         v.handleMan = m_handlers[size_t(m_dice.below(int(m_handlers.size())))];
-        v.xjTag = m_dice.chance(50) ? 1 : 0;
+        // Running costs are paid in cash; they are not what the supplier is owed.
+        v.xjTag = 1;
         const int lines = m_dice.between(1, 3);
         for (int s : m_dice.distinct(count(kSubjects), lines)) {
             VoucherLine l;
@@ -663,8 +791,8 @@ private:
             sell(day);
         for (int n = m_dice.times(10 * m_size); n > 0; --n)
             takeBack(day);
-        for (int n = m_dice.times(40 * m_size); n > 0; --n)
-            receiveMoney(day);
+        collect(day);
+        payTheSuppliers(day);
         for (int n = m_dice.times(20 * m_size); n > 0; --n)
             payOut(day);
         // The stock is counted on the last day of each month.
@@ -693,6 +821,11 @@ private:
     std::vector<int> m_materials;
     std::map<int, double> m_stock;  // goods index -> stock of warehouse 01, as posted
     std::set<int> m_sold;
+
+    std::map<QString, std::deque<Debt>> m_receivable;  // customer -> sales on account not yet paid
+    std::map<QString, std::deque<Debt>> m_payable;     // supplier -> receipts on account not yet paid
+    std::map<QString, double> m_owed;                  // customer -> sales less returns less receipts
+    std::vector<QString> m_buyers;                     // customers who bought on account, in order
 };
 
 }  // namespace

@@ -2,7 +2,10 @@
 // Demonstration and benchmark data: a trading company's goods, customers,
 // suppliers, areas, warehouses and employees, and a few months of goods
 // receipts, sales, customer returns, stocktakes, receipts and expense
-// vouchers, saved and posted day by day in date order.
+// vouchers, saved and posted day by day in date order.  Customers pay for
+// what they bought on account, most within 30 to 60 days, a few late and a
+// few not at all; suppliers are paid for their receipts on account; running
+// costs are paid in cash.
 //
 // Everything goes through the services the screens use (masterdata stores,
 // DocumentStore, PostDocument, ReceiptStore, VoucherStore, the month

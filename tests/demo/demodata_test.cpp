@@ -5,6 +5,7 @@
 
 #include "common/documenttables.h"
 #include "documents/posting.h"
+#include "finance/ledger.h"
 #include "support/testdb.h"
 
 #include <QCryptographicHash>
@@ -155,6 +156,35 @@ TEST_P(DemoData, EveryKindIsThereNumberedOnceAndDatedInThePeriod)
     // start of each month after the first.
     EXPECT_EQ(rows(QStringLiteral("Select count(*) from InvOrder")), 2);
     EXPECT_EQ(rows(QStringLiteral("Select count(*) from MonthRepLog")), 2);
+}
+
+// Customers pay for what they bought and suppliers are paid for what they
+// delivered: every balance stays between nothing (less a return or two) and
+// what was sold on account, and most of what fell due is paid.
+TEST_P(DemoData, BalancesAreThoseOfAShopWhoseCustomersPay)
+{
+    const DemoSummary s = GenerateDemoData(db(), smallDemo());
+    for (const LedgerSide side : {LedgerSide::Customer, LedgerSide::Supplier}) {
+        SCOPED_TRACE(side == LedgerSide::Customer ? "customers" : "suppliers");
+        BalanceCriteria c;
+        c.side = side;
+        c.period = {s.from, s.to};
+        qint64 sold = 0, paid = 0;
+        int owing = 0;
+        for (const CompanyBalance& b : CompanyBalances(db(), c)) {
+            SCOPED_TRACE(b.name.toStdString());
+            EXPECT_EQ(b.opening, 0);
+            EXPECT_GE(b.closing(), -b.increase / 20);
+            sold += b.increase - b.decrease;
+            paid += b.paid;
+            owing += b.closing() > 0;
+        }
+        EXPECT_GT(owing, 0);
+        // Two months and ten days: what was sold in the first month or so
+        // fell due and is mostly paid.
+        EXPECT_GE(paid * 5, sold) << paid << " paid of " << sold;
+        EXPECT_LT(paid, sold);
+    }
 }
 
 TEST_P(DemoData, ACancelStopsBeforeTheNextStep)
