@@ -48,7 +48,7 @@ const char* const kRequired[][2] = {
     {"Stock", "StockNo"},
 };
 
-// The largest amount, price or quantity the system keeps (in either sign).
+// kLargestStoredValue as the rules' SQL writes it.
 constexpr const char* kLimit = "1e12";
 
 const TableDef* tableDef(const QString& name)

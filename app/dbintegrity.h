@@ -24,6 +24,9 @@
 
 namespace qf {
 
+// The largest amount, price or quantity the database keeps, in either sign.
+constexpr double kLargestStoredValue = 1e12;
+
 // Adds the rules above to the database (an upgrade step).
 void CreateIntegrityRules(const Db& db);
 // The rows that break a rule, one text each (at most a few rows named per

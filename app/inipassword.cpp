@@ -1,6 +1,7 @@
 #include "app/inipassword.h"
 
 #include <QByteArray>
+#include <QStringDecoder>
 
 namespace qf {
 
@@ -20,7 +21,10 @@ QString DecodeIniPassword(const QString& stored)
         out.append(char(b ^ quint8(key >> 8)));
         key = quint16((b + key) * kIniKeyMultiplier + kIniKeyAddend);
     }
-    return QString::fromUtf8(out);
+    // A password may begin with U+FEFF: it is a character here, not a byte
+    // order mark to drop.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8(out);
 }
 
 QString EncodeIniPassword(const QString& plain)

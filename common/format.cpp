@@ -1,5 +1,7 @@
 #include "common/format.h"
 
+#include "app/dbintegrity.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -119,6 +121,13 @@ bool ParseNumberText(const QString& text, double* value)
         return false;
     *value = v;
     return true;
+}
+
+QString StoredNumberRefusal(double value, const QString& label)
+{
+    if (std::isfinite(value) && std::fabs(value) <= kLargestStoredValue)
+        return {};
+    return label + QStringLiteral("太大，请重输！");
 }
 
 QDate MonthStart(bool firstOfMonth)

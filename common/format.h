@@ -35,6 +35,10 @@ bool ScaledRound(double value, int decimals, qint64* result);
 // A number typed by the operator (blanks around it allowed); empty text is 0.
 // False, with *value 0, when the text is not a finite number.
 bool ParseNumberText(const QString& text, double* value);
+// The refusal of a number to be stored: "…太大，请重输！" beyond what the
+// database keeps (kLargestStoredValue) or when not finite; empty when it
+// may be stored.
+QString StoredNumberRefusal(double value, const QString& label);
 
 // ---- amounts in capitals
 // "0".."9" give "零".."玖"; any other text gives "".

@@ -1,5 +1,6 @@
 #include "documents/documentstore.h"
 
+#include "common/format.h"
 #include "common/insertrows.h"
 #include "common/numbering.h"
 #include "common/refusal.h"
@@ -249,9 +250,17 @@ void DocumentStore::checkLines(const std::vector<DocumentLine>& lines, const Cur
         // The cell editor takes numbers only; what comes otherwise must be one.
         const std::pair<std::optional<double>, const char*> numbers[] = {
             {l.count, countColumn}, {l.price, "GPrice"}, {l.bookStock, "OldStock"}};
-        for (const auto& [value, column] : numbers)
+        for (const auto& [value, column] : numbers) {
             if (value && !std::isfinite(*value))
                 refuse(QStringLiteral("请输入正确的%1！").arg(columnTitle(QLatin1String(column))), column);
+            if (value)
+                if (const QString why = StoredNumberRefusal(*value, columnTitle(QLatin1String(column))); !why.isEmpty())
+                    refuse(why, column);
+        }
+        // Each within bounds, their product may still not be.
+        if (const std::optional<double> amount = l.amount())
+            if (const QString why = StoredNumberRefusal(*amount, QStringLiteral("金额")); !why.isEmpty())
+                refuse(why, countColumn);
         if (!m_kind.zeroCountAllowed && roundQty(*l.count) == 0.0)
             refuse(QStringLiteral("数量不能为0！"), countColumn);
         if (m_kind.needsPrice && !l.price)
@@ -298,6 +307,8 @@ QString DocumentStore::save(Document& doc, const CurrentOperator& op, const QStr
     checkLines(doc.lines, op);
     resolveGoodsIds(doc.lines);
     doc.allMoney = m_kind.tradeHeader ? LinesTotal(doc.lines) : 0.0;
+    if (const QString why = StoredNumberRefusal(doc.allMoney, QStringLiteral("合计金额")); !why.isEmpty())
+        throw Refusal(why, kGrid);
     doc.maker = op.EName;
     const HeaderValues h = headerValues(m_kind, doc);
 

@@ -6,6 +6,7 @@
 #include "fuzz/fuzzing.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <zip.h>
 
@@ -129,6 +130,41 @@ void CheckReadResult(bool ok, const QList<qf::SheetData>& sheets, const QString&
         QF_FUZZ_CHECK(qint64(sheet.rows.size()) * width <= 5000000, QStringLiteral("sheet “%1” is too large").arg(sheet.name));
         QF_FUZZ_CHECK(qf::FindSheet(sheets, sheet.name) != nullptr, sheet.name);
     }
+}
+
+QByteArray RowsText(const QList<QStringList>& rows)
+{
+    QByteArray text;
+    for (const QStringList& r : rows)
+        text += r.join(u'\t').toUtf8() + '\n';
+    return text;
+}
+
+qf::SheetData SheetOfText(const QString& name, const QByteArray& bytes)
+{
+    qf::SheetData sheet;
+    sheet.name = name;
+    const QString text = QString::fromUtf8(bytes);
+    if (text.isEmpty())
+        return sheet;
+    QStringList lines = text.split(u'\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    for (const QString& line : lines)
+        sheet.rows << line.split(u'\t');
+    return sheet;
+}
+
+void CheckImportRefusal(const QString& reason, int firstDataRow, qsizetype rows, bool unchanged)
+{
+    QF_FUZZ_CHECK(!reason.trimmed().isEmpty(), QStringLiteral("a refusal without a reason"));
+    static const QRegularExpression rowPrefix(QStringLiteral("^第(\\d+)行："));
+    const QRegularExpressionMatch m = rowPrefix.match(reason);
+    if (m.hasMatch()) {
+        const int row = m.captured(1).toInt();
+        QF_FUZZ_CHECK(row >= firstDataRow && row <= rows, reason);
+    }
+    QF_FUZZ_CHECK(unchanged, QStringLiteral("refused (%1) after changing what it imports into").arg(reason));
 }
 
 QList<qf::ExportSheet> ExporterSheets()

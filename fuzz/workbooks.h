@@ -31,6 +31,14 @@ Parts UnzipParts(const QByteArray& zip);
 // or sheets whose rows are all as wide as the first, within the cell limit.
 void CheckReadResult(bool ok, const QList<qf::SheetData>& sheets, const QString& error);
 
+// The rows of a sheet as the import targets take them: each row ends with
+// a line break, each cell with a tab.
+QByteArray RowsText(const QList<QStringList>& rows);
+qf::SheetData SheetOfText(const QString& name, const QByteArray& text);
+// What an import promises when it refuses: a reason, a row named only among
+// the sheet's data rows (from `firstDataRow`, 1-based), nothing changed.
+void CheckImportRefusal(const QString& reason, int firstDataRow, qsizetype rows, bool unchanged);
+
 // What the exporter writes for sheets like the program's own: a list with
 // awkward texts and numbers, a report, a placed sheet, the company sheet.
 QList<qf::ExportSheet> ExporterSheets();

@@ -1,6 +1,7 @@
 #include "masterdata/companies.h"
 
 #include "common/company.h"
+#include "common/format.h"
 #include "masterdata/codetree.h"
 #include "common/refusal.h"
 #include "common/textfields.h"
@@ -185,6 +186,8 @@ void CheckCompanyFields(Company& c, bool numberRequired)
         throw Refusal(QStringLiteral("请输入客户编号！"), QStringLiteral("ledCNo"));
     if (c.CName.isEmpty())
         throw Refusal(QStringLiteral("请输入客户名称！"), QStringLiteral("ledCName"));
+    if (const QString why = StoredNumberRefusal(c.QiChuS, QStringLiteral("期初数")); !why.isEmpty())
+        throw Refusal(why, QStringLiteral("ledQiChuS"));
 }
 
 bool OpeningBalanceLocked(double stored)

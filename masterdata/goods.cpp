@@ -1,6 +1,7 @@
 #include "masterdata/goods.h"
 
 #include "common/barcode.h"
+#include "common/format.h"
 #include "common/refusal.h"
 #include "common/textfields.h"
 
@@ -168,6 +169,17 @@ GoodsInput checkedInput(GoodsInput in)
     in.barCode = in.barCode.trimmed();
     if (const QString why = BarcodeRefusal(in.barCode); !why.isEmpty())
         throw Refusal(why, QStringLiteral("ledBarCode"));
+    const struct {
+        double value;
+        const char* label;
+        const char* field;
+    } numbers[] = {{in.inPrice.value_or(0), "进价", "ledInPrice"},
+                   {in.price, "售价", "ledPrice"},
+                   {in.uStock, "库存上限", "ledUStock"},
+                   {in.lStock, "库存下限", "ledLStock"}};
+    for (const auto& n : numbers)
+        if (const QString why = StoredNumberRefusal(n.value, QString::fromUtf8(n.label)); !why.isEmpty())
+            throw Refusal(why, QLatin1String(n.field));
     return in;
 }
 

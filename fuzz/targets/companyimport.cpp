@@ -12,19 +12,9 @@
 #include "fuzz/workbooks.h"
 #include "masterdata/companyimport.h"
 
-#include <QRegularExpression>
-
 using namespace qf;
 
 namespace {
-
-QByteArray rowsText(const QList<QStringList>& rows)
-{
-    QByteArray text;
-    for (const QStringList& r : rows)
-        text += r.join(u'\t').toUtf8() + '\n';
-    return text;
-}
 
 QList<QByteArray> seeds()
 {
@@ -36,7 +26,7 @@ QList<QByteArray> seeds()
         QList<SheetData> read;
         if (!ReadWorkbookData(qffuzz::ExportedWorkbook(sheet), &read) || read.isEmpty())
             qffuzz::Fail("the exporter's company sheet does not read back");
-        const QByteArray rows = rowsText(read.front().rows);
+        const QByteArray rows = qffuzz::RowsText(read.front().rows);
         out << QByteArray(1, '\x03') + rows << QByteArray(1, '\x00') + rows << QByteArray(1, '\x05') + rows;
     }
     return out;
@@ -99,30 +89,14 @@ QF_FUZZ_TARGET(companyimport, seeds)
     const bool maySetOpening = options & 2;
     putBaseline(db, !(options & 4));
 
-    SheetData sheet;
-    sheet.name = QLatin1String(kCompanySheet);
-    const QString text = QString::fromUtf8(in.rest());
-    if (!text.isEmpty()) {
-        QStringList lines = text.split(u'\n');
-        if (lines.last().isEmpty())
-            lines.removeLast();
-        for (const QString& line : lines)
-            sheet.rows << line.split(u'\t');
-    }
+    const SheetData sheet = qffuzz::SheetOfText(QLatin1String(kCompanySheet), in.rest());
 
     const QStringList before = snapshot(db);
     CompanyImportResult result;
     try {
         result = ImportCompanySheet(db, kind, sheet, maySetOpening);
     } catch (const Refusal& r) {
-        QF_FUZZ_CHECK(!r.message().trimmed().isEmpty(), QStringLiteral("a refusal without a reason"));
-        static const QRegularExpression rowPrefix(QStringLiteral("^第(\\d+)行："));
-        const QRegularExpressionMatch m = rowPrefix.match(r.message());
-        if (m.hasMatch()) {
-            const int row = m.captured(1).toInt();
-            QF_FUZZ_CHECK(row >= 2 && row <= sheet.rows.size(), r.message());
-        }
-        QF_FUZZ_CHECK(snapshot(db) == before, QStringLiteral("refused (%1) after changing the companies").arg(r.message()));
+        qffuzz::CheckImportRefusal(r.message(), 2, sheet.rows.size(), snapshot(db) == before);
         return;
     } catch (const SqlError& e) {
         qffuzz::Fail("a database error instead of a refusal", e.text());

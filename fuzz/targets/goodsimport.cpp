@@ -13,7 +13,6 @@
 #include "masterdata/goodsimport.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 using namespace qf;
 
@@ -25,14 +24,6 @@ const QStringList& headers()
                                QStringLiteral("颜色"), QStringLiteral("单位"),     QStringLiteral("进价"),
                                QStringLiteral("售价"), QStringLiteral("备注"),     QStringLiteral("条码")};
     return h;
-}
-
-QByteArray rowsText(const QList<QStringList>& rows)
-{
-    QByteArray text;
-    for (const QStringList& r : rows)
-        text += r.join(u'\t').toUtf8() + '\n';
-    return text;
 }
 
 QList<QByteArray> seeds()
@@ -54,12 +45,12 @@ QList<QByteArray> seeds()
     QList<SheetData> read;
     if (!ReadWorkbookData(qffuzz::ExportedWorkbook(sheet), &read) || read.isEmpty())
         qffuzz::Fail("the exporter's goods sheet does not read back");
-    const QByteArray rows = rowsText(read.front().rows);
+    const QByteArray rows = qffuzz::RowsText(read.front().rows);
     // A sheet written before barcodes: without the last column.
     QList<QStringList> older = read.front().rows;
     for (qsizetype i = 1; i < older.size(); ++i)
         older[i].removeLast();
-    return {QByteArray(1, '\x01') + rows, QByteArray(1, '\x00') + rows, QByteArray(1, '\x01') + rowsText(older)};
+    return {QByteArray(1, '\x01') + rows, QByteArray(1, '\x00') + rows, QByteArray(1, '\x01') + qffuzz::RowsText(older)};
 }
 
 // Every column of every goods, in one text per goods, keyed by number.
@@ -110,30 +101,14 @@ QF_FUZZ_TARGET(goodsimport, seeds)
     const bool maySetInPrice = in.byte() & 1;
     putBaseline(db);
 
-    SheetData sheet;
-    sheet.name = QLatin1String(kGoodsSheet);
-    const QString text = QString::fromUtf8(in.rest());
-    if (!text.isEmpty()) {
-        QStringList lines = text.split(u'\n');
-        if (lines.last().isEmpty())
-            lines.removeLast();
-        for (const QString& line : lines)
-            sheet.rows << line.split(u'\t');
-    }
+    const SheetData sheet = qffuzz::SheetOfText(QLatin1String(kGoodsSheet), in.rest());
 
     const QHash<QString, QString> before = snapshot(db);
     GoodsImportResult result;
     try {
         result = ImportGoodsSheet(db, sheet, maySetInPrice);
     } catch (const Refusal& r) {
-        QF_FUZZ_CHECK(!r.message().trimmed().isEmpty(), QStringLiteral("a refusal without a reason"));
-        static const QRegularExpression rowPrefix(QStringLiteral("^第(\\d+)行："));
-        const QRegularExpressionMatch m = rowPrefix.match(r.message());
-        if (m.hasMatch()) {
-            const int row = m.captured(1).toInt();
-            QF_FUZZ_CHECK(row >= 3 && row <= sheet.rows.size(), r.message());
-        }
-        QF_FUZZ_CHECK(snapshot(db) == before, QStringLiteral("refused (%1) after changing the goods").arg(r.message()));
+        qffuzz::CheckImportRefusal(r.message(), 3, sheet.rows.size(), snapshot(db) == before);
         return;
     } catch (const SqlError& e) {
         qffuzz::Fail("a database error instead of a refusal", e.text());

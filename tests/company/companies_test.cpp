@@ -85,6 +85,12 @@ TEST_P(CompanyTest, FieldChecks)
         {company("C12345678901", QStringLiteral("甲"), CompanyKind::Customer), "单位编号不能超过10个字符！", "ledCNo"},
         {company("C1", QString(51, u'名'), CompanyKind::Customer), "单位名称不能超过50个字符！", "ledCName"},
         {company("C1", QStringLiteral("甲"), CompanyKind::Customer, "99"), "请输入正确的区域编号或名称！", "cboArea"},
+        {[] {
+             Company c = company("C1", QStringLiteral("甲"), CompanyKind::Customer);
+             c.QiChuS = 1e13;  // past what the database keeps
+             return c;
+         }(),
+         "期初数太大，请重输！", "ledQiChuS"},
     };
     for (const Case& k : cases) {
         try {

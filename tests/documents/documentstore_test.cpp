@@ -74,6 +74,9 @@ TEST_P(Store, CheckLinesRefusesTheFirstFailingCell)
         {Kind::OutOrder, {line("A", 0.00001, 9)}, "数量不能为0！", 0, "GCount"},
         {Kind::OutOrder, {line("A", std::nan(""), 9)}, "请输入正确的数量！", 0, "GCount"},
         {Kind::OutOrder, {line("A", 1, HUGE_VAL)}, "请输入正确的单价！", 0, "GPrice"},
+        // Past what the database keeps: each number, and a line's amount.
+        {Kind::OutOrder, {line("A", 2e12, 9)}, "数量太大，请重输！", 0, "GCount"},
+        {Kind::OutOrder, {line("A", 9999999, 9999999)}, "金额太大，请重输！", 0, "GCount"},
         {Kind::BackOrder, {line("A", 1, std::nullopt)}, "单价不能为空！", 0, "GPrice"},
         {Kind::OutOrder, {line("A", 1, 4.9999)}, "单价不能低于进价，请检查！", 0, "GPrice"},
         {Kind::OutOrder, {line("Z", 1, 1), line("A", 1, 9), line("Z", 2, 1)}, "同一单中不能有相同的编号！", 0, "GNo"},

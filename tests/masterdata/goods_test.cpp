@@ -4,6 +4,7 @@
 #include "support/documentoflines.h"
 #include "support/testdb.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace qf;
@@ -118,6 +119,11 @@ TEST_P(GoodsTest, TextsAreTrimmedAndCheckedAgainstTheirWidthsOnBothEngines)
         {"long remark", [](GoodsInput& in) { in.remark = QString(201, u'x'); }, "备注不能超过200个字符！", "meRemark"},
         {"NUL in the name", [](GoodsInput& in) { in.gName = QStringLiteral("螺") + QChar(0) + QStringLiteral("母"); },
          "品名规格中含有不能保存的空字符（NUL）！", "ledGName"},
+        // Numbers past what the database keeps are refused here, not by the database.
+        {"price past 10^12", [](GoodsInput& in) { in.price = 6901234567892.0; }, "售价太大，请重输！", "ledPrice"},
+        {"NaN purchase price", [](GoodsInput& in) { in.inPrice = std::nan(""); }, "进价太大，请重输！", "ledInPrice"},
+        {"infinite upper limit", [](GoodsInput& in) { in.uStock = HUGE_VAL; }, "库存上限太大，请重输！", "ledUStock"},
+        {"lower limit below -10^12", [](GoodsInput& in) { in.lStock = -2e12; }, "库存下限太大，请重输！", "ledLStock"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
