@@ -640,9 +640,9 @@ private:
                 continue;
             QString terms = QStringLiteral("0");
             for (const QString& c : source.plus)
-                terms += QStringLiteral("+coalesce(") + c + u')';
+                terms += QStringLiteral("+coalesce(") + c + QStringLiteral(",0)");
             for (const QString& c : source.minus)
-                terms += QStringLiteral("-coalesce(") + c + u')';
+                terms += QStringLiteral("-coalesce(") + c + QStringLiteral(",0)");
             return roundMoney(m_db.scalar(QStringLiteral("Select ") + terms + QStringLiteral(" from ") + table +
                                               QStringLiteral(" where ") + source.numberColumn + QStringLiteral("=?"),
                                           {orderNo})
