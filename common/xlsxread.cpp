@@ -223,8 +223,11 @@ QString resolveTarget(const QString& folder, const QString& target)
         return target.mid(1);
     QStringList parts = folder.isEmpty() ? QStringList() : folder.split(QLatin1Char('/'));
     for (const QString& p : target.split(QLatin1Char('/'))) {
-        if (p == QLatin1String(".."))
-            parts.removeLast();
+        if (p == QLatin1String("..")) {
+            // Nothing lies above the package's root.
+            if (!parts.isEmpty())
+                parts.removeLast();
+        }
         else if (p != QLatin1String("."))
             parts.append(p);
     }
@@ -473,7 +476,7 @@ bool readXlsxParts(const Zip& zip, QList<SheetData>* sheets, QString* error)
 //
 // The stream: per sheet 'S', the name (u32 length, UTF-8), the rows and
 // columns (u32 each), then the cells row by row, each a tag and its value:
-// 0 empty, 1 an int (i32), 2 a double, 3 a text (u32 length, UTF-8) and 4
+// 0 a run of empty cells within the row (u32 its length), 1 an int (i32), 2 a double, 3 a text (u32 length, UTF-8) and 4
 // a text sent before (u32 its number), as FreeXL hands one shared text to
 // many cells.  It ends with 'Z', or with 'E', a reason (1 not a workbook,
 // 2 too many cells in the sheet, 3 in the workbook) and the sheet's name.
@@ -558,13 +561,24 @@ int sendXls(const char* path, int fd)
         out.u32(rowCount);
         out.u32(colCount);
         for (unsigned int r = 0; r < rowCount; ++r) {
+            quint32 empty = 0;
+            auto sendEmpty = [&] {
+                if (empty > 0) {
+                    out.tag(XlsEmpty);
+                    out.u32(empty);
+                    empty = 0;
+                }
+            };
             for (unsigned short c = 0; c < colCount; ++c) {
                 FreeXL_CellValue v;
                 if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK)
                     return end(XlsNotAWorkbook, "");
                 if (v.type == FREEXL_CELL_NULL) {
-                    out.tag(XlsEmpty);
-                } else if (v.type == FREEXL_CELL_INT) {
+                    ++empty;
+                    continue;
+                }
+                sendEmpty();
+                if (v.type == FREEXL_CELL_INT) {
                     out.tag(XlsInt);
                     const qint32 i = v.value.int_value;
                     out.put(&i, sizeof i);
@@ -581,6 +595,7 @@ int sendXls(const char* path, int fd)
                     sent.emplace(v.value.text_value, number);
                 }
             }
+            sendEmpty();
         }
     }
     freexl_close(handle);
@@ -692,17 +707,25 @@ bool receiveXls(PipeReader& in, QList<SheetData>* sheets, QString* error)
         cells += qint64(rowCount) * colCount;
         if (cells > kMaxCells)
             return broken();  // the child counts the same
-        sheet.rows.reserve(rowCount);
+        // A sheet may claim far more rows than hold anything: a row is made
+        // only once a cell of it, or of a row below it, holds something, so
+        // empty rows at the end take neither time nor memory.
+        quint32 emptyRows = 0;
         for (quint32 r = 0; r < rowCount; ++r) {
             QStringList row;
-            row.reserve(colCount);
             for (quint32 c = 0; c < colCount; ++c) {
                 char type = 0;
                 if (!in.tag(&type))
                     return broken();
                 QString text;
                 switch (type) {
-                case XlsEmpty: break;
+                case XlsEmpty: {
+                    quint32 run = 0;
+                    if (!in.u32(&run) || run == 0 || run > colCount - c)
+                        return broken();
+                    c += run - 1;
+                    continue;
+                }
                 case XlsInt: {
                     qint32 i = 0;
                     if (!in.get(&i, sizeof i))
@@ -731,8 +754,18 @@ bool receiveXls(PipeReader& in, QList<SheetData>* sheets, QString* error)
                 }
                 default: return broken();
                 }
-                row.append(text);
+                if (text.isEmpty())
+                    continue;
+                if (row.isEmpty())
+                    row.resize(colCount);
+                row[c] = text;
             }
+            if (row.isEmpty()) {
+                ++emptyRows;
+                continue;
+            }
+            for (; emptyRows > 0; --emptyRows)
+                sheet.rows.append(QStringList(colCount));
             sheet.rows.append(row);
         }
         sheets->append(sheet);
