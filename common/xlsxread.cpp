@@ -551,6 +551,9 @@ int sendXls(const char* path, int fd)
             || freexl_select_active_worksheet(handle, static_cast<unsigned short>(s)) != FREEXL_OK
             || freexl_worksheet_dimensions(handle, &rowCount, &colCount) != FREEXL_OK)
             return end(XlsNotAWorkbook, "");
+        // Rows without a column hold nothing, however many are claimed.
+        if (colCount == 0)
+            rowCount = 0;
         if (qint64(rowCount) * colCount > kMaxCells)
             return end(XlsTooManyCells, name);
         cells += qint64(rowCount) * colCount;
@@ -707,6 +710,8 @@ bool receiveXls(PipeReader& in, QList<SheetData>* sheets, QString* error)
         cells += qint64(rowCount) * colCount;
         if (cells > kMaxCells)
             return broken();  // the child counts the same
+        if (colCount == 0 && rowCount > 0)
+            return broken();
         // A sheet may claim far more rows than hold anything: a row is made
         // only once a cell of it, or of a row below it, holds something, so
         // empty rows at the end take neither time nor memory.
