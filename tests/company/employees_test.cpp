@@ -86,6 +86,27 @@ TEST_P(EmployeeTest, AddChecksAndListsByDepartmentPrefix)
     f = {};
     f.DName = QStringLiteral("生产部");
     EXPECT_EQ(numbers(FindEmployees(db(), f)), QStringList{QStringLiteral("E2")});
+    // Any part of the number or name, the name also by its pinyin initials.
+    const struct {
+        const char* no;
+        const char* name;
+        QStringList found;
+    } searches[] = {
+        {"3", "", {"E3"}}, {"", "brien", {"E1"}}, {"", "LS", {"E2"}}, {"", "w", {"E3"}}, {"e", "wW", {"E3"}}, {"9", "", {}}, {"", "l_", {}},
+    };
+    for (const auto& s : searches) {
+        f = {};
+        f.ENo = QString::fromUtf8(s.no);
+        f.EName = QString::fromUtf8(s.name);
+        EXPECT_EQ(numbers(FindEmployees(db(), f)), s.found) << s.no << " " << s.name;
+    }
+    // A new name gets new initials.
+    Employee renamed = *EmployeeById(db(), id);
+    renamed.EName = QStringLiteral("赵六");
+    ModifyEmployee(db(), renamed);
+    f = {};
+    f.EName = QStringLiteral("zl");
+    EXPECT_EQ(numbers(FindEmployees(db(), f)), QStringList{QStringLiteral("E1")});
 }
 
 TEST_P(EmployeeTest, PickerLeavesOutInitialOperator)
