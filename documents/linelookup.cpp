@@ -26,7 +26,7 @@ std::vector<QSqlRecord> SearchGoodsForLine(const Db& db, GoodsMatch match, const
     if (match == GoodsMatch::NumberPrefix)
         c = {db.dialect().likeCondition(QStringLiteral("a.GNo")), {Dialect::prefixPattern(text)}};
     else
-        c = SearchCondition(db.dialect(), GoodsSearchColumns(QStringLiteral("a")), text);
+        c = SearchCondition(db.dialect(), GoodsNameSearchColumns(QStringLiteral("a")), text);
     if (c.sql.isEmpty())
         return {};
     return db.records(

@@ -87,7 +87,7 @@ std::vector<QSqlRecord> FindGoods(const Db& db, const GoodsFind& f)
             append(c, s.sql, s.params);
     };
     search(f.gNo, {{QStringLiteral("a.GNo")}, {}});
-    search(f.gName, {{QStringLiteral("a.GName"), QStringLiteral("a.GSpec")}, QStringLiteral("a.PinYin")});
+    search(f.gName, GoodsNameSearchColumns(QStringLiteral("a")));
     text(f.gUnit, QStringLiteral("a.GUnit"));
     text(f.gColor, QStringLiteral("a.GColor"));
     number(f.inPrice, QStringLiteral("a.InPrice"));

@@ -43,6 +43,11 @@ SearchColumns GoodsSearchColumns(const QString& alias)
     return columnsOf(alias, {"GNo", "GName", "GSpec"});
 }
 
+SearchColumns GoodsNameSearchColumns(const QString& alias)
+{
+    return columnsOf(alias, {"GName", "GSpec"});
+}
+
 SearchColumns CompanySearchColumns(const QString& alias)
 {
     return columnsOf(alias, {"CNo", "CName"});

@@ -29,6 +29,9 @@ SqlCondition SearchCondition(const Dialect& d, const SearchColumns& columns, con
 // Per kind of row, on the table of `alias`: the number, name (and goods
 // specification) and the initials.
 SearchColumns GoodsSearchColumns(const QString& alias);
+// The goods by what a name field holds: name, specification and initials
+// (the number has a field of its own).
+SearchColumns GoodsNameSearchColumns(const QString& alias);
 SearchColumns CompanySearchColumns(const QString& alias);
 SearchColumns EmployeeSearchColumns(const QString& alias);
 
