@@ -40,11 +40,11 @@ std::vector<FoundDocument> FindDocuments(const Db& db, const DocumentKind& k, co
     if (k.tradeHeader && exact) {
         text(c.company, QStringLiteral("a.Company"));
     } else if (k.tradeHeader) {
-        if (const SqlCondition s = SearchCondition(d, CompanySearchColumns(QStringLiteral("g")), c.company);
-            !s.sql.isEmpty()) {
-            w.sql += QStringLiteral(" and (%1 or a.Company in (select g.CName from Company g where %2))")
-                         .arg(d.likeCondition(QStringLiteral("a.Company")), s.sql);
-            w.params << Dialect::containsPattern(c.company.trimmed()) << s.params;
+        const CopiedName company{QStringLiteral("a.Company"), QStringLiteral("a.Company"), "Company", "CName",
+                                 CompanySearchColumns};
+        if (const SqlCondition s = CopiedNameCondition(d, company, c.company); !s.sql.isEmpty()) {
+            w.sql += QStringLiteral(" and ") + s.sql;
+            w.params << s.params;
         }
     }
     if (k.hasRequisitioner && !c.requisitioner.trimmed().isEmpty())
@@ -63,11 +63,10 @@ std::vector<FoundDocument> FindDocuments(const Db& db, const DocumentKind& k, co
         QString lines = QStringLiteral("exists(select 1 from %1 b where b.OrderNo=a.OrderNo").arg(t.lines);
         // The name the line keeps, or goods the search finds by their
         // number, name, specification or initials.
-        if (const SqlCondition s = SearchCondition(d, GoodsSearchColumns(QStringLiteral("g")), c.goodsName);
-            !s.sql.isEmpty()) {
-            lines += QStringLiteral(" and (%1 or b.GNo in (select g.GNo from Goods g where %2))")
-                         .arg(d.likeCondition(QStringLiteral("b.GName")), s.sql);
-            w.params << Dialect::containsPattern(c.goodsName.trimmed()) << s.params;
+        const CopiedName goods{QStringLiteral("b.GName"), QStringLiteral("b.GNo"), "Goods", "GNo", GoodsSearchColumns};
+        if (const SqlCondition s = CopiedNameCondition(d, goods, c.goodsName); !s.sql.isEmpty()) {
+            lines += QStringLiteral(" and ") + s.sql;
+            w.params << s.params;
         }
         w.sql += QStringLiteral(" and ") + lines + u')';
     }

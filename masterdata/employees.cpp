@@ -117,9 +117,12 @@ std::vector<QSqlRecord> FindEmployees(const Db& db, const EmployeeFilter& f)
     return db.records(sql + kOrder, params);
 }
 
-std::vector<QSqlRecord> SelectableEmployees(const Db& db)
+std::vector<QSqlRecord> SelectableEmployees(const Db& db, const QString& text)
 {
-    return db.records(kSelect + QStringLiteral(" where a.ENo<>? order by a.ENo"), {QLatin1String(kInitialOperator)});
+    const SqlCondition s = SearchCondition(db.dialect(), EmployeeSearchColumns(QStringLiteral("a")), text);
+    return db.records(kSelect + QStringLiteral(" where a.ENo<>?") + (s.sql.isEmpty() ? QString() : QStringLiteral(" and ") + s.sql) +
+                          QStringLiteral(" order by a.ENo"),
+                      QVariantList{QLatin1String(kInitialOperator)} + s.params);
 }
 
 std::optional<Employee> EmployeeById(const Db& db, qint64 eid)

@@ -26,6 +26,16 @@ SqlCondition SearchCondition(const Dialect& d, const SearchColumns& columns, con
     return c;
 }
 
+SqlCondition CopiedNameCondition(const Dialect& d, const CopiedName& name, const QString& text)
+{
+    const SqlCondition s = SearchCondition(d, name.columnsOf(QStringLiteral("s")), text);
+    if (s.sql.isEmpty())
+        return s;
+    return {QStringLiteral("(%1 or %2 in (select s.%3 from %4 s where %5))")
+                .arg(d.likeCondition(name.copy), name.link, QLatin1String(name.key), QLatin1String(name.table), s.sql),
+            QVariantList{Dialect::containsPattern(text.trimmed())} + s.params};
+}
+
 namespace {
 SearchColumns columnsOf(const QString& alias, std::initializer_list<const char*> parts)
 {

@@ -35,4 +35,17 @@ SearchColumns GoodsNameSearchColumns(const QString& alias);
 SearchColumns CompanySearchColumns(const QString& alias);
 SearchColumns EmployeeSearchColumns(const QString& alias);
 
+// Where documents keep a copy of a name (a header's company, a line's goods
+// name): the copy holds a part of the text, or `link` names a row of
+// `table` (column `key`) that the search of `columnsOf` finds.  Empty for
+// an empty text.
+struct CopiedName {
+    QString copy;                                  // e.g. "a.Company", "b.GName"
+    QString link;                                  // e.g. "a.Company", "b.GNo"
+    const char* table;                             // "Company", "Goods"
+    const char* key;                               // "CName", "GNo"
+    SearchColumns (*columnsOf)(const QString& alias);
+};
+SqlCondition CopiedNameCondition(const Dialect& d, const CopiedName& name, const QString& text);
+
 }  // namespace qf

@@ -114,6 +114,12 @@ TEST_P(EmployeeTest, PickerLeavesOutInitialOperator)
     AddEmployee(db(), employee("E2", QStringLiteral("李四")));
     AddEmployee(db(), employee("A1", QStringLiteral("甲")));
     EXPECT_EQ(numbers(SelectableEmployees(db())), (QStringList{QStringLiteral("A1"), QStringLiteral("E2")}));
+    // The picker's search: a part of the number or name, or the initials;
+    // t01 stays out whatever is typed.
+    EXPECT_EQ(numbers(SelectableEmployees(db(), QStringLiteral("ls"))), QStringList{QStringLiteral("E2")});
+    EXPECT_EQ(numbers(SelectableEmployees(db(), QStringLiteral("a"))), QStringList{QStringLiteral("A1")});
+    EXPECT_TRUE(SelectableEmployees(db(), QStringLiteral("t01")).empty());
+    EXPECT_TRUE(SelectableEmployees(db(), QStringLiteral("系统")).empty());
 }
 
 TEST_P(EmployeeTest, OperatorsCannotBeDeletedAndUsedNumbersStay)
