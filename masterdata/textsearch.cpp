@@ -12,13 +12,15 @@ SqlCondition SearchCondition(const Dialect& d, const SearchColumns& columns, con
     QStringList any;
     SqlCondition c;
     const QString pattern = Dialect::containsPattern(t);
+    const bool caseMatters = Dialect::hasCase(t);
     for (const QString& column : columns.parts) {
-        any << d.likeCondition(column);
+        any << d.likeCondition(column, caseMatters);
         c.params << pattern;
     }
+    // Initials are stored in lower case, and compared so.
     if (!columns.pinyin.isEmpty()) {
         if (const QString initials = PinyinSearchText(t); !initials.isEmpty()) {
-            any << d.likeCondition(columns.pinyin);
+            any << d.likeCondition(columns.pinyin, false);
             c.params << Dialect::containsPattern(initials);
         }
     }
@@ -32,7 +34,7 @@ SqlCondition CopiedNameCondition(const Dialect& d, const CopiedName& name, const
     if (s.sql.isEmpty())
         return s;
     return {QStringLiteral("(%1 or %2 in (select s.%3 from %4 s where %5))")
-                .arg(d.likeCondition(name.copy), name.link, QLatin1String(name.key), QLatin1String(name.table), s.sql),
+                .arg(d.likeCondition(name.copy, Dialect::hasCase(text)), name.link, QLatin1String(name.key), QLatin1String(name.table), s.sql),
             QVariantList{Dialect::containsPattern(text.trimmed())} + s.params};
 }
 

@@ -54,7 +54,8 @@ const Db& catalogue(const char* engine)
     return t->db();
 }
 
-// What the operator types: initials (不锈钢螺丝 = bxgls) or a part of a name.
+// What the operator types: initials (不锈钢螺丝 = bxgls, as 不锈钢拉手) or a
+// part of a name.
 template <const char* Engine, bool Initials>
 void SearchOurs(benchmark::State& state)
 {
@@ -71,12 +72,16 @@ void LookupReference(benchmark::State& state)
 {
     const Db& db = catalogue(Engine);
     // The goods the search finds: 不锈钢 is every tenth, 螺丝 the first ten
-    // of every two hundred, so both every two hundredth.
+    // of every two hundred, so both every two hundredth; the initials bxgls
+    // are also those of 不锈钢拉手 (the fifth ten).
     QVariantList numbers;
     QStringList marks;
+    const int offsets[] = {0, 40};
     for (int i = 0; i < kGoods; i += 200) {
-        numbers << QStringLiteral("B%1").arg(i, 5, 10, QLatin1Char('0'));
-        marks << QStringLiteral("?");
+        for (int k = 0; k < (Initials ? 2 : 1); ++k) {
+            numbers << QStringLiteral("B%1").arg(i + offsets[k], 5, 10, QLatin1Char('0'));
+            marks << QStringLiteral("?");
+        }
     }
     const QString sql = QStringLiteral("select a.*, b.Stock, c.TypeName from Goods a join GType c on a.TypeNo=c.TypeNo "
                                        "left join GoodsStock b on a.GID=b.GID and b.StockNo='01' where a.GNo in (%1) "
