@@ -68,8 +68,16 @@ public:
     // roundMoney / roundQty round).
     QString roundTo(const QString& expr, int digits) const;
     // Case-insensitive substring/prefix search with the operator's text taken
-    // literally: returns "column LIKE ? ESCAPE '\'" (ILIKE on PostgreSQL).
+    // literally: returns "column LIKE ? ESCAPE '\'" ("lower(column) LIKE
+    // lower(?) ..." on PostgreSQL, where ILIKE is slower).
     QString likeCondition(const QString& column) const;
+    // The same where case cannot matter (the text has no letters with case,
+    // or the column and the pattern are both lower case) when caseMatters
+    // is false: a plain LIKE, which PostgreSQL runs without lowering every
+    // row it reads.
+    QString likeCondition(const QString& column, bool caseMatters) const;
+    // True when the text holds a letter with an upper and a lower case.
+    static bool hasCase(const QString& text);
     // Pattern for likeCondition(): escapes the wildcards of the text itself.
     static QString containsPattern(const QString& text);
     static QString prefixPattern(const QString& text);

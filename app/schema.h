@@ -12,7 +12,7 @@ namespace qf {
 
 // The catalogue version this program writes and reads (app/schemaupgrade.h
 // holds the steps from one version to the next).
-constexpr int kSchemaVersion = 10;
+constexpr int kSchemaVersion = 11;
 // From this version on a PostgreSQL database has an owner and an
 // application role (app/dbroles.h).
 constexpr int kRolesVersion = 6;

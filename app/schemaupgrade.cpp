@@ -5,6 +5,7 @@
 #include "app/dboperators.h"
 #include "app/dbposting.h"
 #include "app/log.h"
+#include "app/pinyin.h"
 #include "app/schema.h"
 
 #include <optional>
@@ -97,7 +98,33 @@ void addOperatorFunctions(const Db& db)
     CreateOperatorFunctions(db);
 }
 
+// Version 11: pinyin initials (app/pinyin.h) of goods, companies and
+// employees, kept with each row for the searches; the rows there are get
+// theirs here, every save afterwards keeps them current.
+void addPinyin(const Db& db)
+{
+    for (const PinyinColumn& p : pinyinColumns()) {
+        const QString table = QLatin1String(p.table);
+        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN PinYin ").arg(table) + Dialect::text());
+        PreparedQuery update(db, QStringLiteral("Update %1 Set PinYin=? where %2=?").arg(table, QLatin1String(p.id)));
+        QSqlQuery rows = db.exec(QStringLiteral("Select %1, %2 from %3").arg(QLatin1String(p.id), QLatin1String(p.name), table));
+        std::vector<std::pair<QVariant, QString>> all;
+        while (rows.next())
+            all.emplace_back(rows.value(0), PinyinInitials(rows.value(1).toString()));
+        rows.finish();
+        for (const auto& [id, initials] : all)
+            update.run({initials, id});
+    }
+}
+
 }  // namespace
+
+const std::vector<PinyinColumn>& pinyinColumns()
+{
+    static const std::vector<PinyinColumn> columns{
+        {"Goods", "GID", "GName"}, {"Company", "CID", "CName"}, {"Employee", "EID", "EName"}};
+    return columns;
+}
 
 const std::vector<NumberedColumn>& numberedColumns()
 {
@@ -132,6 +159,7 @@ const std::vector<UpgradeStep>& upgradeSteps()
         {8, "integrity constraints", CreateIntegrityRules},
         {9, "posting kept by the database", CreatePostingRules},
         {10, "audit trail", CreateAuditTrail},
+        {11, "pinyin initials", addPinyin},
     };
     return steps;
 }

@@ -34,6 +34,15 @@ const std::vector<NumberedColumn>& numberedColumns();
 QString numberOrderExpression(const NumberedColumn& n);
 QString numberOrderIndexName(const NumberedColumn& n);
 
+// The tables whose rows keep the pinyin initials of their name in column
+// PinYin (version 11): the table, its identity and its name column.
+struct PinyinColumn {
+    const char* table;
+    const char* id;
+    const char* name;
+};
+const std::vector<PinyinColumn>& pinyinColumns();
+
 enum class UpgradeOutcome { Current, Upgraded, TooNew, NotOurs, NeedsAdministrator };
 
 // A workstation opening the database.  SQLite: brings it to kSchemaVersion

@@ -1,5 +1,6 @@
 #include "common/company.h"
 
+#include "app/pinyin.h"
 #include "app/db.h"
 
 namespace qf {
@@ -23,9 +24,9 @@ bool AddCompanyIfMissing(const Db& db, const QString& name, int kind)
     Transaction tx(db);
     LockCompanyNames(db);
     const int added = db.execute(
-        QStringLiteral("Insert into Company(CName,ANo,CTag) select ?,?,cast(? as integer) "
+        QStringLiteral("Insert into Company(CName,ANo,CTag,PinYin) select ?,?,cast(? as integer),? "
                        "where not exists (select 1 from Company where CName=?)"),
-        {name, QStringLiteral("01"), kind, name});
+        {name, QStringLiteral("01"), kind, PinyinInitials(name), name});
     tx.commit();
     return added > 0;
 }

@@ -1,5 +1,7 @@
 #include "documents/finder.h"
 
+#include "masterdata/textsearch.h"
+
 namespace qf {
 
 namespace {
@@ -33,8 +35,18 @@ std::vector<FoundDocument> FindDocuments(const Db& db, const DocumentKind& k, co
     };
     if (!c.orderNo.trimmed().isEmpty())
         w.add(QStringLiteral("a.OrderNo=?"), c.orderNo.trimmed());
-    if (k.tradeHeader)
+    // The name a document keeps, or a company the search finds by its
+    // number, name or initials under that name.
+    if (k.tradeHeader && exact) {
         text(c.company, QStringLiteral("a.Company"));
+    } else if (k.tradeHeader) {
+        const CopiedName company{QStringLiteral("a.Company"), QStringLiteral("a.Company"), "Company", "CName",
+                                 CompanySearchColumns};
+        if (const SqlCondition s = CopiedNameCondition(d, company, c.company); !s.sql.isEmpty()) {
+            w.sql += QStringLiteral(" and ") + s.sql;
+            w.params << s.params;
+        }
+    }
     if (k.hasRequisitioner && !c.requisitioner.trimmed().isEmpty())
         w.add(QStringLiteral("a.LingLiao=?"), c.requisitioner.trimmed());
     text(c.operatorName, QStringLiteral("a.Operator"));
@@ -49,10 +61,12 @@ std::vector<FoundDocument> FindDocuments(const Db& db, const DocumentKind& k, co
     if (joinLines) {
         // Listed only with lines (and, when asked, a line of that name).
         QString lines = QStringLiteral("exists(select 1 from %1 b where b.OrderNo=a.OrderNo").arg(t.lines);
-        const QString name = c.goodsName.trimmed();
-        if (!name.isEmpty()) {
-            lines += QStringLiteral(" and ") + d.likeCondition(QStringLiteral("b.GName"));
-            w.params << Dialect::containsPattern(name);
+        // The name the line keeps, or goods the search finds by their
+        // number, name, specification or initials.
+        const CopiedName goods{QStringLiteral("b.GName"), QStringLiteral("b.GNo"), "Goods", "GNo", GoodsSearchColumns};
+        if (const SqlCondition s = CopiedNameCondition(d, goods, c.goodsName); !s.sql.isEmpty()) {
+            lines += QStringLiteral(" and ") + s.sql;
+            w.params << s.params;
         }
         w.sql += QStringLiteral(" and ") + lines + u')';
     }

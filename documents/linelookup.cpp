@@ -1,6 +1,7 @@
 #include "documents/linelookup.h"
 
 #include "documents/posting.h"
+#include "masterdata/textsearch.h"
 
 #include <algorithm>
 
@@ -19,16 +20,22 @@ std::vector<QSqlRecord> SearchGoodsForLine(const Db& db, GoodsMatch match, const
 {
     if (findsNothing(text))
         return {};
-    const bool byNumber = match == GoodsMatch::NumberPrefix;
-    const QString condition = db.dialect().likeCondition(byNumber ? QStringLiteral("a.GNo") : QStringLiteral("a.GName"));
-    const QString pattern = byNumber ? Dialect::prefixPattern(text) : Dialect::containsPattern(text);
+    // Typed into the number: the numbers beginning with it; into the name:
+    // what the goods search finds.
+    SqlCondition c;
+    if (match == GoodsMatch::NumberPrefix)
+        c = {db.dialect().likeCondition(QStringLiteral("a.GNo")), {Dialect::prefixPattern(text)}};
+    else
+        c = SearchCondition(db.dialect(), GoodsNameSearchColumns(QStringLiteral("a")), text);
+    if (c.sql.isEmpty())
+        return {};
     return db.records(
         QStringLiteral("select a.GID, a.GNo, a.GName, a.GSpec, a.GColor, a.GUnit, a.InPrice, a.Price, s.Stock, a.Remark, c.TypeName "
                        "from Goods a inner join GType c on a.TypeNo = c.TypeNo "
                        "left join GoodsStock s on s.GID = a.GID and s.StockNo = ? "
                        "where ") +
-            condition + QStringLiteral(" order by a.GNo"),
-        {QLatin1String(kMainWarehouse), pattern});
+            c.sql + QStringLiteral(" order by a.GNo"),
+        QVariantList{QLatin1String(kMainWarehouse)} + c.params);
 }
 
 namespace {

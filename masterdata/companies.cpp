@@ -1,10 +1,12 @@
 #include "masterdata/companies.h"
 
+#include "app/pinyin.h"
 #include "common/company.h"
 #include "common/format.h"
 #include "masterdata/codetree.h"
 #include "common/refusal.h"
 #include "common/textfields.h"
+#include "masterdata/textsearch.h"
 
 #include <QSqlRecord>
 
@@ -129,9 +131,15 @@ std::vector<QSqlRecord> FindCompanies(const Db& db, CompanyKind kind, const Comp
         sql += QStringLiteral(" and ") + inArea.sql;
         params << inArea.params;
     }
-    if (!f.CNo.trimmed().isEmpty())
-        add(QStringLiteral("a.CNo=?"), f.CNo.trimmed());
-    contains("a.CName", f.CName);
+    auto search = [&](const QString& text, const SearchColumns& columns) {
+        const SqlCondition s = SearchCondition(d, columns, text);
+        if (!s.sql.isEmpty()) {
+            sql += QStringLiteral(" and ") + s.sql;
+            params << s.params;
+        }
+    };
+    search(f.CNo, {{QStringLiteral("a.CNo")}, {}});
+    search(f.CName, {{QStringLiteral("a.CName")}, QStringLiteral("a.PinYin")});
     contains("a.Phone", f.Phone);
     contains("a.Fax", f.Fax);
     contains("a.LinkMan", f.LinkMan);
@@ -147,15 +155,10 @@ std::vector<QSqlRecord> FindCompanies(const Db& db, CompanyKind kind, const Comp
 
 std::vector<QSqlRecord> PickCompanies(const Db& db, CompanyKind kind, const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    const SqlCondition s = SearchCondition(db.dialect(), CompanySearchColumns(QStringLiteral("a")), text);
+    if (s.sql.isEmpty())
         return db.records(kSelect + kOrder, {int(kind)});
-    const Dialect& d = db.dialect();
-    const QString pattern = Dialect::containsPattern(t);
-    return db.records(
-                kSelect + QStringLiteral(" and (") + d.likeCondition(QStringLiteral("a.CNo")) + QStringLiteral(" or ")
-                    + d.likeCondition(QStringLiteral("a.CName")) + QStringLiteral(")") + kOrder,
-                {int(kind), pattern, pattern});
+    return db.records(kSelect + QStringLiteral(" and ") + s.sql + kOrder, QVariantList{int(kind)} + s.params);
 }
 
 std::optional<Company> CompanyById(const Db& db, qint64 cid)
@@ -218,10 +221,10 @@ qint64 InsertCompanyRow(const Db& db, Company c)
     const QVariant number = c.CNo.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(c.CNo);
     return db.insertReturningId(
         QStringLiteral("Insert into Company(CNo,CName,Phone,Fax,LinkMan,Mobel,EMail,Address,Remark,ANo,CTag,"
-                       "PriceType,QiChuS) Values(?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                       "PriceType,QiChuS,PinYin) Values(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
         QStringLiteral("CID"),
         {number, c.CName, c.Phone, c.Fax, c.LinkMan, c.Mobel, c.EMail, c.Address, c.Remark, c.ANo, int(c.kind),
-         c.PriceType, roundMoney(c.QiChuS)});
+         c.PriceType, roundMoney(c.QiChuS), PinyinInitials(c.CName)});
 }
 
 void ModifyCompany(const Db& db, Company c, bool maySetOpening)
@@ -239,9 +242,9 @@ void ModifyCompany(const Db& db, Company c, bool maySetOpening)
     checkArea(db, c.ANo);
     try {
         db.execute(QStringLiteral("Update Company Set ANo=?,CNo=?,CName=?,Phone=?,Fax=?,LinkMan=?,Mobel=?,EMail=?,"
-                                  "Address=?,Remark=?,QiChuS=? where CID=?"),
+                                  "Address=?,Remark=?,QiChuS=?,PinYin=? where CID=?"),
                    {c.ANo, c.CNo, c.CName, c.Phone, c.Fax, c.LinkMan, c.Mobel, c.EMail, c.Address, c.Remark,
-                    roundMoney(c.QiChuS), c.CID});
+                    roundMoney(c.QiChuS), PinyinInitials(c.CName), c.CID});
     } catch (const SqlError& e) {
         rethrowClash(e, c.kind);
     }

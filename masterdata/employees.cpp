@@ -1,6 +1,8 @@
 #include "masterdata/employees.h"
 
+#include "app/pinyin.h"
 #include "app/schema.h"
+#include "masterdata/textsearch.h"
 #include "masterdata/codetree.h"
 #include "common/refusal.h"
 #include "common/textfields.h"
@@ -97,20 +99,30 @@ std::vector<QSqlRecord> FindEmployees(const Db& db, const EmployeeFilter& f)
     const struct {
         const QString& value;
         const char* condition;
-    } conditions[] = {{f.DName, " and b.DName=?"}, {f.ENo, " and a.ENo=?"}, {f.EName, " and a.EName=?"},
-                      {f.Sex, " and a.Sex=?"}};
+    } conditions[] = {{f.DName, " and b.DName=?"}, {f.Sex, " and a.Sex=?"}};
     for (const auto& c : conditions) {
         if (!c.value.trimmed().isEmpty()) {
             sql += QLatin1String(c.condition);
             params << c.value.trimmed();
         }
     }
+    const SearchColumns byNumber{{QStringLiteral("a.ENo")}, {}};
+    const SearchColumns byName{{QStringLiteral("a.EName")}, QStringLiteral("a.PinYin")};
+    for (const auto& [value, columns] : {std::pair{&f.ENo, &byNumber}, std::pair{&f.EName, &byName}}) {
+        if (const SqlCondition s = SearchCondition(db.dialect(), *columns, *value); !s.sql.isEmpty()) {
+            sql += QStringLiteral(" and ") + s.sql;
+            params << s.params;
+        }
+    }
     return db.records(sql + kOrder, params);
 }
 
-std::vector<QSqlRecord> SelectableEmployees(const Db& db)
+std::vector<QSqlRecord> SelectableEmployees(const Db& db, const QString& text)
 {
-    return db.records(kSelect + QStringLiteral(" where a.ENo<>? order by a.ENo"), {QLatin1String(kInitialOperator)});
+    const SqlCondition s = SearchCondition(db.dialect(), EmployeeSearchColumns(QStringLiteral("a")), text);
+    return db.records(kSelect + QStringLiteral(" where a.ENo<>?") + (s.sql.isEmpty() ? QString() : QStringLiteral(" and ") + s.sql) +
+                          QStringLiteral(" order by a.ENo"),
+                      QVariantList{QLatin1String(kInitialOperator)} + s.params);
 }
 
 std::optional<Employee> EmployeeById(const Db& db, qint64 eid)
@@ -129,8 +141,10 @@ qint64 AddEmployee(const Db& db, Employee e)
     qint64 id = 0;
     try {
         id = db.insertReturningId(
-            QStringLiteral("Insert into Employee(ENo,EName,Sex,Birthday,Phone,Address,Remark,DNo) Values(?,?,?,?,?,?,?,?)"),
-            QStringLiteral("EID"), {e.ENo, e.EName, e.Sex, birthdayValue(e.Birthday), e.Phone, e.Address, e.Remark, e.DNo});
+            QStringLiteral("Insert into Employee(ENo,EName,Sex,Birthday,Phone,Address,Remark,DNo,PinYin) "
+                           "Values(?,?,?,?,?,?,?,?,?)"),
+            QStringLiteral("EID"),
+            {e.ENo, e.EName, e.Sex, birthdayValue(e.Birthday), e.Phone, e.Address, e.Remark, e.DNo, PinyinInitials(e.EName)});
     } catch (const SqlError& err) {
         rethrowClash(err);
     }
@@ -152,9 +166,10 @@ void ModifyEmployee(const Db& db, Employee e)
                           QStringLiteral("ledENo"));
     }
     try {
-        db.execute(QStringLiteral("Update Employee Set DNo=?,ENo=?,EName=?,Sex=?,Birthday=?,Phone=?,Address=?,Remark=? "
-                                  "where EID=?"),
-                   {e.DNo, e.ENo, e.EName, e.Sex, birthdayValue(e.Birthday), e.Phone, e.Address, e.Remark, e.EID});
+        db.execute(QStringLiteral("Update Employee Set DNo=?,ENo=?,EName=?,Sex=?,Birthday=?,Phone=?,Address=?,Remark=?,"
+                                  "PinYin=? where EID=?"),
+                   {e.DNo, e.ENo, e.EName, e.Sex, birthdayValue(e.Birthday), e.Phone, e.Address, e.Remark,
+                    PinyinInitials(e.EName), e.EID});
     } catch (const SqlError& err) {
         rethrowClash(err);
     }

@@ -48,8 +48,9 @@ struct EmployeeFilter {
     QString DName, ENo, EName, Sex;
 };
 std::vector<QSqlRecord> FindEmployees(const Db& db, const EmployeeFilter& f);
-// The payroll's picker: every employee except the initial operator t01.
-std::vector<QSqlRecord> SelectableEmployees(const Db& db);
+// The payroll's picker: every employee except the initial operator t01,
+// narrowed by the employee search (masterdata/textsearch.h) of the text.
+std::vector<QSqlRecord> SelectableEmployees(const Db& db, const QString& text = {});
 
 std::optional<Employee> EmployeeById(const Db& db, qint64 eid);
 

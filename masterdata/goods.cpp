@@ -1,9 +1,11 @@
 #include "masterdata/goods.h"
 
+#include "app/pinyin.h"
 #include "common/barcode.h"
 #include "common/format.h"
 #include "common/refusal.h"
 #include "common/textfields.h"
+#include "masterdata/textsearch.h"
 
 #include <cmath>
 
@@ -80,8 +82,13 @@ std::vector<QSqlRecord> FindGoods(const Db& db, const GoodsFind& f)
     };
     if (!f.category.isEmpty())
         append(c, QStringLiteral("(a.TypeNo = ? or b.TypeName = ?)"), {f.category, f.category});
-    text(f.gNo, QStringLiteral("a.GNo"));
-    text(f.gName, QStringLiteral("a.GName"));
+    auto search = [&](const QString& value, const SearchColumns& columns) {
+        const SqlCondition s = SearchCondition(db.dialect(), columns, value);
+        if (!s.sql.isEmpty())
+            append(c, s.sql, s.params);
+    };
+    search(f.gNo, {{QStringLiteral("a.GNo")}, {}});
+    search(f.gName, GoodsNameSearchColumns(QStringLiteral("a")));
     text(f.gUnit, QStringLiteral("a.GUnit"));
     text(f.gColor, QStringLiteral("a.GColor"));
     number(f.inPrice, QStringLiteral("a.InPrice"));
@@ -141,11 +148,12 @@ QString GenerateInStoreBarcode(const Db& db)
 
 SqlCondition GoodsTextCondition(const Dialect& d, const QString& alias, const QString& text)
 {
-    const QString pattern = Dialect::containsPattern(text);
-    return {QStringLiteral("(%1 or %2 or %3.GID in (select GID from Goods where BarCode = ?))")
-                .arg(d.likeCondition(alias + QStringLiteral(".GNo")), d.likeCondition(alias + QStringLiteral(".GName")),
-                     alias),
-            {pattern, pattern, text.trimmed()}};
+    SqlCondition c = SearchCondition(d, GoodsSearchColumns(alias), text);
+    if (c.sql.isEmpty())
+        return c;
+    c.sql.insert(c.sql.size() - 1, QStringLiteral(" or %1.BarCode = ?").arg(alias));
+    c.params << text.trimmed();
+    return c;
 }
 
 namespace {
@@ -230,10 +238,11 @@ qint64 AddGoods(const Db& db, const GoodsInput& raw)
     try {
         gid = db.insertReturningId(
             QStringLiteral("insert into Goods(GNo,GName,GSpec,GUnit,GColor,InPrice,Price,Remark,TypeNo,UStock,"
-                           "LStock,Photo,AvePrice,BarCode) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                           "LStock,Photo,AvePrice,BarCode,PinYin) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
             QStringLiteral("GID"),
             {in.gNo, in.gName, in.gSpec, in.gUnit, in.gColor, inPrice, roundQty(in.price), in.remark, in.typeNo,
-             std::round(in.uStock), std::round(in.lStock), QString(), inPrice, barCodeValue(in.barCode)});
+             std::round(in.uStock), std::round(in.lStock), QString(), inPrice, barCodeValue(in.barCode),
+             PinyinInitials(in.gName)});
     } catch (const SqlError& e) {
         rethrowClash(e, in.barCode);
     }
@@ -253,9 +262,10 @@ void ModifyGoods(const Db& db, qint64 gid, const GoodsInput& raw)
         throw numberTaken();
     refuseTakenBarcode(db, in.barCode, gid);
     QString sql = QStringLiteral("update Goods set TypeNo=?, GNo=?, GName=?, GUnit=?, GSpec=?, GColor=?, Price=?, "
-                                 "Remark=?, UStock=?, LStock=?, BarCode=?");
+                                 "Remark=?, UStock=?, LStock=?, BarCode=?, PinYin=?");
     QVariantList params{in.typeNo, in.gNo,  in.gName,  in.gUnit, in.gSpec, in.gColor, roundQty(in.price),
-                        in.remark, std::round(in.uStock), std::round(in.lStock), barCodeValue(in.barCode)};
+                        in.remark, std::round(in.uStock), std::round(in.lStock), barCodeValue(in.barCode),
+                        PinyinInitials(in.gName)};
     if (in.inPrice) {
         sql += QStringLiteral(", InPrice=?");
         params << roundQty(*in.inPrice);
@@ -376,10 +386,8 @@ std::vector<QSqlRecord> GoodsWithStock(const Db& db, const GoodsSearch& s)
         const SqlCondition p = codePrefixCondition(QStringLiteral("a.TypeNo"), s.categoryCode);
         append(c, p.sql, p.params);
     }
-    if (!s.text.isEmpty()) {
-        const SqlCondition t = GoodsTextCondition(db.dialect(), QStringLiteral("a"), s.text);
+    if (const SqlCondition t = GoodsTextCondition(db.dialect(), QStringLiteral("a"), s.text); !t.sql.isEmpty())
         append(c, t.sql, t.params);
-    }
     return db.records(goodsWithStockSql(c.sql) + QStringLiteral(" order by aa.TypeNo, aa.GNo"), c.params);
 }
 

@@ -56,7 +56,7 @@ struct GoodsFind {
 // The goods picker's and stock picker's search.
 struct GoodsSearch {
     QString categoryCode;            // the category and its sub-categories
-    QString text;                    // contained in the number or the name, or the whole barcode (a scan)
+    QString text;                    // a part of the number, name or specification, the pinyin initials, or the whole barcode (a scan)
     bool materialsOnly = false;      // categories whose code begins with "A"
 };
 
@@ -88,9 +88,9 @@ std::optional<QSqlRecord> GoodsOfBarcode(const Db& db, const QString& barCode, q
 // goods already carry (typed in by hand) is passed over.  Throws SqlError,
 // or Refusal when the serials are used up.
 QString GenerateInStoreBarcode(const Db& db);
-// The condition "(number or name contains the text, or the barcode is the
-// text)" on the goods (or vGoods) of alias `a`, with its values: the
-// searches that accept a typed text or a scan.
+// The condition "(the goods search finds the text (masterdata/textsearch.h),
+// or the barcode is the text)" on the goods of alias `a`, with its values:
+// the searches that accept a typed text or a scan.  Empty for an empty text.
 SqlCondition GoodsTextCondition(const Dialect& d, const QString& alias, const QString& text);
 // Adding and modifying throw Refusal naming the dialog's field (an empty
 // category, number or name, a text too long, a number taken, goods deleted

@@ -2,6 +2,7 @@
 
 #include "common/refusal.h"
 #include "common/textfields.h"
+#include "masterdata/textsearch.h"
 
 #include <cmath>
 
@@ -57,9 +58,9 @@ std::vector<QSqlRecord> GoodsPriceStore::list(const PriceFilter& f) const
         sql += QStringLiteral(" and ") + d.likeCondition(QStringLiteral("a.GNo"));
         params << Dialect::prefixPattern(f.gNoPrefix);
     }
-    if (!f.gName.isEmpty()) {
-        sql += QStringLiteral(" and ") + d.likeCondition(QStringLiteral("a.GName"));
-        params << Dialect::containsPattern(f.gName);
+    if (const SqlCondition s = SearchCondition(d, GoodsNameSearchColumns(QStringLiteral("a")), f.gName); !s.sql.isEmpty()) {
+        sql += QStringLiteral(" and ") + s.sql;
+        params << s.params;
     }
     if (f.basePrice) {
         sql += QStringLiteral(" and ") + d.round(QStringLiteral("a.Price"), 4) + QStringLiteral(" = ?");
@@ -104,10 +105,12 @@ PriceNumberMatch GoodsPriceStore::matchNumber(const QString& gNo) const
 
 std::optional<PriceGoods> GoodsPriceStore::matchName(const QString& text) const
 {
-    const auto rows = m_db.records(QStringLiteral("select GID, GNo, GName, Price from Goods where ")
-                                       + m_db.dialect().likeCondition(QStringLiteral("GName"))
+    const SqlCondition s = SearchCondition(m_db.dialect(), GoodsNameSearchColumns(QString()), text);
+    if (s.sql.isEmpty())
+        return std::nullopt;
+    const auto rows = m_db.records(QStringLiteral("select GID, GNo, GName, Price from Goods where ") + s.sql
                                        + QStringLiteral(" order by GNo"),
-                                   {Dialect::containsPattern(text.trimmed())});
+                                   s.params);
     if (rows.empty())
         return std::nullopt;
     return goodsOf(rows.front());

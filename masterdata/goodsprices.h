@@ -40,7 +40,7 @@ struct PriceNumberMatch {
 struct PriceFilter {
     std::optional<qint64> gid;
     QString gNoPrefix;
-    QString gName;              // contained in the name
+    QString gName;              // a part of the name or specification, or the initials
     std::optional<double> basePrice;
     QString priceType;
     std::optional<double> price;
@@ -65,7 +65,7 @@ public:
     std::vector<QSqlRecord> list(const PriceFilter& f) const;
 
     PriceNumberMatch matchNumber(const QString& gNo) const;
-    // The first goods (by number) whose name contains the text.
+    // The first goods (by number) the name search finds (masterdata/textsearch.h).
     std::optional<PriceGoods> matchName(const QString& text) const;
 
     // One goods: inserted or replaced.  Returns nothing; throws SqlError.

@@ -98,14 +98,16 @@ std::vector<QSqlRecord> GoodsInStock(const Db& db, const GoodsSearch& s)
         prefix(QStringLiteral("A"));
     if (!s.categoryCode.isEmpty())
         prefix(s.categoryCode);
-    if (!s.text.isEmpty()) {
-        const SqlCondition t = GoodsTextCondition(db.dialect(), QStringLiteral("a"), s.text);
+    if (const SqlCondition t = GoodsTextCondition(db.dialect(), QStringLiteral("a"), s.text); !t.sql.isEmpty()) {
         where += QStringLiteral(" and ") + t.sql;
         params += t.params;
     }
-    return db.records(QStringLiteral("select a.GID, a.GNo, a.GName, a.GUnit, a.GSpec, a.GColor, a.Price, a.Stock, "
-                                     "c.TypeName, s.StockName, (select BarCode from Goods g where g.GID = a.GID) as BarCode "
-                                     "from vGoods a "
+    // The goods with their stock in warehouse 01, as the view vGoods reads
+    // them, and the columns the search looks in.
+    return db.records(QStringLiteral("select a.GID, a.GNo, a.GName, a.GUnit, a.GSpec, a.GColor, a.Price, "
+                                     "COALESCE(g.Stock, 0) AS Stock, c.TypeName, s.StockName, a.BarCode "
+                                     "from Goods a "
+                                     "left join GoodsStock g on g.GID = a.GID and g.StockNo = '01' "
                                      "left join GType c on a.TypeNo = c.TypeNo "
                                      "left join Stock s on s.StockNo = '01' where 1=1") +
                           where + QStringLiteral(" order by a.GNo"),

@@ -45,8 +45,8 @@ StockLimit StockLimitOf(const QVariant& stock, const QVariant& upper, const QVar
 // Distinct names of material goods (category code beginning with "A").
 QStringList MaterialGoodsNames(const Db& db);
 
-// The stock picker: goods with their stock in the booking warehouse (view
-// vGoods) and their category name.
+// The stock picker: goods with their stock in the booking warehouse (as
+// the view vGoods reads it) and their category name.
 std::vector<QSqlRecord> GoodsInStock(const Db& db, const GoodsSearch& s);
 
 // The warehouse list: table Stock with its guards.

@@ -5,7 +5,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql
   qt6-translations-l10n libxlsxwriter-dev libzip-dev libsqlite3-dev libfreexl-dev fonts-wqy-microhei
-  postgresql postgresql-client libgtest-dev libbenchmark-dev poppler-utils libzint-dev libzxing-dev)
+  postgresql postgresql-client libgtest-dev libbenchmark-dev poppler-utils libzint-dev libzxing-dev
+  libicu-dev)
 
 install_missing() {
   local missing=()

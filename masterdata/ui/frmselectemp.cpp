@@ -12,6 +12,8 @@ PickerTexts employeePickerTexts()
     PickerTexts t;
     t.caption = QStringLiteral("选择员工");
     t.keyField = QStringLiteral("EID");
+    t.textObjectName = QStringLiteral("ledEmployee");
+    t.textLabel = QStringLiteral("职员编号或姓名：");
     t.columns = {{QStringLiteral("职员编号"), QStringLiteral("ENo"), 72},
                  {QStringLiteral("姓名"), QStringLiteral("EName"), 71},
                  {QStringLiteral("性别"), QStringLiteral("Sex"), 47},
@@ -23,7 +25,7 @@ PickerTexts employeePickerTexts()
 }  // namespace
 
 TfrmSelectEmp::TfrmSelectEmp(QWidget* parent)
-    : TPickerDialog(employeePickerTexts(), [](const QString&, const QString&) { return SelectableEmployees(DM().AdoConn); },
+    : TPickerDialog(employeePickerTexts(), [](const QString&, const QString& text) { return SelectableEmployees(DM().AdoConn, text); },
                     parent)
 {
     setObjectName(QStringLiteral("frmSelectEmp"));

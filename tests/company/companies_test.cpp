@@ -1,4 +1,5 @@
 #include "masterdata/companies.h"
+#include "common/company.h"
 #include "common/refusal.h"
 #include "enginetest.h"
 #include "support/testdb.h"
@@ -139,7 +140,14 @@ TEST_P(CompanyTest, ListsByAreaPrefixAndFind)
         {filter([](CompanyFilter& f) { f.CName = QStringLiteral("商行"); }), {quoted, QStringLiteral("东区商行")}},
         {filter([](CompanyFilter& f) { f.areaCode = QStringLiteral("01"); f.CName = QStringLiteral("东"); }),
          {QStringLiteral("东区商行")}},
-        {filter([](CompanyFilter& f) { f.CNo = QStringLiteral("C"); }), {}},
+        // Any part of the number; the name also by its pinyin initials,
+        // in either reading of 商行.
+        {filter([](CompanyFilter& f) { f.CNo = QStringLiteral("c"); }),
+         {quoted, QStringLiteral("东区商行"), QStringLiteral("南方公司"), QStringLiteral("无区域")}},
+        {filter([](CompanyFilter& f) { f.CNo = QStringLiteral("X"); }), {}},
+        {filter([](CompanyFilter& f) { f.CName = QStringLiteral("dqsh"); }), {QStringLiteral("东区商行")}},
+        {filter([](CompanyFilter& f) { f.CName = QStringLiteral("DQSX"); }), {QStringLiteral("东区商行")}},
+        {filter([](CompanyFilter& f) { f.CName = QStringLiteral("d_sh"); }), {}},
         {filter([](CompanyFilter& f) { f.CNo = QStringLiteral("C3"); }), {QStringLiteral("南方公司")}},
         {filter([](CompanyFilter& f) { f.Phone = QStringLiteral("888"); }), {quoted}},
         {filter([](CompanyFilter& f) { f.Remark = QStringLiteral("老"); }), {}},
@@ -153,6 +161,24 @@ TEST_P(CompanyTest, ListsByAreaPrefixAndFind)
     EXPECT_EQ(names(PickCompanies(db(), cust, QStringLiteral("'n"))), QStringList{quoted});
     EXPECT_EQ(names(PickCompanies(db(), cust, QStringLiteral("c3"))), QStringList{QStringLiteral("南方公司")});
     EXPECT_EQ(names(PickCompanies(db(), CompanyKind::Supplier, QStringLiteral("东"))), QStringList{QStringLiteral("东区供应")});
+    EXPECT_EQ(names(PickCompanies(db(), cust, QStringLiteral("nfgs"))), QStringList{QStringLiteral("南方公司")});
+    EXPECT_EQ(names(PickCompanies(db(), cust, QStringLiteral("sh"))), (QStringList{quoted, QStringLiteral("东区商行")}));
+    EXPECT_EQ(names(PickCompanies(db(), CompanyKind::Supplier, QStringLiteral("dqgy"))), QStringList{QStringLiteral("东区供应")});
+}
+
+// The initials follow the name on every save: the card, and a company a
+// document adds by its name.
+TEST_P(CompanyTest, InitialsFollowTheNameOnEverySave)
+{
+    const CompanyKind cust = CompanyKind::Customer;
+    const qint64 id = AddCompany(db(), company("C1", QStringLiteral("南方公司"), cust), true);
+    Company c = *CompanyById(db(), id);
+    c.CName = QStringLiteral("张三贸行");
+    ModifyCompany(db(), c, true);
+    EXPECT_EQ(names(PickCompanies(db(), cust, QStringLiteral("zsmh"))), QStringList{QStringLiteral("张三贸行")});
+    EXPECT_TRUE(PickCompanies(db(), cust, QStringLiteral("nfgs")).empty());
+    ASSERT_TRUE(AddCompanyIfMissing(db(), QStringLiteral("城南银行"), int(cust)));
+    EXPECT_EQ(names(PickCompanies(db(), cust, QStringLiteral("cnyh"))), QStringList{QStringLiteral("城南银行")});
 }
 
 TEST_P(CompanyTest, OpeningBalanceNeedsRightAndLocksOnceSet)

@@ -1,4 +1,5 @@
 #include "masterdata/companyimport.h"
+#include "masterdata/companies.h"
 #include "common/refusal.h"
 #include "masterdata/ui/frmcompany.h"
 #include "masterdata/ui/recordgrid.h"
@@ -279,6 +280,10 @@ TEST_P(CompanyImportTest, RowsWithoutANameAreLeftOutAndCounted)
         names << c.CName;
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("东方商行"), QStringLiteral("新客户"), QStringLiteral("短行")}));
+    // Imported companies are found by their initials, in either reading of 商行.
+    for (const char* initials : {"dfsx", "dfsh"})
+        EXPECT_EQ(CompaniesFromRecords(PickCompanies(db(), CompanyKind::Customer, QLatin1String(initials))).size(), 1u)
+            << initials;
 }
 
 TEST_P(CompanyImportTest, OpeningBalancesFollowRight111)

@@ -86,6 +86,27 @@ TEST_P(EmployeeTest, AddChecksAndListsByDepartmentPrefix)
     f = {};
     f.DName = QStringLiteral("生产部");
     EXPECT_EQ(numbers(FindEmployees(db(), f)), QStringList{QStringLiteral("E2")});
+    // Any part of the number or name, the name also by its pinyin initials.
+    const struct {
+        const char* no;
+        const char* name;
+        QStringList found;
+    } searches[] = {
+        {"3", "", {"E3"}}, {"", "brien", {"E1"}}, {"", "LS", {"E2"}}, {"", "w", {"E3"}}, {"e", "wW", {"E3"}}, {"9", "", {}}, {"", "l_", {}},
+    };
+    for (const auto& s : searches) {
+        f = {};
+        f.ENo = QString::fromUtf8(s.no);
+        f.EName = QString::fromUtf8(s.name);
+        EXPECT_EQ(numbers(FindEmployees(db(), f)), s.found) << s.no << " " << s.name;
+    }
+    // A new name gets new initials.
+    Employee renamed = *EmployeeById(db(), id);
+    renamed.EName = QStringLiteral("赵六");
+    ModifyEmployee(db(), renamed);
+    f = {};
+    f.EName = QStringLiteral("zl");
+    EXPECT_EQ(numbers(FindEmployees(db(), f)), QStringList{QStringLiteral("E1")});
 }
 
 TEST_P(EmployeeTest, PickerLeavesOutInitialOperator)
@@ -93,6 +114,12 @@ TEST_P(EmployeeTest, PickerLeavesOutInitialOperator)
     AddEmployee(db(), employee("E2", QStringLiteral("李四")));
     AddEmployee(db(), employee("A1", QStringLiteral("甲")));
     EXPECT_EQ(numbers(SelectableEmployees(db())), (QStringList{QStringLiteral("A1"), QStringLiteral("E2")}));
+    // The picker's search: a part of the number or name, or the initials;
+    // t01 stays out whatever is typed.
+    EXPECT_EQ(numbers(SelectableEmployees(db(), QStringLiteral("ls"))), QStringList{QStringLiteral("E2")});
+    EXPECT_EQ(numbers(SelectableEmployees(db(), QStringLiteral("a"))), QStringList{QStringLiteral("A1")});
+    EXPECT_TRUE(SelectableEmployees(db(), QStringLiteral("t01")).empty());
+    EXPECT_TRUE(SelectableEmployees(db(), QStringLiteral("系统")).empty());
 }
 
 TEST_P(EmployeeTest, OperatorsCannotBeDeletedAndUsedNumbersStay)

@@ -159,4 +159,14 @@ TEST(EmployeeScreen, DepartmentsEmployeesFindPrintAndThePicker)
     EXPECT_EQ(lines.Cells(1, 2), QStringLiteral("E1"));
     EXPECT_EQ(lines.Cells(2, 2), kQuoted);
     EXPECT_EQ(lines.Col(), 3);
+
+    // Its search finds 李四 by the initials typed.
+    WithModal<TfrmSelectEmp>([&] { picker.exec(); },
+                             [&](TfrmSelectEmp* d) {
+                                 d->textField()->setText(QStringLiteral("LS"));
+                                 d->findChild<QPushButton*>(QStringLiteral("btnQry"))->click();
+                                 listed = column(d->grid(), "ENo");
+                                 d->reject();
+                             });
+    EXPECT_EQ(listed, QStringList{QStringLiteral("E2")});
 }

@@ -1,6 +1,7 @@
 #include "docfixture.h"
 
 #include "documents/finder.h"
+#include "formfixture.h"
 
 using namespace qf;
 using namespace doctest;
@@ -49,6 +50,7 @@ protected:
 
 TEST_P(Finder, CriteriaNarrowTheList)
 {
+    formtest::storeInitials(db());
     FinderCriteria all;
     all.from = QDate(2026, 3, 1);
     all.to = QDate(2026, 3, 31);
@@ -62,6 +64,10 @@ TEST_P(Finder, CriteriaNarrowTheList)
         {"number", [](FinderCriteria& c) { c.orderNo = QStringLiteral("00000003"); }, {"3"}},
         {"part of a goods name, % literal", [](FinderCriteria& c) { c.goodsName = QStringLiteral("50%"); }, {"2", "3"}},
         {"part of the company", [](FinderCriteria& c) { c.company = QStringLiteral("城南"); }, {"1", "3"}},
+        {"part of the company's number", [](FinderCriteria& c) { c.company = QStringLiteral("c2"); }, {"2"}},
+        {"the company's initials", [](FinderCriteria& c) { c.company = QStringLiteral("CNSD"); }, {"1", "3"}},
+        {"the goods' initials", [](FinderCriteria& c) { c.goodsName = QStringLiteral("hwa"); }, {"1", "3"}},
+        {"initials, _ literal", [](FinderCriteria& c) { c.goodsName = QStringLiteral("hw_"); }, {}},
         {"cash flag", [](FinderCriteria& c) { c.cash = 1; }, {"2", "3"}},
         {"status", [](FinderCriteria& c) { c.status = 1; }, {}},
         {"range end is inclusive", [](FinderCriteria& c) { c.to = QDate(2026, 3, 2); }, {"1", "2"}},

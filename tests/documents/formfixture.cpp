@@ -1,6 +1,8 @@
 #include "formfixture.h"
 
 #include "app/datamodule.h"
+#include "app/pinyin.h"
+#include "app/schemaupgrade.h"
 #include "common/ui/labelededit.h"
 #include "documents/documentkind.h"
 #include "documents/ui/documentform.h"
@@ -20,6 +22,16 @@
 using namespace qf;
 
 namespace formtest {
+
+void storeInitials(const Db& db)
+{
+    for (const PinyinColumn& p : pinyinColumns()) {
+        const QString table = QLatin1String(p.table), id = QLatin1String(p.id), name = QLatin1String(p.name);
+        for (const QSqlRecord& r : db.records(QStringLiteral("Select %1, %2 from %3").arg(id, name, table)))
+            db.execute(QStringLiteral("Update %1 set PinYin=? where %2=?").arg(table, id),
+                       {PinyinInitials(r.value(1).toString()), r.value(0)});
+    }
+}
 
 void addCatalogue(qftest::TestDb& t)
 {

@@ -33,6 +33,9 @@ namespace formtest {
 //   B003 垫片    进价 0   售价 0   no stock row
 //   C%1  百分_号 进价 1   售价 1.5 stock 5
 // Companies: supplier S1 华东供应, customer C1 城南商店 (area 02 城南).
+// Gives the goods and companies added by hand the pinyin initials of their
+// names, as the saves of the cards and imports keep them.
+void storeInitials(const qf::Db& db);
 void addCatalogue(qftest::TestDb& t);
 qint64 gidOf(const qf::Db& db, const QString& gno);
 double stockOf(const qf::Db& db, const QString& gno);

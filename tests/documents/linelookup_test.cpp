@@ -50,7 +50,14 @@ TEST_P(LineLookup, GoodsByNumberPrefixOrNameTakeTheTextLiterally)
         {GoodsMatch::NameContains, "_", {"C%1"}},
         {GoodsMatch::NameContains, "%", {}},
         {GoodsMatch::NameContains, "", {}},
+        {GoodsMatch::NameContains, "ls", {"B001", "B002"}},   // pinyin initials of 螺丝
+        {GoodsMatch::NameContains, "LSM5", {"B002"}},
+        {GoodsMatch::NameContains, "dp", {"B003"}},
+        {GoodsMatch::NameContains, "304", {"B003"}},          // the specification
+        {GoodsMatch::NameContains, "B00", {}},                // the number has its own column
     };
+    storeInitials(db());
+    db().execute(QStringLiteral("Update Goods set GSpec='304' where GNo='B003'"));
     for (const Case& c : cases)
         EXPECT_EQ(numbers(SearchGoodsForLine(db(), c.match, QString::fromUtf8(c.text))), c.found) << c.text;
 }

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "app/pinyin.h"
 #include "common/refusal.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,9 @@ qint64 addGoods(const qf::Db& db, const QString& typeNo, const QString& gNo, con
                 double price, double uStock, double lStock)
 {
     return db.insertReturningId(
-        QStringLiteral("insert into Goods(TypeNo,GNo,GName,InPrice,Price,AvePrice,UStock,LStock) values(?,?,?,?,?,?,?,?)"),
-        QStringLiteral("GID"), {typeNo, gNo, gName, inPrice, price, inPrice, uStock, lStock});
+        QStringLiteral("insert into Goods(TypeNo,GNo,GName,InPrice,Price,AvePrice,UStock,LStock,PinYin) "
+                       "values(?,?,?,?,?,?,?,?,?)"),
+        QStringLiteral("GID"), {typeNo, gNo, gName, inPrice, price, inPrice, uStock, lStock, qf::PinyinInitials(gName)});
 }
 
 void setStock(qftest::TestDb& t, qint64 gid, const QString& stockNo, double stock)

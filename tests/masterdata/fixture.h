@@ -13,7 +13,7 @@ namespace mdtest {
 
 // Adds a category under parentCode (empty: top level) through the store.
 qint64 addCategory(const qf::Db& db, const QString& parentCode, const QString& code, const QString& name);
-// Adds goods directly; returns GID.
+// Adds goods directly, with the initials a save gives them; returns GID.
 qint64 addGoods(const qf::Db& db, const QString& typeNo, const QString& gNo, const QString& gName,
                 double inPrice = 0, double price = 0, double uStock = 0, double lStock = 0);
 // The stock of the goods in the warehouse, put in place as opening stock

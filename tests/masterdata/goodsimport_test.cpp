@@ -68,6 +68,9 @@ TEST_P(GoodsImportTest, ModifiesByNumberAndAddsNewGoods)
     EXPECT_DOUBLE_EQ(value("B2001", "UStock").toDouble(), 50);
     EXPECT_EQ(value("B2002", "BarCode"), QStringLiteral("96385074"));
     EXPECT_TRUE(db().scalar(QStringLiteral("select BarCode from Goods where GNo='B2003'")).isNull());
+    // Added and modified goods carry the initials of their names.
+    EXPECT_EQ(value("B2001", "PinYin"), QStringLiteral("bxgls"));
+    EXPECT_EQ(value("B2003", "PinYin"), QStringLiteral("dp"));
 
     // A sheet from before barcodes keeps them; without right 108 the purchase price stays.
     QStringList old = kHeaders.mid(0, 8);

@@ -80,6 +80,8 @@ TEST_P(GoodsPriceTest, NumbersAndNamesResolveToGoodsOrGroups)
     ASSERT_TRUE(byName);
     EXPECT_EQ(byName->gNo, QStringLiteral("P1"));
     EXPECT_FALSE(store().matchName(QStringLiteral("沙发")));
+    ASSERT_TRUE(store().matchName(QStringLiteral("sj")));
+    EXPECT_EQ(store().matchName(QStringLiteral("sj"))->gNo, QStringLiteral("P1"));   // 书架's initials
 }
 
 TEST_P(GoodsPriceTest, OneGoodsPriceIsReplacedNotDoubled)
@@ -150,6 +152,8 @@ TEST_P(GoodsPriceTest, ListNarrowsByEveryCriterion)
         {[](PriceFilter& f) { f.gNoPrefix = "C0"; }, {}},
         {[](PriceFilter& f) { f.gName = QStringLiteral("椅"); }, {"PC02 A 36.663"}},
         {[](PriceFilter& f) { f.gName = QStringLiteral("%"); }, {"P1 B 88"}},
+        {[](PriceFilter& f) { f.gName = QStringLiteral("DNY"); }, {"PC02 A 36.663"}},   // 电脑椅's initials
+        {[](PriceFilter& f) { f.gName = QStringLiteral("PC"); }, {}},                   // the number has its field
         {[](PriceFilter& f) { f.basePrice = 33.33; }, {"PC02 A 36.663"}},
         {[](PriceFilter& f) { f.priceType = "B"; }, {"P1 B 88"}},
         {[](PriceFilter& f) { f.price = 36.663; }, {"PC02 A 36.663"}},
