@@ -491,6 +491,37 @@ TEST_P(LedgerWindows, TheStatementPrintsAndExportsItsOwnLayout)
     companyHeader().CompName = firm;
 }
 
+// Until the shop names its firm, the statement's title and signature carry
+// no name, in print and in the export.
+TEST_P(LedgerWindows, AFirmNotYetNamedLeavesTheHeaderEmpty)
+{
+    const CompanyHeader firm = companyHeader();
+    LoadCompanyInfo(db());  // as a new database holds it
+    EXPECT_EQ(companyHeader().CompName, QString());
+    EXPECT_EQ(companyHeader().JianName, QString());
+    TfrmYinSouKuan w;
+    runAprilStatement(w);
+    ASSERT_GT(w.results()->model()->rowCount(), 0);
+
+    const QString text = printed([&] { w.btnPrintClick(); });
+    EXPECT_TRUE(text.trimmed().startsWith(QStringLiteral("对账单"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("晴枫"))) << text.toStdString();
+
+    const QString path = m_dir.filePath(QStringLiteral("对账单.xlsx"));
+    setExportFileHook([&](QWidget*, const QString&) { return path; });
+    w.SpeedButton1Click();
+    QList<SheetData> sheets;
+    ASSERT_TRUE(ReadWorkbook(path, &sheets));
+    ASSERT_EQ(sheets.size(), 1);
+    const QList<QStringList>& cells = sheets[0].rows;
+    ASSERT_GE(cells.size(), 14);
+    EXPECT_EQ(cells[0].value(1), "对账单");
+    EXPECT_EQ(cells[13].value(3), "");  // the signature line
+    for (const QStringList& row : cells)
+        EXPECT_FALSE(row.join(QString()).contains(QStringLiteral("晴枫")));
+    companyHeader() = firm;
+}
+
 // The statement's export needs right 109 as every export does, and says
 // its own messages.
 TEST_P(LedgerWindows, TheStatementExportNeedsItsRightAndSaysItsOwnMessages)
