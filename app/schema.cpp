@@ -208,8 +208,9 @@ void seed(const Db& db)
 {
     db.execute(QStringLiteral("Insert into SchemaInfo(Version) values(1)"));
     db.execute(QStringLiteral("Insert into SysSet(AvePriceDays,XJTag,AutoNo) values(90,0,1)"));
-    db.execute(QStringLiteral("Insert into CompInfo(CompName,JianName,Tell,Fax,Email,Address) values(?,?,?,?,?,?)"),
-               {QStringLiteral("晴枫贸易有限公司"), QStringLiteral("晴枫"), QString(), QString(), QString(), QString()});
+    // No firm name until the shop sets its own: prints and exports show an
+    // empty header line, never a made-up name.
+    db.execute(QStringLiteral("Insert into CompInfo(CompName,JianName,Tell,Fax,Email,Address) values('','','','','','')"));
     db.execute(QStringLiteral("Insert into CSJieCun(CSJieCun) values(0)"));
     db.execute(QStringLiteral("Insert into Stock(StockNo,StockName,Remark) values(?,?,?)"),
                {QStringLiteral("01"), QStringLiteral("总仓"), QString()});

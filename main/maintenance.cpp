@@ -269,6 +269,16 @@ QString BackupFileName(const QString& chosen)
     return chosen + QStringLiteral(".bak");
 }
 
+QString SuggestedBackupName(const Db& db, const QDate& day)
+{
+    const QString stored = db.handle().databaseName();
+    QString name = db.engine() == Engine::SQLite ? QFileInfo(stored).completeBaseName() : stored;
+    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\s]")), QStringLiteral("_"));
+    if (name.isEmpty())
+        name = QStringLiteral("qingfeng");
+    return name + u'-' + day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".bak");
+}
+
 void BackupDatabase(const Db& db, const QString& target)
 {
     const QString temp = temporaryBeside(target);

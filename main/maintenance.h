@@ -6,6 +6,7 @@
 #include "app/db.h"
 #include "common/refusal.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -85,6 +86,10 @@ void CompactDatabase(const Db& db);
 // The backup file for a name chosen by the operator: ".bak" is added when
 // the name does not end with it.
 QString BackupFileName(const QString& chosen);
+// The name 数据库备份 suggests: the database's name and the day, as
+// "qingfeng-2026-12-13.bak" (the SQLite file's name without its suffix, or
+// the PostgreSQL database's name).
+QString SuggestedBackupName(const Db& db, const QDate& day);
 // A consistent copy of the database while other workstations keep working:
 // SQLite's VACUUM INTO, or pg_dump for PostgreSQL.  An existing file is
 // replaced only when the new copy is complete.  Throws Refusal (pg_dump

@@ -51,14 +51,14 @@ const std::vector<GoodsCopyTable>& goodsCopyTables()
     return t;
 }
 
-QString goodsWithStockSql(const QString& innerConditions)
+QString goodsWithStockSql(const QString& innerConditions, bool oneWarehouse)
 {
     return QStringLiteral(
                "select aa.*, bb.Stock from (select c.TypeName, a.TypeNo, a.GID, a.GNo, a.GName, a.GUnit, "
                "a.GSpec, a.GColor, a.Remark, a.InPrice, a.AvePrice, a.Price, a.UStock, a.LStock, a.BarCode "
                "from Goods a, GType c where a.TypeNo = c.TypeNo%1) aa "
-               "left join GoodsStock bb on aa.GID = bb.GID")
-        .arg(innerConditions);
+               "left join GoodsStock bb on aa.GID = bb.GID%2")
+        .arg(innerConditions, oneWarehouse ? QStringLiteral(" and bb.StockNo = ?") : QString());
 }
 
 std::vector<QSqlRecord> GoodsOfCategory(const Db& db, const QString& typeNoPrefix)

@@ -116,8 +116,10 @@ QString NextNumberAfter(const QString& code, const QStringList& numbers);
 // The goods with their stock ("aa.*, bb.Stock" of every goods with a left
 // join on GoodsStock), as the goods picker and the detail dialog read them.
 // Its statement: innerConditions (each starting " and ") narrow the goods
-// (alias a) before the join.
-QString goodsWithStockSql(const QString& innerConditions);
+// (alias a) before the join.  With oneWarehouse the join takes only the rows
+// of one warehouse, bound after the inner conditions' values: every goods
+// then appears once.
+QString goodsWithStockSql(const QString& innerConditions, bool oneWarehouse = false);
 std::vector<QSqlRecord> GoodsWithStock(const Db& db, const GoodsSearch& s);
 std::optional<QSqlRecord> GoodsDetail(const Db& db, const QString& gNo);
 

@@ -44,13 +44,18 @@ std::vector<QSqlRecord> QueryStock(const Db& db, const StockFilter& f)
         where += QStringLiteral(" and ") + d.likeCondition(QStringLiteral("GName"));
         params << Dialect::containsPattern(f.gName.trimmed());
     }
+    // As StockLimitOf: only a limit above 0 is set, an empty stock is 0.
     if (f.high)
-        where += QStringLiteral(" and Stock > UStock");
+        where += QStringLiteral(" and UStock > 0 and COALESCE(Stock, 0) > UStock");
     if (f.low)
-        where += QStringLiteral(" and Stock < LStock");
-    return db.records(QStringLiteral("select * from (") + goodsWithStockSql(QString()) +
+        where += QStringLiteral(" and LStock > 0 and COALESCE(Stock, 0) < LStock");
+    QVariantList all;
+    if (!f.stockNo.isEmpty())
+        all << f.stockNo;
+    all += params;
+    return db.records(QStringLiteral("select * from (") + goodsWithStockSql(QString(), !f.stockNo.isEmpty()) +
                           QStringLiteral(") vv where 1=1") + where + QStringLiteral(" order by TypeNo, GNo"),
-                      params);
+                      all);
 }
 
 double StockValue(const std::vector<QSqlRecord>& rows)
@@ -66,10 +71,10 @@ StockLimit StockLimitOf(const QVariant& stockV, const QVariant& upperV, const QV
     const double stock = roundQty(stockV.toDouble());
     const double upper = roundQty(upperV.toDouble());
     const double lower = roundQty(lowerV.toDouble());
-    if (stock > upper)
-        return StockLimit::AboveUpper;
-    if (stock < lower)
+    if (lower > 0 && stock < lower)
         return StockLimit::BelowLower;
+    if (upper > 0 && stock > upper)
+        return StockLimit::AboveUpper;
     return StockLimit::Normal;
 }
 

@@ -25,21 +25,25 @@ struct StockFilter {
     QString category;   // exactly this category, by code or name
     QString gNo;        // contained in the number, or the whole barcode (a scan)
     QString gName;      // contained in the name
-    bool high = false;  // stock above the upper limit
-    bool low = false;   // stock below the lower limit
+    bool high = false;  // stock above a set upper limit
+    bool low = false;   // stock below a set lower limit
+    QString stockNo;    // one warehouse only; empty: every warehouse
     bool isEmpty() const { return category.isEmpty() && gNo.isEmpty() && gName.isEmpty() && !high && !low; }
 };
 
 // Every goods over every warehouse (one row per stock row; goods without a
-// stock row once, with an empty Stock), by category code and number.
+// stock row once, with an empty Stock), by category code and number.  With
+// a warehouse, every goods once with its stock there (empty without a row).
 std::vector<QSqlRecord> QueryStock(const Db& db, const StockFilter& f);
 
 // Sum of Stock x InPrice, an empty stock counting 0, in money.
 double StockValue(const std::vector<QSqlRecord>& rows);
 
 enum class StockLimit { Normal, AboveUpper, BelowLower };
-// Red above the upper limit, blue at or below it and below the lower limit;
-// empty values count 0.
+// A limit is set when it is above 0; an empty or 0 limit says nothing, so a
+// goods without limits is always Normal.  Below a set lower limit wins over
+// above a set upper one (limits typed the wrong way round); an empty stock
+// counts 0.  The find panel's 高于库存上限/低于库存下限 ask the same.
 StockLimit StockLimitOf(const QVariant& stock, const QVariant& upper, const QVariant& lower);
 
 // Distinct names of material goods (category code beginning with "A").

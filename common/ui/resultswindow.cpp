@@ -312,16 +312,16 @@ QList<QStringList> TResultsWindow::shownRows() const
     return ModelRows(m_proxy);
 }
 
+void TResultsWindow::addTotalsLine(QList<QLabel*> labels)
+{
+    m_totalsLines.append(std::move(labels));
+}
+
 ExportSheet TResultsWindow::listSheet(const QString& title, const QList<int>& textColumns, const QString& periodText) const
 {
-    ExportSheet sheet;
-    sheet.title = title;
+    ExportSheet sheet = listSheet(title, textColumns, DateRange{});
     sheet.layout = SheetLayout::Report;
     sheet.periodText = periodText;
-    sheet.sheetName = title;
-    sheet.headers = titles();
-    sheet.rows = shownRows();
-    sheet.textColumns = textColumns;
     return sheet;
 }
 
@@ -338,6 +338,39 @@ ExportSheet TResultsWindow::listSheet(const QString& title, const QList<int>& te
     sheet.headers = titles();
     sheet.rows = shownRows();
     sheet.textColumns = textColumns;
+    // The totals as the screen shows them, under the rows: the sums of the
+    // table's own columns first, each under its column.
+    const auto& cols = m_model->columns();
+    QStringList sums(qsizetype(cols.size()));
+    bool anySum = false;
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (!cols[i].sumLabel.isEmpty())
+            if (const auto* l = m_sums->findChild<QLabel*>(cols[i].sumLabel)) {
+                sums[qsizetype(i)] = l->text();
+                anySum = true;
+            }
+    if (anySum && !sums.isEmpty()) {
+        if (sums[0].isEmpty())
+            sums[0] = QStringLiteral("合计");
+        sheet.rows << sums;
+    }
+    const QWidget* screen = window();
+    for (const QList<QLabel*>& labels : m_totalsLines) {
+        QStringList line;
+        for (const QLabel* l : labels) {
+            const QString text = l ? l->text().trimmed() : QString();
+            if (text.isEmpty() || !l->isVisibleTo(screen))
+                continue;
+            const qsizetype colon = text.lastIndexOf(u'：');
+            if (colon > 0 && colon + 1 < text.size())
+                line << text.left(colon + 1) << text.mid(colon + 1).trimmed();
+            else
+                line << text;
+        }
+        // A caption whose values are all hidden or empty says nothing.
+        if (line.size() > 1 || (line.size() == 1 && !line[0].endsWith(u'：')))
+            sheet.rows << line;
+    }
     return sheet;
 }
 

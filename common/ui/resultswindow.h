@@ -21,6 +21,7 @@
 #include "common/xlsx.h"
 
 #include <QAbstractTableModel>
+#include <QList>
 #include <QSortFilterProxyModel>
 #include <QVariantMap>
 #include <QWidget>
@@ -142,6 +143,12 @@ public:
     ExportSheet listSheet(const QString& title, const QList<int>& textColumns = {}, const DateRange& period = {}) const;
     // The same with any text under the title ("月份：2026 年 5 月").
     ExportSheet listSheet(const QString& title, const QList<int>& textColumns, const QString& periodText) const;
+    // A line of totals the screen shows beside the table (合计, 利润 ...):
+    // every sheet of listSheet ends with the table's own sums ("合计" and
+    // each sum under its column) and these lines, as they are shown, one
+    // cell per label, "caption：value" split into two cells; a label hidden
+    // or empty is left out, a line left without cells too.
+    void addTotalsLine(QList<QLabel*> labels);
 
 signals:
     // A run ended: ok with its rows in the table, or canceled, or failed
@@ -170,6 +177,7 @@ private:
     QPushButton* m_cancel;
     QTimer* m_poll;
     QVariantMap m_extra;
+    QList<QList<QLabel*>> m_totalsLines;
     bool m_wheelMovesRow = false;
 };
 

@@ -643,8 +643,10 @@ void TfrmZCOrder::btnInClick()
     }
     if (!Confirm(QStringLiteral("确定要将此单入账吗？"), this))
         return;
-    if (changeStatus([this](const VoucherStore& s) { s.post(m_voucherNo); }))
-        setStatus(VoucherStatus::Posted);
+    if (!changeStatus([this](const VoucherStore& s) { s.post(m_voucherNo); }))
+        return;
+    setStatus(VoucherStatus::Posted);
+    ShowInfo(QStringLiteral("此单入账成功！"), this);
 }
 
 void TfrmZCOrder::SpeedButton8Click()

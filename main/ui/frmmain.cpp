@@ -12,6 +12,7 @@
 #include "main/monthsnapshot.h"
 #include "common/ui/background.h"
 #include "main/ui/frmbutton.h"
+#include "main/ui/helpwindow.h"
 #include "main/ui/screenhost.h"
 #include "main/ui/screenregistry.h"
 #include "session/endprogram.h"
@@ -335,8 +336,19 @@ void TfrmMain::openHelpDocument()
         ShowInfo(QStringLiteral("找不到帮助文档：") + path, this);
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    if (!m_help) {
+        m_help = new THelpWindow(this);
+        m_help->setWindowFlag(Qt::Window);
+        m_help->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (!m_help->openGuide(path)) {
+        m_help->close();
         ShowInfo(QStringLiteral("不能打开帮助文档：") + path, this);
+        return;
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
 }
 
 void TfrmMain::openOnlineHelp()

@@ -3,6 +3,8 @@
 // the main menu, the function panel, a status bar of three panels and the
 // online check of the logged-in operator.
 
+#include "main/ui/helpwindow.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -50,9 +52,13 @@ public:
     // "转换操作员": first the windows holding unsaved work, each in turn (保存,
     // 不保存 closes it, 取消 stops), then the login dialog in switch mode.
     void SwitchOperator();
-    // The help commands: the user guide beside the program, the web page of HelpUrl.
+    // The help commands: the user guide beside the program, read in the
+    // program's own help window (no browser needed), and the web page of
+    // HelpUrl.
     void openHelpDocument();
     void openOnlineHelp();
+    // The help window while it is open.
+    THelpWindow* helpWindow() const { return m_help; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -78,6 +84,7 @@ private:
     TfrmButton* m_panel = nullptr;
     QMdiSubWindow* m_panelWindow = nullptr;
     QPointer<TfrmLogin> m_switchDialog;
+    QPointer<THelpWindow> m_help;
     QLabel* m_panels[3] = {};
     QTimer* m_timer2 = nullptr;
     int m_tag = 0;

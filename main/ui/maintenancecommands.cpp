@@ -11,6 +11,8 @@
 #include "session/currentoperator.h"
 #include "session/endprogram.h"
 
+#include <QDate>
+#include <QDir>
 #include <QInputDialog>
 #include <QPointer>
 #include <memory>
@@ -119,9 +121,12 @@ void BackupDatabaseCommand(QWidget* mainWindow)
 {
     if (!RequireFullRights(mainWindow))
         return;
+    // The database's name and today, in the documents folder.
+    const QString suggested =
+        QDir(FileDialogStartFolder()).filePath(SuggestedBackupName(DM().AdoConn, QDate::currentDate()));
     const QString chosen = backupFileChooser()
-                               ? backupFileChooser()(mainWindow)
-                               : AskSaveFileName(mainWindow, QStringLiteral("数据库备份"), QString(), QStringLiteral("*.bak"));
+                               ? backupFileChooser()(mainWindow, suggested)
+                               : AskSaveFileName(mainWindow, QStringLiteral("数据库备份"), suggested, QStringLiteral("*.bak"));
     if (chosen.isEmpty())
         return;
     const QString target = BackupFileName(chosen);
@@ -152,7 +157,7 @@ void RestoreDatabaseCommand(QWidget* mainWindow)
     if (!RequireFullRights(mainWindow))
         return;
     const QString backup = restoreFileChooser()
-                               ? restoreFileChooser()(mainWindow)
+                               ? restoreFileChooser()(mainWindow, QString())
                                : AskOpenFileName(mainWindow, QStringLiteral("数据恢复"),
                                                  QStringLiteral("数据库备份 (*.bak);;所有文件 (*)"));
     if (backup.isEmpty())

@@ -23,8 +23,9 @@ void RestoreDatabaseCommand(QWidget* mainWindow);
 // Shows the one SQL console, creating it on first use.
 void SqlUpdateCommand(QWidget* mainWindow);
 
-// Tests choose the backup file instead of the save dialog.
-using BackupFileChooser = std::function<QString(QWidget* parent)>;
+// Tests choose the backup file instead of the save dialog; the chooser gets
+// the path the dialog would suggest (empty for the restore).
+using BackupFileChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
 void setBackupFileChooser(BackupFileChooser chooser);
 // Tests choose the file to restore instead of the open dialog.
 void setRestoreFileChooser(BackupFileChooser chooser);

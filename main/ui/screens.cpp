@@ -83,7 +83,8 @@ void RegisterScreens(ScreenRegistry& r)
     reg("mnuCheckDb", Right::AuditLog, [](QWidget* p) { return new TfrmDataCheck(p); });
     // 系统管理
     reg("mnuEmployee", Right::Employees, [](QWidget* p) { return new TfrmEmployee(p); });
-    reg("mnuUser", Right::Operators, [](QWidget* p) { return new TfrmUserManager(p); });
+    reg("mnuUser", Right::Operators, [](QWidget* p) { return new TfrmUserManager(p); })
+        .prepare([](QWidget* w) { static_cast<TfrmUserManager*>(w)->refreshEmployees(); });
     reg("mnuCustomer", Right::Customers, [](QWidget* p) { return new TfrmCompany(p); })
         .sharedWindow(QStringLiteral("TfrmCompany"))
         .prepare([](QWidget* w) { static_cast<TfrmCompany*>(w)->setKind(CompanyKind::Customer); });

@@ -59,9 +59,9 @@ TfrmStoreManage::TfrmStoreManage(QWidget* parent) : QWidget(parent)
     auto* legend = new QGroupBox(QStringLiteral("库存量"), this);
     auto* legendLayout = new QHBoxLayout(legend);
     legendLayout->addWidget(colourSquare(Qt::red, legend));
-    legendLayout->addWidget(new QLabel(QStringLiteral("表示高于库存上限"), legend));
-    legendLayout->addWidget(colourSquare(Qt::blue, legend));
     legendLayout->addWidget(new QLabel(QStringLiteral("表示低于库存下限"), legend));
+    legendLayout->addWidget(colourSquare(Qt::blue, legend));
+    legendLayout->addWidget(new QLabel(QStringLiteral("表示高于库存上限"), legend));
     bar->addWidget(btnFind);
     bar->addWidget(btnPrint);
     bar->addWidget(btnExit);
@@ -90,12 +90,12 @@ TfrmStoreManage::TfrmStoreManage(QWidget* parent) : QWidget(parent)
             return {};
         switch (StockLimitOf(r.value(QStringLiteral("Stock")), r.value(QStringLiteral("UStock")),
                              r.value(QStringLiteral("LStock")))) {
-        case StockLimit::AboveUpper:
-            return QColor(Qt::red);
         case StockLimit::BelowLower:
+            return QColor(Qt::red);
+        case StockLimit::AboveUpper:
             return QColor(Qt::blue);
         default:
-            return QColor(Qt::black);
+            return {};  // no set limit crossed: drawn as every other cell
         }
     });
     layout->addWidget(DBGrid1);
@@ -212,6 +212,27 @@ void TfrmStoreManage::showEvent(QShowEvent* e)
     const bool seePrice = HasRight(Right::ViewCost, true);
     labAllMoney->setVisible(seePrice);
     DBGrid1->setColumnVisible(QStringLiteral("InPrice"), seePrice);
+    // The stock of the booking warehouse at once, without asking.
+    StockFilter f;
+    f.stockNo = QLatin1String(kBookingWarehouse);
+    std::vector<QSqlRecord> rows;
+    try {
+        BusyCursor busy;
+        rows = QueryStock(DM().AdoConn, f);
+    } catch (const SqlError& e) {
+        ShowSqlError(e, this);
+        return;
+    }
+    showRows(std::move(rows));
+}
+
+void TfrmStoreManage::showRows(std::vector<QSqlRecord> rows)
+{
+    const double value = StockValue(rows);
+    DBGrid1->setUpdatesEnabled(false);
+    DBGrid1->setRecords(std::move(rows));
+    DBGrid1->setUpdatesEnabled(true);
+    labAllMoney->setText(QStringLiteral("库存金额：") + FormatNumber(2, 2, value));
 }
 
 void TfrmStoreManage::showPanel(bool on)
@@ -268,11 +289,7 @@ bool TfrmStoreManage::btnFOKClick()
         ShowInfo(QStringLiteral(" 没有找到记录！    "), this);
         return false;
     }
-    const double value = StockValue(rows);
-    DBGrid1->setUpdatesEnabled(false);
-    DBGrid1->setRecords(std::move(rows));
-    DBGrid1->setUpdatesEnabled(true);
-    labAllMoney->setText(QStringLiteral("库存金额：") + FormatNumber(2, 2, value));
+    showRows(std::move(rows));
     showPanel(false);
     return true;
 }

@@ -2,12 +2,15 @@
 // TfrmStoreManage: the stock query, opened as "库存查询" or as "材料仓查询"
 // (one window; the command sets caption, report title and, for materials,
 // the product-name list).  Lists every goods over every warehouse with the
-// stock value (right 108), colours the stock against the limits, finds
-// through the floating panel panProduct and prints the list.
+// stock value (right 108), colours the stock against the limits that are
+// set, finds through the floating panel panProduct and prints the list.
+// It opens with the stock of the booking warehouse "01".
 
 #include "masterdata/ui/listoutput.h"
 
+#include <QSqlRecord>
 #include <QWidget>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -58,6 +61,7 @@ protected:
 
 private:
     void showPanel(bool on);
+    void showRows(std::vector<QSqlRecord> rows);
     bool m_shown = false;
 };
 

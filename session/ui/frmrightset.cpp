@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -40,6 +41,9 @@ TfrmRightSet::TfrmRightSet(const QString& uno, QWidget* parent) : QWidget(parent
     btnSave->setObjectName(QStringLiteral("btnSave"));
     btnCancel = new QPushButton(QStringLiteral("退出[&X]"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    labOperator = new QLabel(this);
+    labOperator->setObjectName(QStringLiteral("labOperator"));
+    labOperator->setTextFormat(Qt::PlainText);
     pconRight = new QTabWidget(this);
     pconRight->setObjectName(QStringLiteral("pconRight"));
     for (int k = 0; k < 3; ++k) {
@@ -68,6 +72,7 @@ TfrmRightSet::TfrmRightSet(const QString& uno, QWidget* parent) : QWidget(parent
     buttons->addStretch();
     auto* main = new QVBoxLayout(this);
     main->addLayout(buttons);
+    main->addWidget(labOperator);
     main->addWidget(pconRight, 1);
     connect(btnSave, &QPushButton::clicked, this, &TfrmRightSet::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &QWidget::close);
@@ -78,6 +83,11 @@ void TfrmRightSet::FormShow()
 {
     try {
         const Db& db = DM().AdoConn;
+        QString name;
+        for (const UserListEntry& u : GetUser(db))
+            if (u.ENo.trimmed() == m_uno)
+                name = u.EName.trimmed();
+        labOperator->setText(QStringLiteral("操作员：") + m_uno + (name.isEmpty() ? QString() : u' ' + name));
         const QSet<int> granted = LoadUserRights(db, m_uno);
         for (int k = 0; k < 3; ++k) {
             for (const RightEntry& r : RightsOfGroup(db, k + 1)) {

@@ -1,11 +1,12 @@
 #pragma once
 // "用户权限设置": ticks the rights of one general operator, one page per
-// right group.
+// right group; labOperator names the operator above the pages.
 
 #include <QString>
 #include <QWidget>
 
 class QCheckBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
@@ -19,6 +20,7 @@ public:
 
     QPushButton* btnSave;
     QPushButton* btnCancel;
+    QLabel* labOperator;       // "操作员：" number and name
     QTabWidget* pconRight;
     QListWidget* chkl[3];      // chkl1, chkl2, chkl3
     QCheckBox* chkAll[3];      // CheckBox5, CheckBox6, CheckBox7

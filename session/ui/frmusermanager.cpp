@@ -200,14 +200,7 @@ void TfrmUserManager::FormCreate()
     tvwUsers->clear();
     try {
         const Db& db = DM().AdoConn;
-        m_syncing = true;
-        for (const EmployeeEntry& e : ListEmployees(db)) {
-            cboEmployeeNO->addItem(e.eno);
-            cboEmployeeName->addItem(e.name);
-        }
-        cboEmployeeNO->setCurrentIndex(-1);
-        cboEmployeeName->setCurrentIndex(-1);
-        m_syncing = false;
+        loadEmployees(db);
         m_root = new QTreeWidgetItem(tvwUsers, {QStringLiteral("用户列表")});
         for (const UserListEntry& op : GetUser(db)) {
             auto* item = new QTreeWidgetItem(m_root, {op.ENo.trimmed() + u' ' + op.EName.trimmed()});
@@ -218,6 +211,35 @@ void TfrmUserManager::FormCreate()
         m_syncing = false;
         ShowSqlError(e, this);
         QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+void TfrmUserManager::loadEmployees(const Db& db)
+{
+    const std::vector<EmployeeEntry> employees = ListEmployees(db);
+    const QString no = cboEmployeeNO->currentText();
+    const QString name = cboEmployeeName->currentText();
+    m_syncing = true;
+    cboEmployeeNO->clear();
+    cboEmployeeName->clear();
+    for (const EmployeeEntry& e : employees) {
+        cboEmployeeNO->addItem(e.eno);
+        cboEmployeeName->addItem(e.name);
+    }
+    cboEmployeeNO->setCurrentIndex(cboEmployeeNO->findText(no));
+    cboEmployeeName->setCurrentIndex(cboEmployeeName->findText(name));
+    cboEmployeeNO->setEditText(no);
+    cboEmployeeName->setEditText(name);
+    m_syncing = false;
+}
+
+void TfrmUserManager::refreshEmployees()
+{
+    try {
+        loadEmployees(DM().AdoConn);
+    } catch (const SqlError& e) {
+        m_syncing = false;
+        ShowSqlError(e, this);
     }
 }
 

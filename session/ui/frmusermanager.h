@@ -16,6 +16,7 @@ class QTreeWidgetItem;
 
 namespace qf {
 
+class Db;
 class TfrmRightSet;
 
 class TfrmUserManager : public QWidget {
@@ -49,11 +50,16 @@ public:
     int level() const;
     void setLevel(int level);
 
+    // The employee lists read again (the command run while the window is
+    // open, e.g. after new employees were added); what is typed stays.
+    void refreshEmployees();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void FormCreate();
+    void loadEmployees(const Db& db);
     void TreeViewOnClick(QTreeWidgetItem* item);
     void btnClick();
     void btnNewClick();

@@ -187,6 +187,7 @@ TSummaryCountWindow::TSummaryCountWindow(int companyTag, const QString& companyC
 {
     labAllMoney = named(new QLabel(this), "labAllMoney");
     criteriaRows()->addWidget(labAllMoney);
+    results()->addTotalsLine({labAllMoney});
     connect(results(), &TResultsWindow::finished, this, &TSummaryCountWindow::runFinished);
     connect(results(), &TResultsWindow::rowActivated, this, [this](int row) {
         if (results()->isRunning())
@@ -244,7 +245,7 @@ void TSummaryCountWindow::btnExportClick()
 {
     if (results()->isRunning() || results()->model()->rowCount() == 0)
         return;
-    ExportWithRight(this, results()->listSheet(reportTitle(), {1, 2}, m_period));
+    ExportWithRight(this, results()->listSheet(reportTitle(), m_textColumns, m_period));
 }
 
 // ---- 收据统计

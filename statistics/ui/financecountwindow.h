@@ -116,6 +116,7 @@ protected:
     // The printed rows' amount mask, and how many columns of rows a page has.
     QString m_rowMask = QStringLiteral("####.00");
     int m_pageColumns = 1;
+    QList<int> m_textColumns{1, 2};  // of the export
     // The total label shows "合计金额：0.00" when nothing was found.
     bool m_zeroTotalWhenEmpty = false;
 

@@ -99,7 +99,7 @@ TCompanyCountWindow::TCompanyCountWindow(int kind, int companyTag, const QString
     m_amountColumn = 1;
     m_rowMask = QStringLiteral("0.00");
     m_pageColumns = 2;
-    btnExport->hide();
+    m_textColumns = {1};
     m_charts = new TSummaryChartPane(kind == Kind::InOrderC ? ChartSource::GoodsReceipts : ChartSource::Sales, this);
     m_charts->setObjectName(QStringLiteral("chartPane"));
     m_charts->setMinimumWidth(320);
@@ -194,7 +194,8 @@ TDetailCountWindow::TDetailCountWindow(const DetailCountSetup& setup, QWidget* p
 
     // The totals under the table: 合计： labHJ4 ...
     auto* totals = new QHBoxLayout;
-    totals->addWidget(new QLabel(QStringLiteral("合计："), this));
+    auto* sumCaption = new QLabel(QStringLiteral("合计："), this);
+    totals->addWidget(sumCaption);
     const std::size_t count = documentColumns().size() - 3;
     for (std::size_t i = 0; i < count; ++i) {
         auto* l = new QLabel(this);
@@ -215,6 +216,9 @@ TDetailCountWindow::TDetailCountWindow(const DetailCountSetup& setup, QWidget* p
         totals->addWidget(labZongLiRun);
     }
     totals->addStretch(1);
+    results()->addTotalsLine(QList<QLabel*>{sumCaption} + QList<QLabel*>(labHJ.begin(), labHJ.end()));
+    results()->addTotalsLine({labBackLiRun});
+    results()->addTotalsLine({labZongLiRun});
     results()->footerLayout()->addLayout(totals);
 
     // The floating panel of one document's lines.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace qf;
@@ -145,6 +146,19 @@ TEST_P(MaintenanceTest, CompactionRewritesInPlaceAndKeepsTheRows)
         EXPECT_LT(fileSize(), before);
     Transaction tx(db);
     EXPECT_EQ(RefusalText([&] { CompactDatabase(db); }), QStringLiteral("数据库正在使用中。"));  // never inside an open transaction
+}
+
+TEST_P(MaintenanceTest, BackupSuggestsTheDatabasesNameAndTheDay)
+{
+    TestDb t(engine());
+    QF_REQUIRE_DB(t);
+    const QString name = SuggestedBackupName(t.db(), QDate(2026, 12, 13));
+    if (t.db().engine() == Engine::SQLite)
+        EXPECT_EQ(name, QStringLiteral("test-2026-12-13.bak"));  // the file test.db
+    else
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^qf_\\d+_\\d+-2026-12-13\\.bak$")).match(name).hasMatch())
+            << name.toStdString();
+    EXPECT_EQ(BackupFileName(name), name);  // written under the very name suggested
 }
 
 TEST(Backup, FileNameGetsTheExtensionOnce)

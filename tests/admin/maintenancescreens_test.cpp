@@ -1,6 +1,7 @@
 #include "admintest.h"
 #include "main/maintenance.h"
 #include "main/ui/frmsqlupdate.h"
+#include "common/ui/filedialogs.h"
 #include "main/ui/maintenancecommands.h"
 #include "uitest.h"
 
@@ -40,7 +41,11 @@ TEST(MaintenanceScreens, OnlyFullRightsOperatorsMaintainTheDatabase)
     ScreenFixture screen(t, QStringLiteral("e02"), 1);
     QWidget mainWindow;
     QTemporaryDir dir;
-    setBackupFileChooser([&](QWidget*) { return dir.filePath(QStringLiteral("abc")); });
+    QString suggested;
+    setBackupFileChooser([&](QWidget*, const QString& s) {
+        suggested = s;
+        return dir.filePath(QStringLiteral("abc"));
+    });
     const QString refusal = QStringLiteral("对不起，你没有权限操作此项！");
     CompactDatabaseCommand(&mainWindow);
     EXPECT_EQ(ScreenFixture::lastMessage(), refusal);
@@ -57,7 +62,10 @@ TEST(MaintenanceScreens, OnlyFullRightsOperatorsMaintainTheDatabase)
     const QString target = dir.filePath(QStringLiteral("abc.bak"));
     EXPECT_EQ(ScreenFixture::lastMessage(), QStringLiteral("服务器数据库备份成功！文件位置：") + target);
     EXPECT_TRUE(QFileInfo::exists(target));
-    setBackupFileChooser([&](QWidget*) { return dir.filePath(QStringLiteral("missing/abc")); });
+    // Suggested: the database's name and today, in the documents folder.
+    EXPECT_EQ(suggested, QDir(FileDialogStartFolder()).filePath(SuggestedBackupName(t.db(), QDate::currentDate())));
+    EXPECT_TRUE(suggested.endsWith(QDate::currentDate().toString(QStringLiteral("-yyyy-MM-dd")) + QStringLiteral(".bak")));
+    setBackupFileChooser([&](QWidget*, const QString&) { return dir.filePath(QStringLiteral("missing/abc")); });
     BackupDatabaseCommand(&mainWindow);
     EXPECT_TRUE(ScreenFixture::lastMessage().startsWith(QStringLiteral("数据库备份失败！")));
     setBackupFileChooser(nullptr);
@@ -152,7 +160,7 @@ TEST(MaintenanceScreens, RestoreAsksNamingOtherSessionsThenEndsTheProgram)
     t.db().execute(QStringLiteral("Insert into KeMu(KMNo,KMName) values('01','房租')"));
     t.db().execute(QStringLiteral("insert into LoginUser(UNo,LoginTime,Session) values('e07',?,'elsewhere')"),
                    {QDateTime::currentDateTime()});
-    setRestoreFileChooser([&](QWidget*) { return backup; });
+    setRestoreFileChooser([&](QWidget*, const QString&) { return backup; });
 
     RestoreDatabaseCommand(&mainWindow);
     EXPECT_EQ(ScreenFixture::lastMessage(), QStringLiteral("对不起，你没有权限操作此项！"));

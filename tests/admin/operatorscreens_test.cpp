@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QComboBox>
 #include <QLineEdit>
@@ -81,6 +82,26 @@ TEST(OperatorScreens, TreeListsOperatorsAndCommandsFollowTheLevels)
     ScreenFixture::login(QStringLiteral("t01"), 0);
     click(f, QStringLiteral("e01"));
     EXPECT_EQ(commands(f), (Enabled{true, true, false}));
+}
+
+TEST(OperatorScreens, EmployeesAddedMeanwhileAreListedWhenTheManagerIsOpenedAgain)
+{
+    TestDb t;
+    QF_REQUIRE_DB(t);
+    admintest::addStaff(t);
+    ScreenFixture screen(t);
+    TfrmUserManager f;
+    ASSERT_EQ(f.cboEmployeeNO->count(), 5);
+    f.btnNew->click();
+    f.cboEmployeeNO->setCurrentText(QStringLiteral("e0"));  // typed, not finished
+    t.db().execute(QStringLiteral("Insert into Employee(ENo,EName) values(?,?)"),
+                   {QStringLiteral("e05"), QStringLiteral("新来的")});
+    f.refreshEmployees();
+    EXPECT_EQ(f.cboEmployeeNO->count(), 6);
+    EXPECT_GE(f.cboEmployeeName->findText(QStringLiteral("新来的")), 0);
+    EXPECT_EQ(f.cboEmployeeNO->currentText(), QStringLiteral("e0"));
+    f.cboEmployeeNO->setCurrentText(QStringLiteral("e05"));
+    EXPECT_EQ(f.cboEmployeeName->currentText(), QStringLiteral("新来的"));
 }
 
 TEST(OperatorScreens, AddingChangingAndDeletingThroughTheManager)
@@ -218,6 +239,8 @@ TEST(OperatorScreens, RightsAreTickedAndSavedByNumber)
     SaveOperatorRights(db, Actor{QStringLiteral("t01"), 0}, QStringLiteral("e02"), {102, 205});
     ScreenFixture screen(t);
     QPointer<TfrmRightSet> f = new TfrmRightSet(QStringLiteral("e02"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("用户权限设置"));
+    EXPECT_EQ(f->labOperator->text(), QStringLiteral("操作员：e02 职员e02"));  // whose rights these are
     EXPECT_EQ(f->pconRight->tabText(2), QStringLiteral("财务统计报表"));
     EXPECT_EQ(f->pconRight->currentIndex(), 0);
     QListWidget* system = f->chkl[0];

@@ -124,7 +124,7 @@ TEST(SettingsScreens, CompanyHeaderWithAndWithoutANewLogo)
     db.execute(QStringLiteral("Update CompInfo set Logo=?"), {QByteArray("OLE-PICTURE-HEADER\x01\x02", 21) + oldLogo});
     {
         TfrmCompInfoSet d;
-        EXPECT_EQ(d.edCName->text(), QStringLiteral("晴枫贸易有限公司"));
+        EXPECT_EQ(d.edCName->text(), QString());  // a new database names no firm
         EXPECT_FALSE(d.edFax->isVisibleTo(&d));
         EXPECT_TRUE(d.hasLogoPreview());
         d.edCName->setText(QStringLiteral("  "));

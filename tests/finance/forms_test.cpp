@@ -204,6 +204,20 @@ TEST_F(FinanceForms, AVoucherSavesTheSumOfItsLinesAndAProposedNumberIsNeverDelet
     EXPECT_TRUE(sameMoney(saved.allMoney, 12.51)) << saved.allMoney;
 }
 
+// Posting says it succeeded, as the receipt's audit does.
+TEST_F(FinanceForms, PostingAVoucherSaysSo)
+{
+    const QString no = savedVoucher();
+    TfrmZCOrder form;
+    form.show();
+    form.loadVoucher(*VoucherStore(db()).load(no));
+    messages();
+    click(&form, "btnIn");
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("确定要将此单入账吗？"), QStringLiteral("此单入账成功！")}));
+    EXPECT_EQ(form.status(), VoucherStatus::Posted);
+    EXPECT_EQ(VoucherStore(db()).status(no), VoucherStatus::Posted);
+}
+
 TEST_F(FinanceForms, AVoucherVoidedElsewhereIsNeitherPostedNorDeletedFromAStaleScreen)
 {
     const QString no = savedVoucher();

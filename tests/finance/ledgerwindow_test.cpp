@@ -98,6 +98,19 @@ protected:
         setPreviewHook({});
         return text;
     }
+    // The sheets of the file the next export writes.
+    QList<SheetData> exported(const std::function<void()>& exportIt)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("export.xlsx"));
+        QFile::remove(path);
+        setExportFileHook([&](QWidget*, const QString&) { return path; });
+        exportIt();
+        setExportFileHook(nullptr);
+        QList<SheetData> sheets;
+        if (!ReadWorkbook(path, &sheets))
+            ADD_FAILURE() << "no export written";
+        return sheets;
+    }
     UiCapture capture;
     QTemporaryDir m_dir;
 };
@@ -163,11 +176,7 @@ TEST_P(LedgerWindows, ExportAndPrintTakeTheRowsShown)
     w.results()->table()->sortByColumn(6, Qt::DescendingOrder);
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("应收.xlsx"));
-    setExportFileHook([&](QWidget*, const QString&) { return path; });
-    w.btnExportClick();
-    QList<SheetData> sheets;
-    ASSERT_TRUE(ReadWorkbook(path, &sheets));
+    const QList<SheetData> sheets = exported([&] { w.btnExportClick(); });
     ASSERT_EQ(sheets.size(), 1);
     const QList<QStringList>& cells = sheets[0].rows;
     ASSERT_GE(cells.size(), 4);
@@ -176,6 +185,12 @@ TEST_P(LedgerWindows, ExportAndPrintTakeTheRowsShown)
     EXPECT_EQ(cells[2].mid(0, 2), (QStringList{"C1", kShop}));  // sorted: the largest first
     EXPECT_EQ(cells[2].value(6), "150.37");
     EXPECT_EQ(cells[3].value(1), kQuote);
+    // The sums under the table close the sheet, each under its column.
+    ASSERT_EQ(cells.size(), 2 + w.results()->model()->rowCount() + 1);
+    EXPECT_EQ(cells.last().value(0), "合计");
+    EXPECT_EQ(cells.last().value(1), "");
+    EXPECT_EQ(cells.last().value(6), "156.37");
+    EXPECT_EQ(cells.last().value(6), child<QLabel>(&w, "lab5")->text());
 
     QString text;
     setPreviewHook([&](TReportPreview& p) {
@@ -489,6 +504,33 @@ TEST_P(LedgerWindows, TheStatementPrintsAndExportsItsOwnLayout)
     EXPECT_EQ(cell(15, 4), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(cell(16, 4), "制表：系统管理员");
     companyHeader().CompName = firm;
+}
+
+// Until the shop names its firm, the statement's title and signature carry
+// no name, in print and in the export.
+TEST_P(LedgerWindows, AFirmNotYetNamedLeavesTheHeaderEmpty)
+{
+    const CompanyHeader firm = companyHeader();
+    LoadCompanyInfo(db());  // as a new database holds it
+    EXPECT_EQ(companyHeader().CompName, QString());
+    EXPECT_EQ(companyHeader().JianName, QString());
+    TfrmYinSouKuan w;
+    runAprilStatement(w);
+    ASSERT_GT(w.results()->model()->rowCount(), 0);
+
+    const QString text = printed([&] { w.btnPrintClick(); });
+    EXPECT_TRUE(text.trimmed().startsWith(QStringLiteral("对账单"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("晴枫"))) << text.toStdString();
+
+    const QList<SheetData> sheets = exported([&] { w.SpeedButton1Click(); });
+    ASSERT_EQ(sheets.size(), 1);
+    const QList<QStringList>& cells = sheets[0].rows;
+    ASSERT_GE(cells.size(), 14);
+    EXPECT_EQ(cells[0].value(1), "对账单");
+    EXPECT_EQ(cells[13].value(3), "");  // the signature line
+    for (const QStringList& row : cells)
+        EXPECT_FALSE(row.join(QString()).contains(QStringLiteral("晴枫")));
+    companyHeader() = firm;
 }
 
 // The statement's export needs right 109 as every export does, and says

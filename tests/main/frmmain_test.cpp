@@ -249,17 +249,25 @@ TEST_F(MainWindowTest, HelpCommandsOpenGuideAndConfiguredPage)
     main->RunCommand(QStringLiteral("N52"));  // no guide yet
     EXPECT_TRUE(catcher.urls.isEmpty());
     EXPECT_TRUE(UiCapture::messages().last().contains(QStringLiteral("找不到帮助文档")));
+    EXPECT_EQ(main->helpWindow(), nullptr);
     QFile f(dir.filePath(QString::fromUtf8(kHelpDocument)));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html><head><title>使用说明</title></head><body><h1>使用说明</h1></body></html>");
     f.close();
+    // The guide opens in the program's own window, never through a browser.
     main->RunCommand(QStringLiteral("N52"));
-    ASSERT_EQ(catcher.urls.size(), 1);
-    EXPECT_EQ(catcher.urls.first().toLocalFile(), f.fileName());
+    EXPECT_TRUE(catcher.urls.isEmpty());
+    ASSERT_NE(main->helpWindow(), nullptr);
+    EXPECT_TRUE(main->helpWindow()->isVisible());
+    EXPECT_EQ(main->helpWindow()->windowTitle(), QStringLiteral("使用说明"));
+    THelpWindow* first = main->helpWindow();
+    main->RunCommand(QStringLiteral("N52"));
+    EXPECT_EQ(main->helpWindow(), first);  // one window, brought forward
 
     const QString savedUrl = iniSettings().HelpUrl;
     iniSettings().HelpUrl = QStringLiteral("https://help.example.com/qingfeng");
     main->RunCommand(QStringLiteral("N51"));
-    ASSERT_EQ(catcher.urls.size(), 2);
+    ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls.last().host(), QStringLiteral("help.example.com"));
 
     iniSettings().HelpUrl = savedUrl;

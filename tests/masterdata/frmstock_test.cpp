@@ -36,8 +36,8 @@ protected:
         const qint64 m1 = addGoods(t.db(), QStringLiteral("A1"), QStringLiteral("M1"), QStringLiteral("铁丝"), 2.5, 4, 10, 2);
         const qint64 m2 = addGoods(t.db(), QStringLiteral("A1"), QStringLiteral("M2"), QStringLiteral("钢板"), 1, 2, 20, 5);
         addGoods(t.db(), QStringLiteral("B1"), QStringLiteral("P1"), QStringLiteral("桌子"), 100, 120, 5, 0);
-        setStock(t, m1, QStringLiteral("01"), 12);  // above 10: red
-        setStock(t, m2, QStringLiteral("01"), 3);   // below 5: blue
+        setStock(t, m1, QStringLiteral("01"), 12);  // above 10: blue
+        setStock(t, m2, QStringLiteral("01"), 3);   // below 5: red
     }
     TestDb t{QStringLiteral("sqlite")};
 };
@@ -76,9 +76,9 @@ TEST_F(FrmStockTest, StockQueryValueColoursAndPrint)
         return model->data(model->index(row, 6), Qt::ForegroundRole).value<QColor>();
     };
     EXPECT_EQ(w.DBGrid1->cellText(0, QStringLiteral("GNo")), QStringLiteral("M1"));
-    EXPECT_EQ(colour(0), QColor(Qt::red));
-    EXPECT_EQ(colour(1), QColor(Qt::blue));
-    EXPECT_EQ(colour(2), QColor(Qt::black));
+    EXPECT_EQ(colour(0), QColor(Qt::blue));
+    EXPECT_EQ(colour(1), QColor(Qt::red));
+    EXPECT_FALSE(colour(2).isValid());  // no stock, no lower limit: not coloured
     EXPECT_EQ(w.DBGrid1->cellText(2, QStringLiteral("Stock")), QString());
 
     // A category typed by code resolves to its name; nothing found keeps the panel.
@@ -111,6 +111,26 @@ TEST_F(FrmStockTest, StockQueryValueColoursAndPrint)
     for (const char* s : {"库存报表", "M1", "铁丝", "12"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("第\\s*1\\s*页"))));
+}
+
+TEST_F(FrmStockTest, OpensWithTheStockOfWarehouse01AndNoColourWithoutLimits)
+{
+    t.db().exec(QStringLiteral("update Goods set UStock = 0, LStock = 0"));
+    UiSession session(t.db(), true);
+    TfrmStoreManage w;
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(UiSession::take().isEmpty());  // no question, no click
+    EXPECT_FALSE(w.panProduct->isVisible());
+    ASSERT_EQ(w.DBGrid1->rowCount(), 3);
+    EXPECT_EQ(w.labAllMoney->text(), QStringLiteral("库存金额：33.00"));
+    QAbstractItemModel* model = w.DBGrid1->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int col = 0; col < model->columnCount(); ++col) {
+            const QModelIndex i = model->index(row, col);
+            EXPECT_FALSE(model->data(i, Qt::ForegroundRole).value<QColor>().isValid()) << row << "," << col;
+            EXPECT_FALSE(model->data(i, Qt::BackgroundRole).value<QColor>().isValid()) << row << "," << col;
+        }
 }
 
 TEST_F(FrmStockTest, WithoutRight108NoStockValueNorPurchasePrice)

@@ -11,7 +11,7 @@ using qftest::RefusalOf;
 using qftest::RefusalText;
 using qftest::TestDb;
 
-TEST(StockLimits, ColoursCountEmptyValuesAsZero)
+TEST(StockLimits, OnlyLimitsThatAreSetColour)
 {
     const QVariant none;
     struct Case {
@@ -20,17 +20,24 @@ TEST(StockLimits, ColoursCountEmptyValuesAsZero)
     };
     const Case cases[] = {
         {5, 4, 0, StockLimit::AboveUpper},
-        {5, 0, 0, StockLimit::AboveUpper},   // an upper limit of 0 makes every positive stock red
-        {5, none, none, StockLimit::AboveUpper},
-        {2, 10, 3, StockLimit::BelowLower},
-        {none, 10, 3, StockLimit::BelowLower},
-        {3, 10, 3, StockLimit::Normal},
-        {4, 4, 5, StockLimit::BelowLower},   // at the upper limit and below the lower one
+        {5, 0, 0, StockLimit::Normal},       // an upper limit of 0 is no limit
+        {5, none, none, StockLimit::Normal},
         {none, none, none, StockLimit::Normal},
-        {0.00001, 0, 0, StockLimit::Normal}, // compared as stored (4 decimals)
+        {0, 0, 0, StockLimit::Normal},
+        {2, 10, 3, StockLimit::BelowLower},
+        {none, 10, 3, StockLimit::BelowLower},  // an empty stock counts 0
+        {none, none, 3, StockLimit::BelowLower},
+        {3, 10, 3, StockLimit::Normal},       // at a limit is within it
+        {10, 10, 3, StockLimit::Normal},
+        {11, none, 3, StockLimit::Normal},    // no upper limit: never too much
+        {11, 10, none, StockLimit::AboveUpper},
+        {4, 4, 5, StockLimit::BelowLower},    // limits the wrong way round: too little wins
+        {4.00001, 4, 0, StockLimit::Normal},  // compared as stored (4 decimals)
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StockLimitOf(c.stock, c.upper, c.lower), c.expected) << c.stock.toString().toStdString();
+        EXPECT_EQ(StockLimitOf(c.stock, c.upper, c.lower), c.expected)
+            << c.stock.toString().toStdString() << " " << c.upper.toString().toStdString() << " "
+            << c.lower.toString().toStdString();
 }
 
 class StockTest : public testing::TestWithParam<const char*> {
@@ -77,16 +84,42 @@ TEST_P(StockTest, QueryFiltersAndStockValue)
     EXPECT_EQ(numbers(f), (QStringList{"M1", "M2"}));
     f = {};
     f.high = true;
-    EXPECT_EQ(numbers(f), (QStringList{"M1", "M2"}));
+    EXPECT_EQ(numbers(f), QStringList{"M1"});  // M2 has no upper limit
     f = {};
     f.low = true;
-    EXPECT_TRUE(numbers(f).isEmpty());  // P1 has no stock row: not listed
+    EXPECT_EQ(numbers(f), QStringList{"P1"});  // no stock row: nothing on hand, below 1
     setStock(*t, g3, QStringLiteral("02"), 0);
     EXPECT_EQ(numbers(f), QStringList{"P1"});
+    // The filters ask what the colours show.
+    for (const bool high : {true, false}) {
+        f = {};
+        f.high = high;
+        f.low = !high;
+        for (const QSqlRecord& r : QueryStock(db(), f))
+            EXPECT_EQ(StockLimitOf(r.value("Stock"), r.value("UStock"), r.value("LStock")),
+                      high ? StockLimit::AboveUpper : StockLimit::BelowLower);
+    }
 
     // 12 x 2.5 + 2 x 1.001 + empty x 100 (+ 0 x 100)
     EXPECT_DOUBLE_EQ(StockValue(QueryStock(db(), {})), 32.0);
     EXPECT_EQ(MaterialGoodsNames(db()), (QStringList{"钢板 5%", "铁丝"}));
+}
+
+TEST_P(StockTest, OneWarehouseListsEveryGoodsOnce)
+{
+    setStock(*t, g1, QStringLiteral("02"), 5);
+    setStock(*t, g3, QStringLiteral("02"), 7);
+    EXPECT_EQ(numbers({}), (QStringList{"M1", "M1", "M2", "P1"}));
+    StockFilter f;
+    f.stockNo = QStringLiteral("01");
+    const auto rows = QueryStock(db(), f);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_DOUBLE_EQ(rows[0].value("Stock").toDouble(), 12.0);
+    EXPECT_TRUE(rows[2].value("Stock").isNull());  // P1 lies only in "02"
+    EXPECT_DOUBLE_EQ(StockValue(rows), 32.0);
+    f.gName = QStringLiteral("铁丝");
+    f.high = true;
+    EXPECT_EQ(numbers(f), QStringList{"M1"});
 }
 
 TEST_P(StockTest, PickerReadsTheBookingWarehouseThroughTheView)

@@ -215,6 +215,10 @@ TEST_P(CountWindows, ExportAndPrintReadBack)
         QStringList first = c.firstRow;
         first[1] = shown.value(1);  // the number as numbered
         EXPECT_EQ(cells[3].mid(0, 6), first);
+        // The total shown above the table closes the sheet.
+        EXPECT_EQ(cells.size(), 3 + w->results()->model()->rowCount() + 1);
+        EXPECT_EQ(cells.last().value(0), QStringLiteral("合计金额："));
+        EXPECT_DOUBLE_EQ(cells.last().value(1).toDouble(), c.total.toDouble());
         EXPECT_TRUE(UiCapture::lastMessage().endsWith(QStringLiteral("数据导出成功！")));
 
         QString text;

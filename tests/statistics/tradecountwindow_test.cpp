@@ -74,6 +74,33 @@ protected:
         setPreviewHook({});
         return out;
     }
+    // A line of cells as it reads: no empty cells at its end, numbers with
+    // two decimals (the sheet stores them as numbers).
+    static QStringList line(QStringList cells)
+    {
+        while (!cells.isEmpty() && cells.last().isEmpty())
+            cells.removeLast();
+        for (QString& c : cells) {
+            bool number = false;
+            const double v = c.toDouble(&number);
+            if (number)
+                c = QString::number(v, 'f', 2);
+        }
+        return cells;
+    }
+    // The cells of the window's export as read back from the file.
+    static QList<QStringList> exported(TCountWindow& w)
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("export.xlsx"));
+        setExportFileHook([&](QWidget*, const QString&) { return path; });
+        w.btnExportClick();
+        setExportFileHook(nullptr);
+        QList<SheetData> sheets;
+        if (!ReadWorkbook(path, &sheets) || sheets.isEmpty())
+            return {};
+        return sheets[0].rows;
+    }
 };
 
 TEST_P(TradeWindows, SummariesTotalPerCompanyAndPrintTheirTitles)
@@ -104,7 +131,7 @@ TEST_P(TradeWindows, SummariesTotalPerCompanyAndPrintTheirTitles)
         EXPECT_EQ(w->results()->titles(), c.titles);
         EXPECT_EQ(w->results()->table()->columnWidth(0), 340);
         EXPECT_EQ(w->results()->table()->columnWidth(1), 170);
-        EXPECT_TRUE(child<QPushButton>(w.get(), "btnExport")->isHidden());
+        EXPECT_FALSE(child<QPushButton>(w.get(), "btnExport")->isHidden());
         ASSERT_NE(w->sideLayout(), nullptr);
 
         // The charts beside the table follow its criteria: their months and
@@ -130,6 +157,15 @@ TEST_P(TradeWindows, SummariesTotalPerCompanyAndPrintTheirTitles)
             EXPECT_TRUE(page.contains(t)) << t.toStdString();
         EXPECT_TRUE(page.contains(QStringLiteral("合计金额：")));
         EXPECT_TRUE(page.contains(c.total)) << page.toStdString();
+
+        // The export: title, period, the companies and the total as shown.
+        const QList<QStringList> cells = exported(*w);
+        ASSERT_EQ(cells.size(), 3 + c.companies.size() + 1);
+        EXPECT_EQ(cells[0].value(0), c.caption);
+        EXPECT_EQ(cells[3].value(0), c.companies.value(0));
+        EXPECT_EQ(line(cells.last()), (QStringList{"合计金额：", c.total}));
+        EXPECT_TRUE(UiCapture::lastMessage().endsWith(QStringLiteral("数据导出成功！")));
+        UiCapture::messages().clear();
 
         // A part of a name: every company holding it.
         child<QComboBox>(w.get(), "cboCustomer")->setEditText(c.partial);
@@ -407,6 +443,22 @@ TEST_P(TradeWindows, DetailExportsAndPrintsReadBack)
         EXPECT_EQ(cells[2].mid(0, c.headers.size()), c.headers);
         EXPECT_EQ(cells[3].value(0), w->results()->shownRows().value(0).value(0));  // the number as text
         EXPECT_TRUE(UiCapture::lastMessage().endsWith(QStringLiteral("数据导出成功！")));
+        // Under the rows the totals as shown: 合计 and, for sales, the profits.
+        QStringList sums{QStringLiteral("合计：")};
+        for (int i = 4; QLabel* l = w->findChild<QLabel*>(QStringLiteral("labHJ%1").arg(i)); ++i)
+            if (!l->text().isEmpty())
+                sums << l->text();
+        EXPECT_TRUE(sums.contains(c.sum)) << sums.join(u' ').toStdString();
+        QList<QStringList> closing{sums};
+        if (c.sales)
+            for (const char* name : {"labBackLiRun", "labZongLiRun"}) {
+                const QString shown = text(w.get(), name);
+                const qsizetype colon = shown.indexOf(u'：');
+                closing.append({shown.left(colon + 1), shown.mid(colon + 1)});
+            }
+        for (qsizetype i = 0; i < closing.size(); ++i)
+            EXPECT_EQ(line(cells.value(cells.size() - closing.size() + i)), line(closing[i]));
+        EXPECT_EQ(cells.size(), 3 + w->results()->model()->rowCount() + closing.size());
 
         const QString page = printed(*w);
         EXPECT_TRUE(page.contains(c.printTitle)) << page.toStdString();
