@@ -96,6 +96,13 @@ TfrmAvePriceSet::TfrmAvePriceSet(QWidget* parent) : QDialog(parent), UnsavedWork
     markClean();
 }
 
+TfrmAvePriceSet::~TfrmAvePriceSet()
+{
+    // The edit box loses its focus as the dialog goes; its check must not
+    // run in a dialog half destroyed.
+    disconnect(edAvePriceDays, nullptr, this, nullptr);
+}
+
 QVariantList TfrmAvePriceSet::workValues() const
 {
     return FieldValues({edAvePriceDays, cboISXJ, chkModules});

@@ -20,6 +20,7 @@ class TfrmAvePriceSet : public QDialog, public UnsavedWork {
     Q_OBJECT
 public:
     explicit TfrmAvePriceSet(QWidget* parent = nullptr);
+    ~TfrmAvePriceSet() override;
 
     QLineEdit* edAvePriceDays;
     QLabel* Label3;

@@ -102,7 +102,8 @@ TCompanyCountWindow::TCompanyCountWindow(int kind, int companyTag, const QString
     m_textColumns = {1};
     m_charts = new TSummaryChartPane(kind == Kind::InOrderC ? ChartSource::GoodsReceipts : ChartSource::Sales, this);
     m_charts->setObjectName(QStringLiteral("chartPane"));
-    m_charts->setMinimumWidth(320);
+    // With 导出 in the criteria row, the window still fits a 1366 × 768 screen.
+    m_charts->setMinimumWidth(290);
     sideLayout()->addWidget(m_charts);
 }
 
