@@ -309,6 +309,17 @@ QString DocumentStore::save(Document& doc, const CurrentOperator& op, const QStr
     doc.allMoney = m_kind.tradeHeader ? LinesTotal(doc.lines) : 0.0;
     if (const QString why = StoredNumberRefusal(doc.allMoney, QStringLiteral("合计金额")); !why.isEmpty())
         throw Refusal(why, kGrid);
+    const struct {
+        double value;
+        const char* label;
+        const char* field;
+    } charges[] = {{doc.yunFei, "运费", "ledYunFei"},
+                   {doc.shuiJin, "税金", "ledShuiJin"},
+                   {doc.huiKou, "回扣", "ledHuiKou"},
+                   {doc.qiTa, "其它", "ledQiTa"}};
+    for (const auto& c : charges)
+        if (const QString why = StoredNumberRefusal(c.value, QString::fromUtf8(c.label)); !why.isEmpty())
+            throw Refusal(why, QLatin1String(c.field));
     doc.maker = op.EName;
     const HeaderValues h = headerValues(m_kind, doc);
 

@@ -110,12 +110,15 @@ TEST_P(Store, HeaderRefusalsNameTheirControl)
         const char* company;
         const char* message;
         const char* field;
+        double freight = 0;
     } cases[] = {
         {Kind::InOrderC, " ", "S1", "单号不能为空！", "edOrderNo"},
         {Kind::InOrderC, "1", "", "请输入供应商名称！", "cboCompany"},
         {Kind::InOrderC, "1", "C1", "请输入正确的供应商编号或名称！", "cboCompany"},  // a customer is no supplier
         {Kind::OutOrder, "1", "", "请输入客户名称！", "cboCompany"},
         {Kind::OutOrder, "1", "华东供应", "请输入正确的客户编号或名称！", "cboCompany"},
+        // Past what the database keeps: refused here, not by the database.
+        {Kind::InOrderC, "1", "S1", "运费太大，请重输！", "ledYunFei", 2e12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -124,6 +127,7 @@ TEST_P(Store, HeaderRefusalsNameTheirControl)
         d.orderDate = QDate::currentDate();
         d.company = QString::fromUtf8(c.company);
         d.lines = {line("A", 1, 3)};
+        d.yunFei = c.freight;
         try {
             DocumentStore(db(), kindOf(c.kind)).save(d, op);
             ADD_FAILURE() << "saved";
