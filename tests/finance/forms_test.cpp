@@ -320,6 +320,26 @@ TEST_F(FinanceForms, ChoosingAVoucherSubjectMovesOnToTheDescription)
     EXPECT_EQ(grid->Col(), TfrmZCOrder::ColSummary);
 }
 
+// Without any subject the list says where subjects are set up.
+TEST_F(FinanceForms, AnEmptySubjectListPointsToTheSubjectSettings)
+{
+    TfrmZCOrder form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    click(&form, "btnAdd");
+    TStringGrid* grid = form.grid();
+    grid->setFocus();
+    grid->MoveTo(TfrmZCOrder::ColSubject, 1);
+    grid->edit(grid->model()->index(0, TfrmZCOrder::ColSubject - 1));
+    QApplication::processEvents();
+    auto* combo = grid->findChild<QComboBox*>(QStringLiteral("cboKMName"));
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->count(), 0);
+    EXPECT_TRUE(combo->lineEdit()->placeholderText().contains(QStringLiteral("支出科目设置")));
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Escape);  // the edit ends before the form goes
+    QTest::qWait(5);
+}
+
 // Lines with nothing in them go when the grid is left and on saving, and
 // never linger on screen; a line with an amount is no blank line.
 TEST_F(FinanceForms, BlankVoucherLinesAreDroppedAndALoneAmountIsAskedForItsSubject)
