@@ -294,22 +294,30 @@ TEST_F(FinanceForms, ARefusedSaveShowsTheStatusStoredNow)
     }
 }
 
+// A new voucher with the subject list of its first line open.
+QComboBox* openSubjectList(TfrmZCOrder& form)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.findChild<QAbstractButton*>(QStringLiteral("btnAdd"))->click();
+    QTest::qWait(1);
+    TStringGrid* grid = form.grid();
+    grid->setFocus();
+    grid->MoveTo(TfrmZCOrder::ColSubject, 1);
+    grid->edit(grid->model()->index(0, TfrmZCOrder::ColSubject - 1));
+    QApplication::processEvents();
+    return grid->findChild<QComboBox*>(QStringLiteral("cboKMName"));
+}
+
 // Choosing a subject from its list moves on to 摘要.
 TEST_F(FinanceForms, ChoosingAVoucherSubjectMovesOnToTheDescription)
 {
     db().execute(QStringLiteral("Insert into KeMu(KMNo,KMName) values('01','运费')"));
     db().execute(QStringLiteral("Insert into KeMu(KMNo,KMName) values('02','办公费')"));
     TfrmZCOrder form;
-    form.show();
-    QApplication::setActiveWindow(&form);
-    click(&form, "btnAdd");
-    TStringGrid* grid = form.grid();
-    grid->setFocus();
-    grid->MoveTo(TfrmZCOrder::ColSubject, 1);
-    grid->edit(grid->model()->index(0, TfrmZCOrder::ColSubject - 1));
-    QApplication::processEvents();
-    auto* combo = grid->findChild<QComboBox*>(QStringLiteral("cboKMName"));
+    QComboBox* combo = openSubjectList(form);
     ASSERT_TRUE(combo);
+    TStringGrid* grid = form.grid();
     const int office = combo->findText(QStringLiteral("办公费"));
     ASSERT_GE(office, 0);
     combo->setCurrentIndex(office);
@@ -324,15 +332,7 @@ TEST_F(FinanceForms, ChoosingAVoucherSubjectMovesOnToTheDescription)
 TEST_F(FinanceForms, AnEmptySubjectListPointsToTheSubjectSettings)
 {
     TfrmZCOrder form;
-    form.show();
-    QApplication::setActiveWindow(&form);
-    click(&form, "btnAdd");
-    TStringGrid* grid = form.grid();
-    grid->setFocus();
-    grid->MoveTo(TfrmZCOrder::ColSubject, 1);
-    grid->edit(grid->model()->index(0, TfrmZCOrder::ColSubject - 1));
-    QApplication::processEvents();
-    auto* combo = grid->findChild<QComboBox*>(QStringLiteral("cboKMName"));
+    QComboBox* combo = openSubjectList(form);
     ASSERT_TRUE(combo);
     EXPECT_EQ(combo->count(), 0);
     EXPECT_TRUE(combo->lineEdit()->placeholderText().contains(QStringLiteral("支出科目设置")));
