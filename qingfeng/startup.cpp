@@ -157,6 +157,7 @@ int RunApplication(QApplication& app, const std::optional<DemoOptions>& demo)
     if (QScreen* screen = main.screen())
         main.setGeometry(screen->availableGeometry());
     main.showMaximized();
+    main.offerFirstRun();
     return app.exec();
 }
 

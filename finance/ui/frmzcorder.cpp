@@ -58,6 +58,11 @@ public:
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         FillCombo(combo, QStringLiteral("KeMu"), QStringLiteral("KMName"), QStringLiteral(" Order by KMNo"));
+        // An empty list says where subjects come from; any text can still be typed.
+        if (combo->count() == 0) {
+            combo->lineEdit()->setPlaceholderText(QStringLiteral("（没有科目，请在支出科目设置中添加）"));
+            combo->setToolTip(QStringLiteral("还没有支出科目：请在“支出科目设置”中添加，或直接输入科目名称。"));
+        }
         auto* self = const_cast<SubjectDelegate*>(this);
         const int row = index.row();
         connect(combo, &QComboBox::activated, self, [self, combo, row] {

@@ -8,10 +8,12 @@
 #include "common/ui/unsavedwork.h"
 #include "common/optionalmodules.h"
 #include "main/cashdefault.h"
+#include "main/firstrun.h"
 #include "main/menutree.h"
 #include "main/monthsnapshot.h"
 #include "common/ui/background.h"
 #include "main/ui/frmbutton.h"
+#include "main/ui/frmfirstrun.h"
 #include "main/ui/helpwindow.h"
 #include "main/ui/screenhost.h"
 #include "main/ui/screenregistry.h"
@@ -19,6 +21,7 @@
 #include "session/login.h"
 #include "session/loginsession.h"
 #include "session/onlinecheck.h"
+#include "session/operators.h"
 #include "session/ui/frmlogin.h"
 #include "session/ui/rights.h"
 
@@ -322,8 +325,36 @@ void TfrmMain::SwitchOperator()
         return;
     if (!m_switchDialog)
         m_switchDialog = new TfrmLogin(TfrmLogin::Mode::Switch, this);
-    if (m_switchDialog->exec() == QDialog::Accepted)
+    if (m_switchDialog->exec() == QDialog::Accepted) {
         ShowOperator();
+        offerFirstRun();
+    }
+}
+
+TfrmFirstRun* TfrmMain::offerFirstRun()
+{
+    const Db& db = DM().AdoConn;
+    if (currentOperator().ULevel != kLevelFull)
+        return nullptr;
+    try {
+        if (!FirstRunNeeded(db))
+            return nullptr;
+    } catch (const SqlError& e) {
+        qCWarning(lcSql).noquote() << "first run: company header not read:" << e.engineMessage();
+        return nullptr;
+    }
+    auto* dialog = new TfrmFirstRun(db, IsSystemOperator(currentOperator().UNo), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this] {
+        // The prints use the new header at once.
+        try {
+            LoadCompanyInfo(DM().AdoConn);
+        } catch (const SqlError& e) {
+            ShowSqlError(e, this);
+        }
+    });
+    dialog->open();
+    return dialog;
 }
 
 void TfrmMain::openHelpDocument()

@@ -20,6 +20,7 @@ class ScreenRegistry;
 class TBackgroundArea;
 class TfrmButton;
 class TfrmLogin;
+class TfrmFirstRun;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -57,6 +58,11 @@ public:
     // HelpUrl.
     void openHelpDocument();
     void openOnlineHelp();
+    // After a login: the first-run set-up (main/ui/frmfirstrun.h), opened
+    // window-modal, when the operator has full rights and the firm has no
+    // name yet; t01 is asked for a new password too.  The dialog, or null
+    // when none is needed.
+    TfrmFirstRun* offerFirstRun();
     // The help window while it is open.
     THelpWindow* helpWindow() const { return m_help; }
 

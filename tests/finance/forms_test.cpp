@@ -294,22 +294,30 @@ TEST_F(FinanceForms, ARefusedSaveShowsTheStatusStoredNow)
     }
 }
 
+// A new voucher with the subject list of its first line open.
+QComboBox* openSubjectList(TfrmZCOrder& form)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.findChild<QAbstractButton*>(QStringLiteral("btnAdd"))->click();
+    QTest::qWait(1);
+    TStringGrid* grid = form.grid();
+    grid->setFocus();
+    grid->MoveTo(TfrmZCOrder::ColSubject, 1);
+    grid->edit(grid->model()->index(0, TfrmZCOrder::ColSubject - 1));
+    QApplication::processEvents();
+    return grid->findChild<QComboBox*>(QStringLiteral("cboKMName"));
+}
+
 // Choosing a subject from its list moves on to 摘要.
 TEST_F(FinanceForms, ChoosingAVoucherSubjectMovesOnToTheDescription)
 {
     db().execute(QStringLiteral("Insert into KeMu(KMNo,KMName) values('01','运费')"));
     db().execute(QStringLiteral("Insert into KeMu(KMNo,KMName) values('02','办公费')"));
     TfrmZCOrder form;
-    form.show();
-    QApplication::setActiveWindow(&form);
-    click(&form, "btnAdd");
-    TStringGrid* grid = form.grid();
-    grid->setFocus();
-    grid->MoveTo(TfrmZCOrder::ColSubject, 1);
-    grid->edit(grid->model()->index(0, TfrmZCOrder::ColSubject - 1));
-    QApplication::processEvents();
-    auto* combo = grid->findChild<QComboBox*>(QStringLiteral("cboKMName"));
+    QComboBox* combo = openSubjectList(form);
     ASSERT_TRUE(combo);
+    TStringGrid* grid = form.grid();
     const int office = combo->findText(QStringLiteral("办公费"));
     ASSERT_GE(office, 0);
     combo->setCurrentIndex(office);
@@ -318,6 +326,18 @@ TEST_F(FinanceForms, ChoosingAVoucherSubjectMovesOnToTheDescription)
     EXPECT_EQ(grid->Cells(TfrmZCOrder::ColSubject, 1), QStringLiteral("办公费"));
     EXPECT_EQ(grid->Row(), 1);
     EXPECT_EQ(grid->Col(), TfrmZCOrder::ColSummary);
+}
+
+// Without any subject the list says where subjects are set up.
+TEST_F(FinanceForms, AnEmptySubjectListPointsToTheSubjectSettings)
+{
+    TfrmZCOrder form;
+    QComboBox* combo = openSubjectList(form);
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->count(), 0);
+    EXPECT_TRUE(combo->lineEdit()->placeholderText().contains(QStringLiteral("支出科目设置")));
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Escape);  // the edit ends before the form goes
+    QTest::qWait(5);
 }
 
 // Lines with nothing in them go when the grid is left and on saving, and

@@ -7,6 +7,7 @@
 #include "main/monthsnapshot.h"
 #include "main/ui/frmbutton.h"
 #include "main/ui/frmmain.h"
+#include "loggedin.h"
 #include "main/ui/screenregistry.h"
 #include "session/currentoperator.h"
 #include "session/login.h"
@@ -31,34 +32,9 @@ bool lastMessageIs(const char* text)
 }
 
 // A workstation logged in as t01, with its main window.
-class SessionUiTest : public ::testing::TestWithParam<const char*> {
+class SessionUiTest : public qftest::LoggedInTest {
 protected:
-    void SetUp() override
-    {
-        t = std::make_unique<TestDb>(QString::fromLatin1(GetParam()));
-        ASSERT_TRUE(t->ok());
-        ws = std::make_unique<Workstation>(*t);
-        ASSERT_TRUE(ws->ok());
-        CurrentOperator op;
-        ASSERT_TRUE(CheckUser(DM().AdoConn, QStringLiteral("t01"), QStringLiteral("1"), op));
-        StartLoginSession(DM().AdoConn, op);
-        currentOperator() = op;
-        main = std::make_unique<TfrmMain>(registry);
-    }
-    void TearDown() override
-    {
-        main.reset();
-        ws.reset();
-        t.reset();
-        currentOperator() = CurrentOperator{};
-    }
     int rows() const { return DM().AdoConn.scalar(QStringLiteral("select count(*) from LoginUser")).toInt(); }
-
-    UiCapture capture;
-    std::unique_ptr<TestDb> t;
-    std::unique_ptr<Workstation> ws;
-    ScreenRegistry registry;
-    std::unique_ptr<TfrmMain> main;
 };
 
 TEST_P(SessionUiTest, TimerChecksEveryFiveSeconds)
