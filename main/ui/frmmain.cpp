@@ -5,6 +5,7 @@
 #include "app/log.h"
 #include "app/settings.h"
 #include "common/ui/messages.h"
+#include "common/ui/placement.h"
 #include "common/ui/unsavedwork.h"
 #include "common/optionalmodules.h"
 #include "main/cashdefault.h"
@@ -68,9 +69,15 @@ TfrmMain::TfrmMain(ScreenRegistry& registry, QWidget* parent) : QMainWindow(pare
     setCentralWidget(m_area);
     m_host = new ScreenHost(m_area, this, [this](int kind) { setTag(kind); });
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        // The function panel lies beneath every window, even when clicked
+        // (the area raises the window it activates after telling so).
+        if (m_panelWindow)
+            QTimer::singleShot(0, m_panelWindow, [w = m_panelWindow] { w->lower(); });
         if (const int kind = sub ? ScreenHost::documentKind(sub->widget()) : 0)
             setTag(kind);
     });
+    // Dialogs and previews of every screen open centred on this window.
+    CentreDialogsOnOwner();
 
     registerOwnCommands();
     buildMenu();
