@@ -69,10 +69,6 @@ TfrmMain::TfrmMain(ScreenRegistry& registry, QWidget* parent) : QMainWindow(pare
     setCentralWidget(m_area);
     m_host = new ScreenHost(m_area, this, [this](int kind) { setTag(kind); });
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-        // The function panel lies beneath every window, even when clicked
-        // (the area raises the window it activates after telling so).
-        if (m_panelWindow)
-            QTimer::singleShot(0, m_panelWindow, [w = m_panelWindow] { w->lower(); });
         if (const int kind = sub ? ScreenHost::documentKind(sub->widget()) : 0)
             setTag(kind);
     });
@@ -248,6 +244,11 @@ void TfrmMain::showFunctionPanel()
         m_panelWindow->setObjectName(QStringLiteral("frmButtonWindow"));
         m_panelWindow->resize(m_panel->size());
         QTimer::singleShot(0, this, [this] { placeFunctionPanel(true); });
+        // The panel lies beneath every window, even when clicked (the area
+        // raises the window it activates after telling so).
+        connect(m_area, &QMdiArea::subWindowActivated, m_panelWindow, [w = m_panelWindow] {
+            QTimer::singleShot(0, w, [w] { w->lower(); });
+        });
         // The MDI area maximises the window it activates when a maximised
         // child closes; the panel keeps its own size and place.
         connect(m_panelWindow, &QMdiSubWindow::windowStateChanged, this,
