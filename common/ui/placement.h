@@ -15,5 +15,13 @@ namespace qf {
 void CentreOnScreen(QWidget* window);
 // True when the window has an owner that is on screen.
 bool HasVisibleOwner(const QWidget* window);
+// Centres the window on its owner's top-level window, kept inside that
+// window's screen; a resizable window larger than the owner is first made
+// to fit it.  Without an owner on screen it is centred on the screen.
+void CentreOnOwner(QWidget* window);
+// From now on every dialog (previews and messages included) that opens
+// without a place of its own is centred on its owner, never pushed to the
+// top edge of the screen because it is taller than the owner.
+void CentreDialogsOnOwner();
 
 }  // namespace qf

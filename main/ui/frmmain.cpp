@@ -5,6 +5,7 @@
 #include "app/log.h"
 #include "app/settings.h"
 #include "common/ui/messages.h"
+#include "common/ui/placement.h"
 #include "common/ui/unsavedwork.h"
 #include "common/optionalmodules.h"
 #include "main/cashdefault.h"
@@ -74,6 +75,8 @@ TfrmMain::TfrmMain(ScreenRegistry& registry, QWidget* parent) : QMainWindow(pare
         if (const int kind = sub ? ScreenHost::documentKind(sub->widget()) : 0)
             setTag(kind);
     });
+    // Dialogs and previews of every screen open centred on this window.
+    CentreDialogsOnOwner();
 
     registerOwnCommands();
     buildMenu();
@@ -244,6 +247,11 @@ void TfrmMain::showFunctionPanel()
         m_panelWindow->setObjectName(QStringLiteral("frmButtonWindow"));
         m_panelWindow->resize(m_panel->size());
         QTimer::singleShot(0, this, [this] { placeFunctionPanel(true); });
+        // The panel lies beneath every window, even when clicked (the area
+        // raises the window it activates after telling so).
+        connect(m_area, &QMdiArea::subWindowActivated, m_panelWindow, [w = m_panelWindow] {
+            QTimer::singleShot(0, w, [w] { w->lower(); });
+        });
         // The MDI area maximises the window it activates when a maximised
         // child closes; the panel keeps its own size and place.
         connect(m_panelWindow, &QMdiSubWindow::windowStateChanged, this,

@@ -13,6 +13,11 @@ const char* const kDocumentKind = "qfDocumentKind";
 ScreenHost::ScreenHost(QMdiArea* area, QWidget* mainWindow, std::function<void(int)> setTag)
     : QObject(mainWindow), m_area(area), m_main(mainWindow), m_setTag(std::move(setTag))
 {
+    // Left to itself the area keeps one maximised window: activating another
+    // restores the maximised one to its old place and maximises the new one,
+    // a fixed-size screen included (which then loses its title bar and keeps
+    // its small size).  Every window keeps the state it was given instead.
+    m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
 }
 
 int ScreenHost::documentKind(const QWidget* screen)
