@@ -62,7 +62,7 @@ std::vector<FoundDocument> FindDocuments(const Db& db, const DocumentKind& k, co
         // Listed only with lines (and, when asked, a line of that name).
         QString lines = QStringLiteral("exists(select 1 from %1 b where b.OrderNo=a.OrderNo").arg(t.lines);
         // The name the line keeps, or goods the search finds by their
-        // number, name, specification or initials.
+        // number, name, 规格 or initials.
         const CopiedName goods{QStringLiteral("b.GName"), QStringLiteral("b.GNo"), "Goods", "GNo", GoodsSearchColumns};
         if (const SqlCondition s = CopiedNameCondition(d, goods, c.goodsName); !s.sql.isEmpty()) {
             lines += QStringLiteral(" and ") + s.sql;

@@ -18,7 +18,7 @@ namespace qf {
 
 enum class GoodsMatch {
     NumberPrefix,   // 编号: numbers beginning with the text
-    NameContains,   // 品名规格: a part of the name or specification, or the initials
+    NameContains,   // 品名规格: a part of the name or 规格, or the initials
 };
 
 // GID, GNo, GName, GSpec, GColor, GUnit, InPrice, Price, Stock (of the main

@@ -56,7 +56,7 @@ struct GoodsFind {
 // The goods picker's and stock picker's search.
 struct GoodsSearch {
     QString categoryCode;            // the category and its sub-categories
-    QString text;                    // a part of the number, name or specification, the pinyin initials, or the whole barcode (a scan)
+    QString text;                    // a part of the number, name or 规格, the pinyin initials, or the whole barcode (a scan)
     bool materialsOnly = false;      // categories whose code begins with "A"
 };
 

@@ -40,7 +40,7 @@ struct PriceNumberMatch {
 struct PriceFilter {
     std::optional<qint64> gid;
     QString gNoPrefix;
-    QString gName;              // a part of the name or specification, or the initials
+    QString gName;              // a part of the name or 规格, or the initials
     std::optional<double> basePrice;
     QString priceType;
     std::optional<double> price;

@@ -1,7 +1,7 @@
 #pragma once
 // The one search of goods, companies and employees by a text the operator
 // types (pickers, finders, search boxes): a row is found when any part of
-// one of its columns (number, name, for goods the specification) holds the
+// one of its columns (number, name, for goods the 规格) holds the
 // text, or when its pinyin initials (助记码, app/pinyin.h) hold it.  The text
 // is taken literally (typed '%' and '_' are ordinary characters), without
 // regard to case, and every value is bound.  Each use says which columns it
@@ -27,9 +27,9 @@ struct SearchColumns {
 SqlCondition SearchCondition(const Dialect& d, const SearchColumns& columns, const QString& text);
 
 // Per kind of row, on the table of `alias`: the number, name (and goods
-// specification) and the initials.
+// 规格) and the initials.
 SearchColumns GoodsSearchColumns(const QString& alias);
-// The goods by what a name field holds: name, specification and initials
+// The goods by what a name field holds: name, 规格 and initials
 // (the number has a field of its own).
 SearchColumns GoodsNameSearchColumns(const QString& alias);
 SearchColumns CompanySearchColumns(const QString& alias);

@@ -53,7 +53,7 @@ TEST_P(LineLookup, GoodsByNumberPrefixOrNameTakeTheTextLiterally)
         {GoodsMatch::NameContains, "ls", {"B001", "B002"}},   // pinyin initials of 螺丝
         {GoodsMatch::NameContains, "LSM5", {"B002"}},
         {GoodsMatch::NameContains, "dp", {"B003"}},
-        {GoodsMatch::NameContains, "304", {"B003"}},          // the specification
+        {GoodsMatch::NameContains, "304", {"B003"}},          // the 规格
         {GoodsMatch::NameContains, "B00", {}},                // the number has its own column
     };
     storeInitials(db());

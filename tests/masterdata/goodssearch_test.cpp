@@ -1,5 +1,5 @@
 // The goods searches of the pickers and the goods window: any part of the
-// number, name or specification, or the pinyin initials, kept current when
+// number, name or 规格, or the pinyin initials, kept current when
 // goods are saved.
 #include "fixture.h"
 #include "masterdata/goods.h"
@@ -51,8 +51,8 @@ protected:
 
 TEST_P(GoodsSearchTest, EverySearchFindsByPartOrInitials)
 {
-    // The pickers search the number, name, specification, initials and
-    // barcode; the goods window's name field the name, specification and
+    // The pickers search the number, name, 规格, initials and
+    // barcode; the goods window's name field the name, 规格 and
     // initials.
     const struct {
         const char* text;
@@ -64,7 +64,7 @@ TEST_P(GoodsSearchTest, EverySearchFindsByPartOrInitials)
         {" BJ ", {"B001"}, {"B001"}},                  // their beginning, any case, trimmed
         {"bxgls", {"B002"}, {"B002"}},
         {"02", {"B002"}, {}},                          // a part of the number
-        {"304", {"B002"}, {"B002"}},                   // a part of the specification
+        {"304", {"B002"}, {"B002"}},                   // a part of the 规格
         {"m6", {"B002"}, {"B002"}},
         {"b", {"B001", "B002", "B003"}, {"B001", "B002", "B003"}},
         {"b_b", {}, {}},                               // typed wildcards are ordinary characters
