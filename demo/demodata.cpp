@@ -488,7 +488,8 @@ private:
             // Suppliers are paid a month or two after delivery.
             if (d.xjTag == 0) {
                 const int days = m_dice.chance(90) ? m_dice.between(30, 60) : m_dice.between(61, 90);
-                m_payable[d.company].push_back({day.addDays(days), ledgerAmount(LedgerSide::Supplier, Kind::InOrderC, d.orderNo)});
+                const double amount = ledgerAmount(LedgerSide::Supplier, *documentTablesOf(Kind::InOrderC), d.orderNo);
+                m_payable[d.company].push_back({day.addDays(days), amount});
             }
         }
     }
@@ -575,7 +576,7 @@ private:
                 m_sold.insert(i);
             }
             if (d.xjTag == 0)
-                owe(day, d.company, ledgerAmount(LedgerSide::Customer, Kind::OutOrder, d.orderNo));
+                owe(day, d.company, ledgerAmount(LedgerSide::Customer, *documentTablesOf(Kind::OutOrder), d.orderNo));
         }
     }
 
@@ -599,8 +600,10 @@ private:
         if (store(Kind::BackOrder, d, day)) {
             for (const auto& [i, qty] : moved)
                 m_stock[i] = roundQty(stockOf(i) + qty);
-            if (d.xjTag == 0)
-                m_owed[d.company] = roundMoney(m_owed[d.company] - ledgerAmount(LedgerSide::Customer, Kind::BackOrder, d.orderNo));
+            if (d.xjTag == 0) {
+                const double amount = ledgerAmount(LedgerSide::Customer, *documentTablesOf(Kind::BackOrder), d.orderNo);
+                m_owed[d.company] = roundMoney(m_owed[d.company] - amount);
+            }
         }
     }
 
@@ -632,9 +635,9 @@ private:
 
     // The amount the ledger of the side counts for a posted document: its
     // columns that add, less those that subtract.
-    double ledgerAmount(LedgerSide side, int kind, const QString& orderNo) const
+    double ledgerAmount(LedgerSide side, const DocumentTables& document, const QString& orderNo) const
     {
-        const QString table = documentTablesOf(kind)->header;
+        const QString& table = document.header;
         for (const LedgerSource& source : LedgerSources(side)) {
             if (source.table != table)
                 continue;
@@ -658,10 +661,10 @@ private:
         if (!m_owed.count(customer))
             m_buyers.push_back(customer);
         m_owed[customer] = roundMoney(m_owed[customer] + amount);
-        const int kind = m_dice.below(100);
-        if (kind < 85)
+        const int roll = m_dice.below(100);
+        if (roll < 85)
             m_receivable[customer].push_back({day.addDays(m_dice.between(30, 60)), amount});
-        else if (kind < 95)
+        else if (roll < 95)
             m_receivable[customer].push_back({day.addDays(m_dice.between(61, 120)), amount});
     }
 
