@@ -9,6 +9,7 @@
 #include "finance/ledger.h"
 #include "finance/receipt.h"
 #include "main/monthsnapshot.h"
+#include "main/systemsettings.h"
 #include "masterdata/areas.h"
 #include "masterdata/codelist.h"
 #include "masterdata/codetree.h"
@@ -265,6 +266,16 @@ private:
 
     void addPlaces()
     {
+        // The demo shop has a name of its own on its prints, as a shop set
+        // up in 单据抬头设置 has; a shop's own name is never overwritten.
+        if (LoadCompanyRecord(m_db).fields.CompName.trimmed().isEmpty()) {
+            CompanyFields firm;
+            firm.CompName = QStringLiteral("晴枫演示商贸有限公司");
+            firm.JianName = QStringLiteral("晴枫演示");
+            firm.Tell = QStringLiteral("020-8888 6666");
+            firm.Address = QStringLiteral("广州市天河区演示路1号");
+            SaveCompanyRecord(m_db, firm, LogoChange::Keep);
+        }
         const CodeListStore warehouses(m_db, warehouseList());
         const std::pair<const char*, const char*> extra[] = {{"02", "东区仓库"}, {"03", "西区仓库"}};
         for (const auto& [no, name] : extra)

@@ -6,6 +6,7 @@
 #include "common/documenttables.h"
 #include "documents/posting.h"
 #include "finance/ledger.h"
+#include "main/systemsettings.h"
 #include "support/testdb.h"
 
 #include <QCryptographicHash>
@@ -115,6 +116,8 @@ TEST_P(DemoData, EveryKindIsThereNumberedOnceAndDatedInThePeriod)
     const DemoSummary s = GenerateDemoData(db(), smallDemo());
     EXPECT_EQ(s.goods, 40);
     EXPECT_EQ(s.customers, 15);
+    // The shop is named on its prints, so no first-run set-up greets it.
+    EXPECT_FALSE(LoadCompanyRecord(db()).fields.CompName.isEmpty());
     EXPECT_EQ(s.suppliers, 6);
     EXPECT_GT(s.posted, 0);
     EXPECT_LE(s.posted, s.documents);
