@@ -33,13 +33,13 @@ protected:
         add(QStringLiteral("B002"), QStringLiteral("不锈钢螺丝 M6"), QStringLiteral("304"));
         add(QStringLiteral("B003"), QStringLiteral("笔筒"), QString());
     }
-    qint64 add(const QString& no, const QString& name, const QString& spec, const QString& barCode = {})
+    qint64 add(const QString& no, const QString& name, const QString& gspec, const QString& barCode = {})
     {
         GoodsInput in;
         in.typeNo = QStringLiteral("B");
         in.gNo = no;
         in.gName = name;
-        in.gSpec = spec;
+        in.gSpec = gspec;
         in.barCode = barCode;
         return AddGoods(db(), in);
     }
